@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Orvinta
+
+// The root view: a router-driven window in the light or dark theme.
+ApplicationWindow {
+    id: window
+    width: 1280
+    height: 800
+    minimumWidth: 360
+    minimumHeight: 560
+    visible: true
+    title: "Orvinta"
+    color: Theme.pageBackground
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.pageBackground
+    Material.foreground: Theme.text
+    font.family: Theme.fontFamily
+
+    function show(change, page) {
+        if (change === 2) {
+            stack.pop()
+            return
+        }
+        const built = page.error === "" && ScreenRegistry.isBuilt(page.screen)
+        const url = built ? ScreenRegistry.urlFor(page.screen) : ScreenRegistry.placeholderUrl()
+        const props = built ? page.params : { screenName: page.screen, errorText: page.error }
+        if (change === 1)
+            stack.push(url, props)
+        else if (stack.depth === 0)
+            stack.push(url, props, StackView.Immediate)
+        else
+            stack.replace(null, url, props)
+    }
+
+    Connections {
+        target: Nav
+        function onPagesChanged(change, page) { window.show(change, page) }
+    }
+
+    StackView {
+        id: stack
+        objectName: "routerStack"
+        anchors.fill: parent
+        Component.onCompleted: window.show(0, Nav.currentPage())
+
+        // The page fade: 350 ms forward, 300 ms back, ease-out cubic, sliding up 2.5 % of its height.
+        pushEnter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 350; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "y"; from: stack.height * 0.025; to: 0; duration: 350; easing.type: Easing.OutCubic }
+        }
+        pushExit: Transition { PauseAnimation { duration: 350 } }
+        replaceEnter: pushEnter
+        replaceExit: pushExit
+        popEnter: Transition { PauseAnimation { duration: 300 } }
+        popExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "y"; from: 0; to: stack.height * 0.025; duration: 300; easing.type: Easing.OutCubic }
+        }
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/network/api_error.h"
+#include "core/network/json_body.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QUrl>
+#include <QCoroTask>
+#include <functional>
+#include <optional>
+
+// The one HTTP client of the service's JSON API. Every path is appended to <root>/api/v1.
+class ApiClient : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QUrl root = defaultRoot();
+        int connectTimeoutMs = 15000;
+        int receiveTimeoutMs = 20000;
+    };
+    using Query = QList<std::pair<QString, QString>>;
+
+    explicit ApiClient(Options options, QObject *parent = nullptr);
+    explicit ApiClient(QObject *parent = nullptr) : ApiClient(Options{}, parent) {}
+
+    // The build setting ORVINTA_API_ROOT.
+    static QUrl defaultRoot();
+    // https, or http to a loopback host only: a token must never travel in the clear.
+    static bool isAcceptableRoot(const QUrl &root);
+
+    QUrl baseUrl() const { return m_base; }
+
+    // Request hook: the token is read at the moment each request is sent.
+    void setTokenSource(std::function<std::optional<QString>()> source) { m_tokenSource = std::move(source); }
+    // Error hook: sees every failed request before the caller does.
+    void setErrorHook(std::function<void(const ApiError &)> hook) { m_errorHook = std::move(hook); }
+
+    // Each returns the decoded body: an object, an array, or undefined for an empty or non-JSON body.
+    QCoro::Task<QJsonValue> get(QString path, Query query = {});
+    QCoro::Task<QJsonValue> post(QString path, std::optional<JsonBody> body = std::nullopt);
+    QCoro::Task<QJsonValue> put(QString path, std::optional<JsonBody> body = std::nullopt);
+    QCoro::Task<QJsonValue> del(QString path, std::optional<JsonBody> body = std::nullopt);
+    QCoro::Task<QByteArray> getBytes(QString path);
+
+    static QJsonValue decode(const QByteArray &bytes);
+
+private:
+    QCoro::Task<QByteArray> send(QByteArray verb, QString path, Query query, std::optional<QByteArray> body);
+
+    QNetworkAccessManager m_nam;
+    QUrl m_base;
+    int m_connectTimeoutMs;
+    int m_receiveTimeoutMs;
+    std::function<std::optional<QString>()> m_tokenSource;
+    std::function<void(const ApiError &)> m_errorHook;
+};
+
+// Shape helpers for the reply conventions; each throws ShapeError when the shape is missing.
+namespace reply {
+QJsonObject wholeBody(const QJsonValue &body);
+QJsonObject recordUnderData(const QJsonValue &body);
+QJsonArray listUnderData(const QJsonValue &body); // absent `data` gives an empty list
+} // namespace reply
+
+// A path segment formatted from an integer id; anything else is refused before sending.
+QString pathId(const QJsonValue &id);
+QString pathId(qint64 id);

@@ -1,0 +1,128 @@
+#include "core/storage/store.h"
+
+#include "core/storage/secure_store.h"
+
+#include <QFuture>
+#include <QJsonDocument>
+#include <QPromise>
+#include <QCoroFuture>
+#include <memory>
+
+namespace {
+SecureStore *s_backend = nullptr;
+// Completes when the last queued write has ended. Writes run one after another, so the
+// stored values always match the last session set: a sign-out's delete is never overtaken.
+QFuture<void> s_tail;
+bool s_hasTail = false;
+} // namespace
+
+void Store::setBackend(SecureStore *backend)
+{
+    s_backend = backend;
+}
+
+SecureStore *Store::backend()
+{
+    return s_backend;
+}
+
+void Store::reset()
+{
+    token.reset();
+    user.reset();
+    onboardingSeen = false;
+    wantsAddons = false;
+    s_tail = {};
+    s_hasTail = false;
+}
+
+QCoro::Task<> Store::serialized(Job job)
+{
+    QFuture<void> previous = s_tail;
+    const bool waitPrevious = s_hasTail && !previous.isFinished();
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    s_tail = promise->future();
+    s_hasTail = true;
+    if (waitPrevious)
+        co_await previous;
+    try {
+        if (s_backend)
+            co_await job(*s_backend);
+    } catch (...) {
+        // Writes never report failure: the next start just sees older values.
+    }
+    promise->finish();
+}
+
+QCoro::Task<> Store::settled()
+{
+    if (s_hasTail && !s_tail.isFinished())
+        co_await QFuture<void>(s_tail);
+}
+
+QCoro::Task<> Store::boot()
+{
+    try {
+        if (!s_backend)
+            throw SecureStoreError("no secure store");
+        SecureStore &store = *s_backend;
+        token = co_await store.read(kToken);
+        const auto userText = co_await store.read(kUser);
+        if (userText && !userText->isEmpty()) {
+            QJsonParseError err{};
+            const QJsonDocument doc = QJsonDocument::fromJson(userText->toUtf8(), &err);
+            if (err.error != QJsonParseError::NoError || !doc.isObject())
+                throw SecureStoreError("stored user is not a JSON object");
+            user = doc.object();
+        }
+        onboardingSeen = (co_await store.read(kOnboardingSeen)) == QStringLiteral("1");
+        if (token && !token->isEmpty())
+            onboardingSeen = true;
+        wantsAddons = (co_await store.read(kWantsAddons)) == QStringLiteral("1");
+    } catch (...) {
+        token.reset();
+        user.reset();
+    }
+}
+
+SessionState Store::bootSession()
+{
+    return SessionState(token, user);
+}
+
+QCoro::Task<> Store::saveSession(SessionState session)
+{
+    // Plain values only: the job runs later, after earlier writes.
+    const std::optional<QString> token = session.token();
+    const QString userText = QString::fromUtf8(
+        QJsonDocument(session.user().value_or(QJsonObject{})).toJson(QJsonDocument::Compact));
+    Job job = [token, userText](SecureStore &store) -> QCoro::Task<> {
+        if (!token) {
+            co_await store.remove(kToken);
+            co_await store.remove(kUser);
+            co_return;
+        }
+        co_await store.write(kToken, *token);
+        co_await store.write(kUser, userText);
+        onboardingSeen = true;
+        co_await store.write(kOnboardingSeen, QStringLiteral("1"));
+    };
+    co_await serialized(std::move(job));
+}
+
+QCoro::Task<> Store::markOnboardingSeen()
+{
+    onboardingSeen = true;
+    Job job = [](SecureStore &store) -> QCoro::Task<> { co_await store.write(kOnboardingSeen, QStringLiteral("1")); };
+    co_await serialized(std::move(job));
+}
+
+QCoro::Task<> Store::setWantsAddons(bool value)
+{
+    wantsAddons = value;
+    Job job = [value](SecureStore &store) -> QCoro::Task<> {
+        co_await store.write(kWantsAddons, value ? QStringLiteral("1") : QStringLiteral("0"));
+    };
+    co_await serialized(std::move(job));
+}

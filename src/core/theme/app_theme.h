@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/theme/color_scheme.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+// One look in two brightnesses.
+struct AppThemeData
+{
+    bool dark = false;
+    ColorScheme scheme;
+    QColor pageBackground;
+    QColor text;
+    QColor card;
+    QColor line;
+    QColor inputFill;
+    QColor inputLabel;
+    QColor inputPrefixIcon;
+    QColor softShadow;
+    QString fontFamily;
+    int cardRadius = 22;
+    int inputRadius = 14;
+    qreal inputFocusedLineWidth = 1.6;
+    int inputPadding = 16;
+    int snackRadius = 14;
+};
+
+struct Shadow
+{
+    QColor color;
+    qreal dx = 0;
+    qreal dy = 0;
+    qreal blurRadius = 0;
+    qreal spread = 0;
+};
+
+class AppTheme
+{
+public:
+    AppTheme() = delete;
+    static inline const QColor kSeed = QColor(0x63, 0x66, 0xF1);
+    static inline const QString kFontFamily = QStringLiteral("Plus Jakarta Sans");
+
+    static AppThemeData light() { return _base(false); }
+    static AppThemeData dark() { return _base(true); }
+    static AppThemeData _base(bool dark);
+
+    // Registers the shipped Plus Jakarta Sans files; returns how many loaded.
+    static int loadFonts();
+};
+
+// The one soft card shadow, in the colour of the given theme.
+QList<Shadow> softShadow(const AppThemeData &theme, qreal blurRadius, qreal dy);

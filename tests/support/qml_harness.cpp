@@ -1,0 +1,86 @@
+#include "support/qml_harness.h"
+
+#include <QMutex>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtGlobal>
+
+namespace {
+QMutex s_mutex;
+QStringList s_warnings;
+QtMessageHandler s_previous = nullptr;
+int s_depth = 0;
+
+void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        // A keyring or display notice from the platform is not a QML fault.
+        if (!message.startsWith(QLatin1String("QStandardPaths:")) && !message.contains(QLatin1String("propagateSizeHints")))
+        {
+            QMutexLocker lock(&s_mutex);
+            s_warnings << message;
+        }
+    }
+    if (s_previous)
+        s_previous(type, context, message);
+}
+} // namespace
+
+WarningCatcher::WarningCatcher()
+{
+    if (s_depth++ == 0)
+        s_previous = qInstallMessageHandler(handler);
+}
+
+WarningCatcher::~WarningCatcher()
+{
+    if (--s_depth == 0)
+        qInstallMessageHandler(s_previous);
+}
+
+QStringList WarningCatcher::warnings() const
+{
+    QMutexLocker lock(&s_mutex);
+    return s_warnings;
+}
+
+void WarningCatcher::clear()
+{
+    QMutexLocker lock(&s_mutex);
+    s_warnings.clear();
+}
+
+QStringList allQmlFiles()
+{
+    QStringList out;
+    QDirIterator it(QStringLiteral(":/Orvinta"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QStringLiteral("qrc") + it.next();
+    out.sort();
+    return out;
+}
+
+std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QString &url, const QVariantMap &props)
+{
+    QQmlComponent component(&engine, QUrl(url));
+    if (component.isError()) {
+        for (const auto &e : component.errors())
+            qWarning("%s", qPrintable(e.toString()));
+        return nullptr;
+    }
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(props));
+    if (!object) {
+        for (const auto &e : component.errors())
+            qWarning("%s", qPrintable(e.toString()));
+        return nullptr;
+    }
+    // A plain item gets a window, so layouts and bindings that need one run.
+    if (auto *item = qobject_cast<QQuickItem *>(object.get()); item && !item->window()) {
+        auto *window = new QQuickWindow;
+        window->resize(1280, 800);
+        item->setParentItem(window->contentItem());
+        item->setSize(QSizeF(1280, 800));
+        QObject::connect(object.get(), &QObject::destroyed, window, &QObject::deleteLater);
+    }
+    return object;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDirIterator>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+
+// Collects every warning printed while it lives, so QML loads can fail on any of them.
+class WarningCatcher
+{
+public:
+    WarningCatcher();
+    ~WarningCatcher();
+    QStringList warnings() const;
+    void clear();
+};
+
+// Every .qml file of the Orvinta module, as qrc URLs.
+QStringList allQmlFiles();
+
+// Creates a component offscreen in the engine with initial properties; null on failure
+// (the errors are in the catcher).
+std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QString &url, const QVariantMap &props = {});

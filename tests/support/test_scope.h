@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/network/api_client.h"
+#include "core/network/session_notifier.h"
+#include "core/provider_scope.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/store.h"
+#include "service_double/service_double.h"
+#include "support/sync_await.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <memory>
+
+// A fresh world per test: a memory secure store, reset Store values, a service double and a
+// provider scope pointed at it with short time-outs.
+struct TestScope
+{
+    MemorySecureStore secure;
+    ServiceDouble service;
+    std::unique_ptr<ProviderScope> scope;
+
+    explicit TestScope(int connectTimeoutMs = 2000, int receiveTimeoutMs = 2000,
+                       QString initialLocation = QStringLiteral("/dashboard"))
+    {
+        Store::reset();
+        Store::setBackend(&secure);
+        ProviderScope::Options o;
+        o.apiRoot = service.root();
+        o.connectTimeoutMs = connectTimeoutMs;
+        o.receiveTimeoutMs = receiveTimeoutMs;
+        o.initialLocation = std::move(initialLocation);
+        scope = std::make_unique<ProviderScope>(o);
+    }
+    ~TestScope()
+    {
+        scope.reset();
+        Store::setBackend(nullptr);
+        Store::reset();
+    }
+
+    SessionNotifier *session() { return scope->session(); }
+    ApiClient *api() { return scope->apiClient(); }
+
+    // Signs in locally with a verified user carrying the given add-ons.
+    void signIn(const QString &token = QStringLiteral("tok-1"), QJsonObject user = defaultUser())
+    {
+        session()->_setSession(token, user);
+        syncAwait(Store::settled());
+    }
+
+    static QJsonObject defaultUser()
+    {
+        return QJsonObject{{QStringLiteral("name"), QStringLiteral("Ada Obi")},
+                           {QStringLiteral("email"), QStringLiteral("ada@example.com")},
+                           {QStringLiteral("phone"), QStringLiteral("+2348012345678")},
+                           {QStringLiteral("phone_verified"), true},
+                           {QStringLiteral("addons"), QJsonArray{QStringLiteral("sms"), QStringLiteral("email")}}};
+    }
+};
