@@ -62,4 +62,40 @@ ApplicationWindow {
             NumberAnimation { property: "y"; from: 0; to: stack.height * 0.025; duration: 300; easing.type: Easing.OutCubic }
         }
     }
+
+    // Floating snack message: 4 seconds, rounded 14.
+    Connections {
+        target: Feedback
+        function onSnackRequested(text) {
+            snackLabel.text = text
+            snack.opacity = 1
+            snackTimer.restart()
+        }
+    }
+    Rectangle {
+        id: snack
+        objectName: "snack"
+        z: 100
+        opacity: 0
+        visible: opacity > 0
+        radius: Theme.snackRadius
+        color: Theme.dark ? "#E2E8F0" : "#1E293B"
+        width: Math.min(parent.width - 32, snackLabel.implicitWidth + 32)
+        height: snackLabel.implicitHeight + 28
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: snackLabel.text
+        Label {
+            id: snackLabel
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, window.width - 64)
+            wrapMode: Text.Wrap
+            color: Theme.dark ? "#0F172A" : "#FFFFFF"
+            font.pixelSize: 14
+        }
+        Timer { id: snackTimer; interval: 4000; onTriggered: snack.opacity = 0 }
+    }
 }

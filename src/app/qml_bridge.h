@@ -2,6 +2,7 @@
 
 // The scope's objects as QML singletons: each create() hands out the current scope's instance.
 
+#include "core/feedback.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
@@ -85,4 +86,14 @@ struct AsyncProviderForeign
     QML_FOREIGN(AsyncProviderBase)
     QML_NAMED_ELEMENT(AsyncProvider)
     QML_UNCREATABLE("Providers come from the Providers singleton.")
+};
+
+struct FeedbackSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(Feedback)
+    QML_NAMED_ELEMENT(Feedback)
+    QML_SINGLETON
+public:
+    static Feedback *create(QQmlEngine *, QJSEngine *) { return qmlbridge::cppOwned(ProviderScope::current()->feedback()); }
 };

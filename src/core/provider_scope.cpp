@@ -1,5 +1,6 @@
 #include "core/provider_scope.h"
 
+#include "core/feedback.h"
 #include "core/network/api_client.h"
 #include "core/network/session_notifier.h"
 #include "core/providers/data_providers.h"
@@ -29,6 +30,7 @@ ProviderScope::~ProviderScope()
     delete m_theme;
     delete m_themeMode;
     delete m_api;
+    delete m_feedback;
 }
 
 ProviderScope *ProviderScope::current()
@@ -95,4 +97,11 @@ DataProviders *ProviderScope::providers()
     if (!m_providers)
         m_providers = new DataProviders(this);
     return m_providers;
+}
+
+Feedback *ProviderScope::feedback()
+{
+    if (!m_feedback)
+        m_feedback = new Feedback;
+    return m_feedback;
 }

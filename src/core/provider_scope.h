@@ -11,6 +11,7 @@ class Router;
 class ThemeModeState;
 class ThemeColors;
 class DataProviders;
+class Feedback;
 
 // The state container's root scope: the one HTTP client (apiClientProvider), the session
 // (sessionProvider), the router (routerProvider), the theme mode (themeModeProvider) and the
@@ -40,6 +41,7 @@ public:
     ThemeModeState *themeMode(); // themeModeProvider
     ThemeColors *theme();
     DataProviders *providers();
+    Feedback *feedback();        // snack messages
 
 private:
     Options m_options;
@@ -49,5 +51,6 @@ private:
     ThemeModeState *m_themeMode = nullptr;
     ThemeColors *m_theme = nullptr;
     DataProviders *m_providers = nullptr;
+    Feedback *m_feedback = nullptr;
     QPointer<ProviderScope> m_previous;
 };
