@@ -98,4 +98,21 @@ ApplicationWindow {
         }
         Timer { id: snackTimer; interval: 4000; onTriggered: snack.opacity = 0 }
     }
+
+    // Bottom sheets and dialogs opened through the Sheets service.
+    property var openSheets: ({})
+    Component { id: sheetFrame; SheetFrame {} }
+    Connections {
+        target: Sheets
+        function onShowRequested(id, url, props, kind) {
+            const frame = sheetFrame.createObject(window.contentItem, { sheetId: id, source: url, props: props, kind: kind })
+            window.openSheets[id] = frame
+            frame.closed.connect(() => delete window.openSheets[id])
+            frame.open()
+        }
+        function onCloseRequested(id) {
+            const frame = window.openSheets[id]
+            if (frame && !frame.finishing) { frame.finishing = true; frame.close() }
+        }
+    }
 }

@@ -3,6 +3,7 @@
 // The scope's objects as QML singletons: each create() hands out the current scope's instance.
 
 #include "core/feedback.h"
+#include "core/sheets.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
@@ -96,4 +97,14 @@ struct FeedbackSingleton
     QML_SINGLETON
 public:
     static Feedback *create(QQmlEngine *, QJSEngine *) { return qmlbridge::cppOwned(ProviderScope::current()->feedback()); }
+};
+
+struct SheetsSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(Sheets)
+    QML_NAMED_ELEMENT(Sheets)
+    QML_SINGLETON
+public:
+    static Sheets *create(QQmlEngine *, QJSEngine *) { return qmlbridge::cppOwned(ProviderScope::current()->sheets()); }
 };

@@ -1,6 +1,7 @@
 #include "core/provider_scope.h"
 
 #include "core/feedback.h"
+#include "core/sheets.h"
 #include "core/network/api_client.h"
 #include "core/network/session_notifier.h"
 #include "core/providers/data_providers.h"
@@ -31,6 +32,7 @@ ProviderScope::~ProviderScope()
     delete m_themeMode;
     delete m_api;
     delete m_feedback;
+    delete m_sheets;
 }
 
 ProviderScope *ProviderScope::current()
@@ -104,4 +106,11 @@ Feedback *ProviderScope::feedback()
     if (!m_feedback)
         m_feedback = new Feedback;
     return m_feedback;
+}
+
+Sheets *ProviderScope::sheets()
+{
+    if (!m_sheets)
+        m_sheets = new Sheets;
+    return m_sheets;
 }

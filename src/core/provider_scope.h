@@ -12,6 +12,7 @@ class ThemeModeState;
 class ThemeColors;
 class DataProviders;
 class Feedback;
+class Sheets;
 
 // The state container's root scope: the one HTTP client (apiClientProvider), the session
 // (sessionProvider), the router (routerProvider), the theme mode (themeModeProvider) and the
@@ -42,6 +43,7 @@ public:
     ThemeColors *theme();
     DataProviders *providers();
     Feedback *feedback();        // snack messages
+    Sheets *sheets();            // bottom sheets and dialogs that return a value
 
 private:
     Options m_options;
@@ -52,5 +54,6 @@ private:
     ThemeColors *m_theme = nullptr;
     DataProviders *m_providers = nullptr;
     Feedback *m_feedback = nullptr;
+    Sheets *m_sheets = nullptr;
     QPointer<ProviderScope> m_previous;
 };

@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import Orvinta
+
+// Hosts one sheet's content: a modal bottom sheet or a centred dialog. The content's root may
+// declare `signal done(var result)`; emitting it closes the sheet with that result.
+Popup {
+    id: frame
+    property int sheetId: 0
+    property url source
+    property var props: ({})
+    property int kind: 0 // Sheets.BottomSheet
+    readonly property bool bottom: kind === 0
+    property bool finishing: false
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    width: bottom ? Math.min(parent ? parent.width : 600, 720) : Math.min((parent ? parent.width : 600) - 48, 480)
+    height: Math.min(loader.implicitHeight, (parent ? parent.height : 800) * (bottom ? 0.9 : 0.85))
+    x: ((parent ? parent.width : width) - width) / 2
+    y: bottom ? (parent ? parent.height : height) - height : ((parent ? parent.height : height) - height) / 2
+
+    Overlay.modal: Rectangle { color: "#73000000" }
+
+    enter: Transition {
+        NumberAnimation { property: frame.bottom ? "y" : "opacity"; from: frame.bottom ? (frame.parent ? frame.parent.height : 800) : 0
+                          to: frame.bottom ? (frame.parent ? frame.parent.height : 800) - frame.height : 1
+                          duration: 250; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
+    }
+
+    background: Rectangle {
+        color: Theme.card
+        radius: frame.bottom ? 28 : 24
+        // Square off the bottom corners of a bottom sheet.
+        Rectangle {
+            visible: frame.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: parent.radius
+            color: parent.color
+        }
+    }
+
+    contentItem: Loader {
+        id: loader
+        focus: true
+        Component.onCompleted: setSource(frame.source, frame.props)
+    }
+
+    Connections {
+        target: loader.item
+        ignoreUnknownSignals: true
+        function onDone(result) { frame.finishWith(result) }
+    }
+
+    function finishWith(result) {
+        if (finishing)
+            return
+        finishing = true
+        Sheets.finish(sheetId, result)
+        close()
+    }
+
+    onClosed: {
+        if (!finishing) {
+            finishing = true
+            Sheets.finish(sheetId, undefined)
+        }
+        destroy()
+    }
+}
