@@ -121,6 +121,7 @@ private slots:
         QCOMPARE(t.fontFamily, QStringLiteral("Plus Jakarta Sans"));
         QCOMPARE(t.cardRadius, 22);
         QCOMPARE(t.inputRadius, 14);
+        QCOMPARE(t.inputFocusedLine, QColor(0x63, 0x66, 0xF1));
         QCOMPARE(t.inputFocusedLineWidth, 1.6);
         QCOMPARE(t.inputPadding, 16);
         QCOMPARE(t.snackRadius, 14);
@@ -255,6 +256,7 @@ private slots:
         QCOMPARE(colors.fontFamily(), QStringLiteral("Plus Jakarta Sans"));
         QCOMPARE(colors.cardRadius(), 22);
         QCOMPARE(colors.inputRadius(), 14);
+        QCOMPARE(colors.inputFocusedLine(), QColor(0x63, 0x66, 0xF1));
         QCOMPARE(colors.inputFocusedLineWidth(), 1.6);
         QCOMPARE(colors.inputPadding(), 16);
         QCOMPARE(colors.snackRadius(), 14);
