@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared by the benchmark's child processes: notes when a window first swaps a frame and,
-// after a short settle, prints one line "first_frame_ms=<ms> peak_rss_kb=<kB>" and quits.
+// after a short settle, prints one line "first_frame_ms=<ms> cpu_ms=<ms> peak_rss_kb=<kB>" and quits.
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,6 +27,23 @@ inline qint64 nowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// CPU time of the whole process (all threads) so far; less swayed by a busy machine than wall time.
+inline double cpuMs()
+{
+#if defined(Q_OS_UNIX)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+#elif defined(Q_OS_WIN)
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto ms = [](FILETIME t) { return ((qint64(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4; };
+    return ms(kernel) + ms(user);
+#else
+    return -1;
+#endif
 }
 
 inline qint64 peakRssKb()
@@ -73,9 +90,11 @@ inline void reportFirstFrame(QQuickWindow *window, qint64 t0, int settleMs = 500
         if (!swappedAt.compare_exchange_strong(none, nowNs()))
             return;
         const double ms = double(swappedAt.load() - t0) / 1e6;
-        QMetaObject::invokeMethod(qApp, [ms, settleMs] {
-            QTimer::singleShot(settleMs, qApp, [ms] {
-                std::printf("first_frame_ms=%.2f peak_rss_kb=%lld\n", ms, static_cast<long long>(peakRssKb()));
+        const double cpu = cpuMs();
+        QMetaObject::invokeMethod(qApp, [ms, cpu, settleMs] {
+            QTimer::singleShot(settleMs, qApp, [ms, cpu] {
+                std::printf("first_frame_ms=%.2f cpu_ms=%.2f peak_rss_kb=%lld\n", ms, cpu,
+                            static_cast<long long>(peakRssKb()));
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });

@@ -76,8 +76,9 @@ int runApp(int argc, char *argv[], bool signedIn)
 
 struct Sample
 {
-    double ms = 0;
-    double mb = 0;
+    double ms = 0;  // wall time to the first frame
+    double cpu = 0; // CPU time of the process by then
+    double mb = 0;  // peak resident memory
 };
 
 std::optional<Sample> runChild(const QString &program, QStringList args, const QProcessEnvironment &env)
@@ -93,14 +94,14 @@ std::optional<Sample> runChild(const QString &program, QStringList args, const Q
         p.waitForFinished();
     }
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    static const QRegularExpression line(QStringLiteral("first_frame_ms=([0-9.]+) peak_rss_kb=([0-9]+)"));
+    static const QRegularExpression line(QStringLiteral("first_frame_ms=([0-9.]+) cpu_ms=([0-9.-]+) peak_rss_kb=([0-9]+)"));
     const auto m = line.match(out);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !m.hasMatch()) {
         std::fprintf(stderr, "%s failed (exit %d):\n%s%s\n", qPrintable(program), p.exitCode(), qPrintable(out),
                      p.readAllStandardError().constData());
         return std::nullopt;
     }
-    return Sample{m.captured(1).toDouble(), m.captured(2).toDouble() / 1024.0};
+    return Sample{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble() / 1024.0};
 }
 
 double median(std::vector<double> v)
@@ -146,8 +147,9 @@ int runDriver(int argc, char *argv[])
     if (!runChild(bare, {}, env) || !runChild(self, appArgs, env))
         return 2;
 
-    std::vector<double> bareMs, appMs, bareMb, appMb, ratios, extraMb;
-    std::printf("%4s %10s %10s %7s %10s %10s %9s\n", "run", "bare ms", "app ms", "ratio", "bare MB", "app MB", "+MB");
+    std::vector<double> bareMs, appMs, bareCpu, appCpu, bareMb, appMb, ratios, cpuRatios, extraMb;
+    std::printf("%4s %9s %9s %6s %10s %10s %6s %8s %8s %7s\n", "run", "bare ms", "app ms", "ratio", "bare cpu", "app cpu",
+                "ratio", "bare MB", "app MB", "+MB");
     for (int i = 0; i < runs; ++i) {
         // Alternate the order so neither side always runs on a warmer machine.
         std::optional<Sample> b, a;
@@ -162,18 +164,23 @@ int runDriver(int argc, char *argv[])
             return 2;
         bareMs.push_back(b->ms);
         appMs.push_back(a->ms);
+        bareCpu.push_back(b->cpu);
+        appCpu.push_back(a->cpu);
+        cpuRatios.push_back(a->cpu / b->cpu);
         bareMb.push_back(b->mb);
         appMb.push_back(a->mb);
         ratios.push_back(a->ms / b->ms);
         extraMb.push_back(a->mb - b->mb);
-        std::printf("%4d %10.1f %10.1f %7.2f %10.1f %10.1f %+9.1f\n", i + 1, b->ms, a->ms, ratios.back(), b->mb, a->mb,
-                    extraMb.back());
+        std::printf("%4d %9.1f %9.1f %6.2f %10.1f %10.1f %6.2f %8.1f %8.1f %+7.1f\n", i + 1, b->ms, a->ms, ratios.back(),
+                    b->cpu, a->cpu, cpuRatios.back(), b->mb, a->mb, extraMb.back());
     }
     const double ratio = median(ratios), extra = median(extraMb);
     const bool timeOk = ratio <= kTimeRatioTarget, memOk = extra <= kMemoryTargetMb;
     std::printf("\nmedian time to first frame: bare %.1f ms, app %.1f ms\n", median(bareMs), median(appMs));
     std::printf("median time ratio app/bare: %.2fx (target <= %.2fx) %s\n", ratio, kTimeRatioTarget,
                 timeOk ? "MET" : "MISSED");
+    std::printf("median CPU time to first frame: bare %.1f ms, app %.1f ms, ratio %.2fx (for reference)\n",
+                median(bareCpu), median(appCpu), median(cpuRatios));
     std::printf("median peak memory: bare %.1f MB, app %.1f MB\n", median(bareMb), median(appMb));
     std::printf("median extra peak memory: %+.1f MB (target <= +%.0f MB) %s\n", extra, kMemoryTargetMb,
                 memOk ? "MET" : "MISSED");
