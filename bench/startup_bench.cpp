@@ -179,6 +179,10 @@ int runDriver(int argc, char *argv[])
     std::printf("\nmedian time to first frame: bare %.1f ms, app %.1f ms\n", median(bareMs), median(appMs));
     std::printf("median time ratio app/bare: %.2fx (target <= %.2fx) %s\n", ratio, kTimeRatioTarget,
                 timeOk ? "MET" : "MISSED");
+    const double fastBare = *std::min_element(bareMs.begin(), bareMs.end());
+    const double fastApp = *std::min_element(appMs.begin(), appMs.end());
+    std::printf("fastest runs: bare %.1f ms, app %.1f ms, ratio %.2fx (for reference on a busy machine)\n", fastBare,
+                fastApp, fastApp / fastBare);
     std::printf("median CPU time to first frame: bare %.1f ms, app %.1f ms, ratio %.2fx (for reference)\n",
                 median(bareCpu), median(appCpu), median(cpuRatios));
     std::printf("median peak memory: bare %.1f MB, app %.1f MB\n", median(bareMb), median(appMb));
