@@ -73,11 +73,11 @@ FocusScope {
                 anchors.rightMargin: 18
                 spacing: 8
 
-                Text {
-                    // Globe.
-                    text: "\u{1F310}"
-                    font.pixelSize: 18
+                SvgIcon {
+                    name: "public"
                     color: "#6366F1"
+                    implicitWidth: 20
+                    implicitHeight: 20
                     Accessible.ignored: true
                 }
                 Text {
@@ -129,13 +129,13 @@ FocusScope {
                 border.width: search.activeFocus ? 1.5 : 0
                 border.color: Theme.primary
             }
-            Text {
-                // Search icon.
+            SvgIcon {
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                text: "\u2315"
-                font.pixelSize: 18
+                width: 20
+                height: 20
+                name: "search"
                 color: Theme.inputPrefixIcon
                 Accessible.ignored: true
             }

@@ -118,7 +118,7 @@ private slots:
         WarningCatcher catcher;
         catcher.clear();
         QQmlEngine engine;
-        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/Main.qml"));
+        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
         QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
         auto *window = qobject_cast<QQuickWindow *>(root.get());
         QVERIFY(window);
