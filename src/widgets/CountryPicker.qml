@@ -92,15 +92,20 @@ FocusScope {
                 }
             }
 
-            DragHandler {
-                target: null
-                yAxis.enabled: true
-                xAxis.enabled: false
-                onActiveChanged: if (active) grip.startExtent = sheet.extent
-                onTranslationChanged: {
-                    if (!active || sheet.windowHeight <= 0)
+            MouseArea {
+                // Scene positions: the sheet moves under the pointer while it resizes.
+                property real startY: 0
+                anchors.fill: parent
+                cursorShape: Qt.SizeVerCursor
+                onPressed: (mouse) => {
+                    startY = mapToItem(null, mouse.x, mouse.y).y
+                    grip.startExtent = sheet.extent
+                }
+                onPositionChanged: (mouse) => {
+                    if (!pressed || sheet.windowHeight <= 0)
                         return
-                    const next = grip.startExtent - translation.y / sheet.windowHeight
+                    const dy = mapToItem(null, mouse.x, mouse.y).y - startY
+                    const next = grip.startExtent - dy / sheet.windowHeight
                     sheet.extent = Math.max(sheet.minExtent, Math.min(sheet.maxExtent, next))
                 }
             }
