@@ -199,11 +199,16 @@ Reply Service::otpLogin(Ctx &c)
     Account *a = id.contains(QLatin1Char('@')) ? accountByEmail(id) : accountByPhone(id);
     if (!a || !checkCode(m_otpCodes, id.toLower(), trimmed(c.body, "code")))
         return fieldError(QStringLiteral("code"), QStringLiteral("That code is invalid or has expired."));
+    if (!a->emailVerified && !id.contains(QLatin1Char('@')))
+        return object(QJsonObject{{QStringLiteral("message"), QStringLiteral("Please verify your email address first.")},
+                                  {QStringLiteral("code"), QStringLiteral("email_unverified")}},
+                      403);
     if (a->twoFactor)
         return object(QJsonObject{{QStringLiteral("token"), QJsonValue::Null},
                                   {QStringLiteral("two_factor"), true},
                                   {QStringLiteral("message"), QStringLiteral("Two-factor authentication is required.")}});
-    a->emailVerified = true;
+    if (id.contains(QLatin1Char('@')))
+        a->emailVerified = true; // the code reached that inbox
     return issueSession(*a, QStringLiteral("Signed in."));
 }
 

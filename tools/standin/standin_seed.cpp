@@ -149,7 +149,7 @@ void Service::seedDemo(Account &a)
     auto tts = [&](qint64 id, const char *name, const char *text, const char *voiceId, bool audio) {
         QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("name"), QString::fromUtf8(name)}, {QStringLiteral("text"), QString::fromUtf8(text)},
                       {QStringLiteral("voice"), QLatin1String(voiceId)}, {QStringLiteral("language"), QStringLiteral("en")},
-                      {QStringLiteral("is_audio"), audio}, {QStringLiteral("created_at"), ago(60 * 24 * id % 7)}};
+                      {QStringLiteral("is_audio"), audio}, {QStringLiteral("created_at"), ago(60 * 24 * (id % 7))}};
         if (audio)
             o.insert(QStringLiteral("audio_url"), QStringLiteral("http://127.0.0.1/media/clip-%1.mp3").arg(id));
         return o;
@@ -215,7 +215,7 @@ void Service::seedDemo(Account &a)
         Session s;
         s.token = newToken();
         s.accountId = a.id;
-        s.name = QLatin1String(name);
+        s.name = QString::fromUtf8(name);
         s.lastUsedAt = t.addSecs(-60 * minutes);
         m_sessions.push_back(s);
     }
