@@ -311,6 +311,55 @@ private slots:
         QCOMPARE(send("GET", "/notifications", {}, token).json().value("unread").toInt(), unread - 1);
     }
 
+    void duplicatesMergeKeepingTheOldest()
+    {
+        const QByteArray token = signIn();
+        auto newsletterCount = [&] {
+            for (const QJsonValue &v : send("GET", "/contact-groups", {}, token).json().value("data").toArray())
+                if (v.toObject().value("id").toInt() == 201)
+                    return v.toObject().value("contacts_count").toInt();
+            return -1;
+        };
+        QCOMPARE(newsletterCount(), 5);
+        QCOMPARE(send("GET", "/contacts/duplicates", {}, token).json().value("count").toInt(), 2);
+        QCOMPARE(send("POST", "/contacts/dedupe", {}, token).json().value("removed").toInt(), 2);
+        QCOMPARE(send("GET", "/contacts/duplicates", {}, token).json().value("count").toInt(), 0);
+        QSet<qint64> ids;
+        for (const QJsonValue &v : send("GET", "/contacts", {}, token).json().value("data").toArray())
+            ids.insert(v.toObject().value("id").toInteger());
+        QVERIFY(ids.contains(101) && ids.contains(102));
+        QVERIFY(!ids.contains(107) && !ids.contains(109));
+        // The removed copy leaves its group too.
+        QCOMPARE(newsletterCount(), 4);
+    }
+
+    void scheduledItemsRunWhenDue()
+    {
+        const QByteArray token = signIn();
+        const QString past = m_now.addSecs(-3600).toString(Qt::ISODateWithMs);
+        const QString soon = m_now.addSecs(600).toString(Qt::ISODateWithMs);
+        const Answer late = send("POST", "/sms/schedule", {{"recipients", QJsonArray{"+15557654321"}}, {"body", "Hi"}, {"send_at", past}}, token);
+        QCOMPARE(late.status, 422);
+        QVERIFY(late.json().value("errors").toObject().contains("send_at"));
+        const Answer ok = send("POST", "/sms/schedule", {{"recipients", QJsonArray{"+15557654321", "+233201234567"}}, {"body", "Hi"}, {"send_at", soon}}, token);
+        QCOMPARE(ok.json().value("recipients").toInt(), 2);
+        QJsonObject first = send("GET", "/campaigns/scheduled", {}, token).json().value("data").toArray().first().toObject();
+        QCOMPARE(first.value("status").toString(), QStringLiteral("scheduled"));
+        QCOMPARE(first.value("scheduled_at").toString(), soon);
+
+        const Answer reminder = send("POST", "/reminders", {{"channel", "sms"}, {"to_number", "+15551234567"}, {"message", "Call back"},
+                                                            {"remind_at", soon}, {"timezone", "UTC"}}, token);
+        QCOMPARE(reminder.status, 201);
+        const qint64 reminderId = reminder.json().value("data").toObject().value("id").toInteger();
+
+        m_now = m_now.addSecs(601);
+        first = send("GET", "/campaigns/scheduled", {}, token).json().value("data").toArray().first().toObject();
+        QCOMPARE(first.value("status").toString(), QStringLiteral("sent"));
+        // A reminder that has gone out can no longer be cancelled.
+        QCOMPARE(send("DELETE", QStringLiteral("/reminders/%1").arg(reminderId), {}, token).status, 422);
+        QCOMPARE(send("DELETE", "/reminders/1002", {}, token).status, 200);
+    }
+
     void errorShapesTheScreensRead()
     {
         const QByteArray token = signIn();

@@ -78,7 +78,7 @@ void Service::seedDemo(Account &a)
         contact(109, "Grace O.", "+233201234567", "", "", {}, false, "opted_in", "import", ago(60 * 20)),
     };
     a.groups = QJsonArray{
-        QJsonObject{{QStringLiteral("id"), 201}, {QStringLiteral("name"), QStringLiteral("Newsletter")}, {QStringLiteral("contact_ids"), QJsonArray{101, 102, 104, 106}}},
+        QJsonObject{{QStringLiteral("id"), 201}, {QStringLiteral("name"), QStringLiteral("Newsletter")}, {QStringLiteral("contact_ids"), QJsonArray{101, 102, 104, 106, 107}}},
         QJsonObject{{QStringLiteral("id"), 202}, {QStringLiteral("name"), QStringLiteral("Clinic patients")}, {QStringLiteral("contact_ids"), QJsonArray{103, 105}}},
         QJsonObject{{QStringLiteral("id"), 203}, {QStringLiteral("name"), QStringLiteral("Event RSVPs")}, {QStringLiteral("contact_ids"), QJsonArray{}}},
     };
