@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/json_body.h"
 #include "core/network/session_state.h"
 
 #include <QByteArray>
@@ -122,7 +123,7 @@ public:
     QCoro::Task<QString> aiDraftSms(QString keywords, QString tone);     // data.text, "" when absent
     QCoro::Task<EmailDraft> aiDraftEmail(QString keywords);              // data.subject / data.body, "" when absent
     QCoro::Task<QJsonObject> emailBranding();                            // the object under data (required)
-    QCoro::Task<QJsonObject> saveEmailBranding(QJsonObject branding);    // the object under data (required)
+    QCoro::Task<QJsonObject> saveEmailBranding(JsonBody branding);       // the object under data (required)
 
     // Voice calls, recordings, text-to-speech
     // `message` is sent (untrimmed) only when it is not blank; `audio_url` only when an address is given.
