@@ -187,6 +187,7 @@ private slots:
                           "  property ProviderWatch watch: ProviderWatch { provider: Providers.smsHistory }\n"
                           "  property int count: Providers.smsHistory.hasValue ? Providers.smsHistory.value.length : -1\n"
                           "  property bool loading: Providers.smsHistory.loading\n"
+                          "  property AsyncProvider detail: Providers.recordingDetail(5)\n"
                           "}\n",
                           QUrl(QStringLiteral("inline.qml")));
         std::unique_ptr<QObject> view(component.create());
@@ -194,6 +195,8 @@ private slots:
         auto *p = t.scope->providers()->smsHistoryProvider();
         QCOMPARE(p->watchers(), 1);
         QVERIFY(spinUntil([&] { return view->property("count").toInt() == 1; }));
+        QCOMPARE(view->property("detail").value<AsyncProviderBase *>(),
+                 t.scope->providers()->recordingDetailProvider(5));
         view.reset();
         QVERIFY(spinUntil([&] { return p->status() == AsyncProviderBase::Idle; }));
     }
