@@ -151,7 +151,7 @@ public:
     QCoro::Task<> cancelReminder(QJsonValue reminderId);                 // nothing (the caller may ignore failures)
     QCoro::Task<> markNotificationRead(QJsonValue notificationId);       // nothing
 
-    // A time as the service takes it: UTC ISO-8601 with milliseconds and a trailing Z.
+    // A time as the service takes it (toWireTime): UTC ISO-8601 with milliseconds and a trailing Z.
     static QString wireTime(const QDateTime &local);
     // A reply value as text: numbers without an exponent, absent or null as "".
     static QString jsonText(const QJsonValue &value);
