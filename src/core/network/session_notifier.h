@@ -2,12 +2,34 @@
 
 #include "core/network/session_state.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QVariantMap>
 #include <QCoroTask>
 #include <optional>
 
 class ApiClient;
+
+// A recipient as the pickers hand it over: a name (empty for a typed number) and a phone text.
+struct Recipient
+{
+    QString name;
+    QString phone;
+    bool operator==(const Recipient &) const = default;
+};
+
+// An AI-drafted e-mail.
+struct EmailDraft
+{
+    QString subject;
+    QString body;
+};
 
 // The single owner of SessionState and the façade of every server operation.
 // The frame lives in session_notifier.cpp; the operations are split by area into
@@ -40,6 +62,99 @@ public:
 
     ApiClient *_apiClient() const { return m_api; }
 
+    // ---- Server operations. Each sends one request through _apiClient(); an ApiError (or a
+    // ShapeError for a reply of the wrong shape, a RequestError for an id that is not an integer,
+    // in which case nothing is sent) reaches the caller unchanged unless noted.
+    // Ids are JSON values as the records carry them (a number or a numeric text).
+
+    // Sign-in and verification (session_notifier_auth.cpp)
+    QCoro::Task<> login(QString email, QString password);               // nothing; stores token and user
+    QCoro::Task<QString> otpRequest(QString identifier);                 // message or "A code has been sent."
+    QCoro::Task<bool> otpLogin(QString identifier, QString code);        // false when no token came; true once stored
+    QCoro::Task<QJsonObject> registerAccount(QString name, QString email, QString password,
+                                             QString phone);             // the whole reply body
+    QCoro::Task<QJsonObject> verifyEmail(QString email, QString code);   // the whole body; stores a token when one came
+    QCoro::Task<QString> resendCode(QString email);                      // message or fallback
+    QCoro::Task<QString> forgotPassword(QString email);                  // message or fallback
+    QCoro::Task<QString> resetPassword(QString email, QString code, QString password); // message or fallback
+    QCoro::Task<QString> phoneSend(QString method, QString phone);       // message or fallback
+    QCoro::Task<> phoneVerify(QString code);                             // nothing; stores a returned user
+    QCoro::Task<> logout();                                              // nothing; never fails, always ends signed out
+    QCoro::Task<QJsonObject> enable2fa();                                // the whole body (set-up data, never stored)
+    QCoro::Task<> confirm2fa(QString code);                              // nothing; then refresh (its failure ignored)
+    QCoro::Task<> disable2fa(QString password);                          // nothing; then refresh (its failure ignored)
+
+    // Account, security, sessions, devices, calendar (session_notifier_account.cpp)
+    QCoro::Task<> deleteAccount();                                       // nothing; signed out after success
+    QCoro::Task<> updateProfile(QString name);                           // nothing; reply's user in memory only
+    QCoro::Task<> changePassword(QString currentPassword, QString newPassword); // nothing
+    QCoro::Task<> reportCountry(QString countryCode);                    // nothing; never fails
+    QCoro::Task<QString> callerIdSend(QString method);                   // message or fallback
+    QCoro::Task<> callerIdVerify(QString code);                          // nothing; stores a returned user
+    QCoro::Task<> callerIdRemove();                                      // nothing; stores a returned user
+    QCoro::Task<QJsonArray> sessions();                                  // list under data, empty when absent
+    QCoro::Task<> revokeOtherSessions();                                 // nothing
+    QCoro::Task<QJsonArray> devices();                                   // list under data, empty when absent
+    QCoro::Task<> deleteDevice(QJsonValue deviceId);                     // nothing
+    QCoro::Task<QJsonObject> calendarStatus();                           // the object under data (required)
+    QCoro::Task<std::optional<QString>> calendarConnectUrl();            // top-level url, or none
+    QCoro::Task<> calendarDisconnect();                                  // nothing
+    QCoro::Task<qint64> calendarSync();                                  // top-level created, 0 when absent
+
+    // Wallet, payments, add-ons, plans, billing (session_notifier_money.cpp)
+    QCoro::Task<> setLimits(std::optional<qint64> dailySpendLimitMinor,
+                            std::optional<qint64> lowBalanceThresholdMinor); // nothing; then refresh (failure ignored)
+    QCoro::Task<std::optional<QString>> startTopUp(qint64 amountMinor);  // top-level authorization_url, or none
+    QCoro::Task<QString> redeemPromo(QString code);                      // "Promo applied" or "Applied: +<amount> <sub>"
+    QCoro::Task<QString> verifyPayment(QString reference);               // reply's status text, "" when absent; user in memory
+    QCoro::Task<QJsonObject> startAddonCheckout(QString key);            // the whole body (already, authorization_url, reference)
+    QCoro::Task<> cancelAddon(QString key);                              // nothing; reply's user in memory only
+    QCoro::Task<> devSwitchPlan(QString key);                            // nothing; reply's user in memory only
+    QCoro::Task<QByteArray> invoicePdfBytes(QJsonValue invoiceId);       // the raw body, empty when none
+
+    // SMS, e-mail, AI drafting, branding (session_notifier_messaging.cpp)
+    QCoro::Task<qint64> estimateSms(qint64 recipientCount);              // data.total_minor, 0 when absent
+    QCoro::Task<QJsonObject> sendSms(QStringList recipients, QString body); // the whole body; then refresh (failure ignored)
+    QCoro::Task<QJsonObject> scheduleSms(QStringList recipients, QString body, QDateTime sendAt); // the whole body
+    QCoro::Task<QJsonObject> sendBulkEmail(QStringList recipients, QString subject, QString body); // the whole body
+    QCoro::Task<QJsonObject> scheduleEmail(QStringList recipients, QString subject, QString body,
+                                           QDateTime sendAt);            // the whole body
+    QCoro::Task<QString> aiDraftSms(QString keywords, QString tone);     // data.text, "" when absent
+    QCoro::Task<EmailDraft> aiDraftEmail(QString keywords);              // data.subject / data.body, "" when absent
+    QCoro::Task<QJsonObject> emailBranding();                            // the object under data (required)
+    QCoro::Task<QJsonObject> saveEmailBranding(QJsonObject branding);    // the object under data (required)
+
+    // Voice calls, recordings, text-to-speech
+    // `message` is sent (untrimmed) only when it is not blank; `audio_url` only when an address is given.
+    QCoro::Task<QJsonObject> voiceCall(QStringList recipients, QString message, QString voice, bool record,
+                                       std::optional<QString> audioUrl = std::nullopt); // whole body; then refresh (failure ignored)
+    QCoro::Task<QJsonObject> scheduleVoice(QStringList recipients, QString message, QString voice, bool record,
+                                           QDateTime sendAt,
+                                           std::optional<QString> audioUrl = std::nullopt); // the whole body
+    QCoro::Task<QJsonArray> recentVoice();                               // list under data, empty when absent
+    QCoro::Task<QJsonObject> getCallStatus(QJsonValue callId);           // the whole body
+    QCoro::Task<> hangupCall(QJsonValue callId);                         // nothing
+    QCoro::Task<QJsonObject> recordingDetail(QJsonValue recordingId);    // the object under data (required)
+    QCoro::Task<QJsonArray> ttsList();                                   // list under data, empty when absent
+    QCoro::Task<QJsonObject> saveTts(QString name, QString text, QString voice); // the object under data (required)
+    QCoro::Task<> updateTts(QJsonValue messageId, QString name, QString text, QString voice); // nothing
+    QCoro::Task<> deleteTts(QJsonValue messageId);                       // nothing
+
+    // Contacts, groups, reminders, notifications
+    QCoro::Task<qint64> importContacts(QList<Recipient> contacts,
+                                       QString source = QStringLiteral("device")); // top-level created, 0 when absent; empty list: 0, nothing sent
+    QCoro::Task<QJsonArray> contactGroups();                             // list under data, empty when absent
+    QCoro::Task<QList<Recipient>> contactsInGroup(QJsonValue groupId);   // the group's contacts as recipients
+    QCoro::Task<> createReminder(QString channel, QString message, QDateTime remindAt,
+                                 QString toNumber);                      // nothing
+    QCoro::Task<> cancelReminder(QJsonValue reminderId);                 // nothing (the caller may ignore failures)
+    QCoro::Task<> markNotificationRead(QJsonValue notificationId);       // nothing
+
+    // A time as the service takes it: UTC ISO-8601 with milliseconds and a trailing Z.
+    static QString wireTime(const QDateTime &local);
+    // A reply value as text: numbers without an exponent, absent or null as "".
+    static QString jsonText(const QJsonValue &value);
+
     Q_INVOKABLE QString money(qint64 minor) const { return m_state.money(minor); }
 
     bool signedIn() const { return m_state.signedIn(); }
@@ -55,6 +170,13 @@ signals:
 
 private:
     void setState(SessionState state);
+    // The top-level `message` as text when present and not null, else the fallback.
+    static QString messageOr(const QJsonValue &body, const QString &fallback);
+    // Reads the user again after an own request that already succeeded; a failure here does
+    // not undo that success (a 401 still signs out through the error hook).
+    QCoro::Task<> refreshAfterChange();
+    // The reply's `user` object, required.
+    static QJsonObject requiredUser(const QJsonValue &body);
 
     ApiClient *m_api;
     SessionState m_state;
