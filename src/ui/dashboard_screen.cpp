@@ -222,19 +222,7 @@ void BalanceCarousel::tick()
 
 AsyncProvider<QJsonObject> *dashboardStats(ProviderScope *scope)
 {
-    // Local until the scope's data providers carry the statistics.
-    QObject *owner = scope->providers();
-    static const QString kName = QStringLiteral("dashboardStats");
-    if (auto *existing = owner->findChild<AsyncProviderBase *>(kName, Qt::FindDirectChildrenOnly))
-        return static_cast<AsyncProvider<QJsonObject> *>(existing);
-    auto *provider = new AsyncProvider<QJsonObject>(
-        [scope]() -> QCoro::Task<QJsonObject> {
-            const QJsonValue body = co_await scope->apiClient()->get(QStringLiteral("/me/stats"));
-            co_return reply::recordUnderData(body);
-        },
-        owner);
-    provider->setObjectName(kName);
-    return provider;
+    return scope->providers()->dashboardStatsProvider();
 }
 
 DashboardScreen::DashboardScreen(QObject *parent)

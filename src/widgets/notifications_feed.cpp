@@ -4,23 +4,12 @@
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
 
-// Local until the scope's data providers carry the feed.
 AsyncProvider<QJsonObject> *notificationFeed(ProviderScope *scope)
 {
-    QObject *owner = scope->providers();
-    static const QString kName = QStringLiteral("notificationFeed");
-    if (auto *existing = owner->findChild<AsyncProviderBase *>(kName, Qt::FindDirectChildrenOnly))
-        return static_cast<AsyncProvider<QJsonObject> *>(existing);
-    auto *provider = new AsyncProvider<QJsonObject>(
-        [scope]() -> QCoro::Task<QJsonObject> {
-            const QJsonValue body = co_await scope->apiClient()->get(QStringLiteral("/notifications"));
-            co_return reply::wholeBody(body);
-        },
-        owner);
-    provider->setObjectName(kName);
-    return provider;
+    return scope->providers()->notificationsProvider();
 }
 
+// Local until the session carries the operation.
 QCoro::Task<> markNotificationRead(ProviderScope *scope, QJsonValue id)
 {
     co_await scope->apiClient()->post(QStringLiteral("/notifications/") + pathId(id) + QStringLiteral("/read"));
