@@ -1,5 +1,6 @@
 #include "header_state.h"
 
+#include "kit_logic.h"
 #include "notifications_feed.h"
 #include "notifications_sheet.h"
 
@@ -8,8 +9,6 @@
 #include "core/router/router.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 namespace header {
 
@@ -34,26 +33,6 @@ QString firstWord(const QString &name)
 {
     const qsizetype space = name.indexOf(QLatin1Char(' '));
     return space < 0 ? name : name.left(space);
-}
-
-namespace {
-QString firstGrapheme(const QString &word)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
-    const qsizetype end = finder.toNextBoundary();
-    return word.left(end > 0 ? end : 1);
-}
-} // namespace
-
-QString initials(const QString &name)
-{
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    const QStringList parts = name.trimmed().split(spaces, Qt::SkipEmptyParts);
-    if (parts.isEmpty())
-        return QStringLiteral("?");
-    if (parts.size() == 1)
-        return firstGrapheme(parts.first()).toUpper();
-    return (firstGrapheme(parts.first()) + firstGrapheme(parts.last())).toUpper();
 }
 
 QString timeGreeting(const QTime &localTime)
@@ -103,8 +82,7 @@ bool upgradeShown(bool allowed, const std::optional<QJsonObject> &plan)
 {
     if (!allowed)
         return false;
-    const QJsonValue highest = plan ? plan->value(QStringLiteral("is_highest")) : QJsonValue();
-    return !(highest.isBool() && highest.toBool());
+    return !kit::isHighest(plan);
 }
 
 } // namespace header
@@ -168,6 +146,11 @@ QString HeaderState::displayName() const
 QString HeaderState::greetingLine() const
 {
     return QStringLiteral("Hi, ") + header::firstWord(displayName()) + QStringLiteral("! \U0001F44B");
+}
+
+QString HeaderState::initials() const
+{
+    return kit::initials(displayName());
 }
 
 QString HeaderState::avatarUrl() const

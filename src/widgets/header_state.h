@@ -19,8 +19,6 @@ namespace header {
 QString displayName(const std::optional<QJsonObject> &user);
 // The text before the first space (the whole name when it has none).
 QString firstWord(const QString &name);
-// "?" for no word, the first character of one word, else of the first and the last word.
-QString initials(const QString &name);
 // "Good morning" before 12, "Good afternoon" from 12 to 16, "Good evening" from 17.
 QString timeGreeting(const QTime &localTime);
 // The bell's count: 0 while loading or failed; an integer `unread` wins; else the unread items.
@@ -65,7 +63,7 @@ public:
     QString displayName() const;
     QString greetingLine() const;
     QString timeGreeting() const { return m_timeGreeting; }
-    QString initials() const { return header::initials(displayName()); }
+    QString initials() const;
     QString avatarUrl() const;
     bool upgradeVisible() const;
     int unread() const;

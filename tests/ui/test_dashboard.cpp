@@ -7,6 +7,9 @@
 #include "support/test_scope.h"
 
 #include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 #include <ctime>
@@ -384,6 +387,30 @@ private slots:
         ask.clear();
         QVERIFY(ask.wait(500));
         QCOMPARE(ask.takeFirst().first().toInt(), 3);
+    }
+
+    // The view: each tick animates to the next page (450 ms) and reports it; the last page wraps round.
+    void carouselView()
+    {
+        BalanceCarousel::setDefaultInterval(500);
+        TestScope t;
+        QQmlEngine engine;
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/ui/DashboardCarousel.qml")));
+        QVariantList items;
+        for (const char *label : {"ACCOUNT", "SMS", "VOICE", "POINTS"})
+            items << QVariantMap{{"value", "1"}, {"label", label}};
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({{"items", items}, {"width", 400}}));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *paging = object->property("carousel").value<BalanceCarousel *>();
+        QVERIFY(paging);
+        QVERIFY(paging->attached());
+        QList<int> seen;
+        connect(paging, &BalanceCarousel::pageChanged, this, [&] { seen << paging->page(); });
+        QVERIFY(spinUntil([&] { return seen.size() >= 4; }, 6000));
+        QCOMPARE(seen.mid(0, 4), (QList<int>{1, 2, 3, 0}));
+        auto *pages = object->findChild<QQuickItem *>(QStringLiteral("balancePages"));
+        QVERIFY(pages);
+        QCOMPARE(pages->property("contentX").toDouble(), pages->property("originX").toDouble());
     }
 
     void carouselDefaultInterval()
