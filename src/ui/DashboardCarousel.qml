@@ -160,6 +160,8 @@ FocusScope {
                         implicitWidth: fundsRow.implicitWidth + 28
                         implicitHeight: 36
                         focusPolicy: page.index === paging.page ? Qt.StrongFocus : Qt.NoFocus
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                         Accessible.role: Accessible.Button
                         Accessible.name: "Add Funds"
                         onClicked: root.addFunds()

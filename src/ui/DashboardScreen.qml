@@ -28,6 +28,8 @@ Item {
         implicitHeight: 84
         padding: 0
         focusPolicy: Qt.StrongFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.Button
         Accessible.name: (feature.title || "") + ". " + (feature.subtitle || "")
         implicitWidth: 240

@@ -35,6 +35,8 @@ Item {
         implicitWidth: row.implicitWidth + 24
         padding: 0
         focusPolicy: Qt.StrongFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.Button
         Accessible.name: label
         onClicked: tap()
@@ -114,6 +116,8 @@ Item {
             Layout.preferredHeight: 44
             padding: 0
             focusPolicy: Qt.StrongFocus
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             Accessible.role: Accessible.Button
             Accessible.name: "Open profile"
             onClicked: root.openProfileDrawer()

@@ -10,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
 #include <ctime>
@@ -346,6 +347,36 @@ private slots:
         QVERIFY(spinUntil([&] { return !t.session()->signedIn(); }));
         screen.reset(); // the screen leaves while nothing is pending
         QTest::qWait(20);
+    }
+
+    // A desktop has no touch pull: F5 and Ctrl+R refresh as the pull does.
+    void refreshShortcuts_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+R") << int(Qt::Key_R) << int(Qt::ControlModifier);
+    }
+    void refreshShortcuts()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TestScope t;
+        serveDashboard(t);
+        t.service.onJson("GET", "/me", TestScope::defaultUser());
+        t.signIn();
+        QQuickView view;
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(1000, 800);
+        view.setSource(QUrl(QStringLiteral("qrc:/Orvinta/ui/DashboardScreen.qml")));
+        QVERIFY2(view.status() == QQuickView::Ready, qPrintable(view.errors().isEmpty() ? QString() : view.errors().first().toString()));
+        view.show();
+        view.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/wallet/activity").size() == 1; }));
+        QTest::keyClick(&view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/me").size() == 1; }));
+        QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/wallet/activity").size() == 2; }));
     }
 
     void navigation()
