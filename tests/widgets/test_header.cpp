@@ -8,6 +8,9 @@
 #include "support/test_scope.h"
 
 #include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QTest>
 
 namespace {
@@ -222,6 +225,46 @@ private slots:
         state.openNotifications();
         QVERIFY(spinUntil([&] { return !t.scope->sheets()->shownUrls.isEmpty(); }));
         QCOMPARE(t.scope->sheets()->shownUrls.first(), NotificationsSheetModel::kUrl);
+    }
+
+    // The drawn header: badge text, the Upgrade pill and the greeting follow the state.
+    void headerView_data()
+    {
+        QTest::addColumn<bool>("showUpgrade");
+        QTest::addColumn<bool>("highest");
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<bool>("upgradeShown");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("allowed, lower plan, 12 unread") << true << false << 12 << true << "9+";
+        QTest::newRow("allowed, top plan, 3 unread") << true << true << 3 << false << "3";
+        QTest::newRow("not allowed, none unread") << false << false << 0 << false << "";
+    }
+    void headerView()
+    {
+        QFETCH(bool, showUpgrade);
+        QFETCH(bool, highest);
+        QFETCH(int, unread);
+        TestScope t;
+        t.service.onJson("GET", "/notifications", QJsonObject{{QStringLiteral("unread"), unread}});
+        QJsonObject user = TestScope::defaultUser();
+        user.insert(QStringLiteral("plan"), QJsonObject{{QStringLiteral("name"), QStringLiteral("Pro")},
+                                                        {QStringLiteral("is_highest"), highest}});
+        t.signIn(QStringLiteral("tok"), user);
+        QQmlEngine engine;
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/widgets/StickyHeader.qml")));
+        std::unique_ptr<QObject> header(component.createWithInitialProperties(
+            {{"greeting", true}, {"showUpgrade", showUpgrade}, {"width", 900}}));
+        QVERIFY2(header, qPrintable(component.errorString()));
+        auto *badgeItem = header->findChild<QQuickItem *>(QStringLiteral("headerBadge"));
+        auto *upgrade = header->findChild<QQuickItem *>(QStringLiteral("headerUpgrade"));
+        QVERIFY(badgeItem && upgrade);
+        QFETCH(QString, badge);
+        QVERIFY(spinUntil([&] { return notificationFeed(t.scope.get())->status() == AsyncProviderBase::Ready; }));
+        QCOMPARE(badgeItem->isVisible(), !badge.isEmpty());
+        QCOMPARE(badgeItem->childItems().first()->property("text").toString(), badge);
+        QTEST(upgrade->isVisible(), "upgradeShown");
+        QCOMPARE(header->findChild<QObject *>(QStringLiteral("headerBell"))->property("accessibleName").toString(),
+                 unread > 0 ? QStringLiteral("Notifications, %1 unread").arg(unread) : QStringLiteral("Notifications"));
     }
 
     void sheetPhases()
