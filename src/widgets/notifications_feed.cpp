@@ -1,6 +1,6 @@
 #include "notifications_feed.h"
 
-#include "core/network/api_client.h"
+#include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
 
@@ -9,8 +9,7 @@ AsyncProvider<QJsonObject> *notificationFeed(ProviderScope *scope)
     return scope->providers()->notificationsProvider();
 }
 
-// Local until the session carries the operation.
 QCoro::Task<> markNotificationRead(ProviderScope *scope, QJsonValue id)
 {
-    co_await scope->apiClient()->post(QStringLiteral("/notifications/") + pathId(id) + QStringLiteral("/read"));
+    co_await scope->session()->markNotificationRead(std::move(id));
 }
