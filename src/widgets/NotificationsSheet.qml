@@ -99,6 +99,9 @@ Item {
                 model: visible ? sheet.tiles : []
                 keyNavigationEnabled: true
                 focus: true
+                // The feed is fetched again after a tile is marked read: keep the focused tile.
+                property int keptIndex: 0
+                onModelChanged: Qt.callLater(() => { if (count > 0) currentIndex = Math.min(keptIndex, count - 1) })
                 ScrollBar.vertical: ScrollBar {}
 
                 delegate: AbstractButton {
@@ -108,6 +111,8 @@ Item {
                     readonly property bool unread: modelData.unread
                     readonly property color kind: modelData.color
                     width: ListView.view.width
+                    focus: ListView.isCurrentItem
+                    onActiveFocusChanged: if (activeFocus) list.keptIndex = index
                     implicitHeight: Math.max(64, textLabel.implicitHeight + 28)
                     padding: 0
                     focusPolicy: Qt.StrongFocus
@@ -115,7 +120,10 @@ Item {
                     Keys.onEnterPressed: clicked()
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.text + (unread ? ", unread" : "")
-                    onClicked: sheet.tap(index)
+                    onClicked: {
+                        list.keptIndex = index
+                        sheet.tap(index)
+                    }
 
                     background: Rectangle {
                         radius: 16

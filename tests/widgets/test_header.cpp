@@ -11,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QTest>
 
 namespace {
@@ -320,6 +321,32 @@ private slots:
         QCOMPARE(t.service.requestsTo("GET", "/notifications").size(), 1);
         QVERIFY(sheet.tiles().first().toMap().value("unread").toBool());
         QVERIFY(t.scope->feedback()->shown.isEmpty());
+    }
+
+    // Keyboard: the first tile has focus, Down moves to the next, Enter marks it read.
+    void sheetKeyboard()
+    {
+        TestScope t;
+        t.service.onJson("GET", "/notifications", feed(QJsonArray{note(21), note(22)}));
+        t.service.onJson("POST", "/notifications/22/read", QJsonObject{});
+        t.signIn();
+        QQuickView view;
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(600, 700);
+        view.setSource(QUrl(NotificationsSheetModel::kUrl));
+        QCOMPARE(view.status(), QQuickView::Ready);
+        view.show();
+        view.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        auto *list = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("notificationList"));
+        QVERIFY(list);
+        QVERIFY(spinUntil([&] { return list->property("count").toInt() == 2; }));
+        list->forceActiveFocus();
+        QTest::keyClick(&view, Qt::Key_Down);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QVERIFY(spinUntil([&] { return t.service.requestsTo("POST", "/notifications/22/read").size() == 1; }));
+        QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/notifications").size() == 2; }));
+        QVERIFY(spinUntil([&] { return list->property("currentIndex").toInt() == 1; }));
     }
 
     void twoQuickTapsSendTwice()
