@@ -1,0 +1,201 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+import "../widgets"
+
+// The home screen: the greeting header, the balance carousel, the feature cards, this month's
+// counters, the recent activity and the promotion banner. Pull the list down, press F5 or
+// Ctrl+R, or use the refresh button to read the user again and re-fetch the cards.
+Item {
+    id: root
+    implicitWidth: 1000
+    implicitHeight: 760
+
+    DashboardController { id: dash }
+
+    Shortcut {
+        sequences: ["F5", "Ctrl+R"]
+        context: Qt.WindowShortcut
+        onActivated: dash.refresh()
+    }
+
+    // A feature card: a tinted tile with the icon, the title over the subtitle, a chevron.
+    component FeatureCard: AbstractButton {
+        id: card
+        property var feature: ({})
+        readonly property color tint: feature.color || "#6366F1"
+        implicitHeight: 84
+        padding: 0
+        focusPolicy: Qt.StrongFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        Accessible.role: Accessible.Button
+        Accessible.name: (feature.title || "") + ". " + (feature.subtitle || "")
+        implicitWidth: 240
+        background: Item {
+            SectionCard {
+                anchors.fill: parent
+                scale: card.down ? 0.98 : 1
+                Behavior on scale { NumberAnimation { duration: 120 } }
+            }
+            FocusRing { visible: card.visualFocus; radius: Theme.cardRadius }
+        }
+        contentItem: RowLayout {
+            spacing: 12
+            Rectangle {
+                Layout.leftMargin: 14
+                width: 46; height: 46; radius: 14
+                color: Qt.rgba(card.tint.r, card.tint.g, card.tint.b, 0.14)
+                Icon { anchors.centerIn: parent; name: card.feature.icon || "campaign"; size: 24; color: card.tint }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Label {
+                    Layout.fillWidth: true
+                    text: card.feature.title || ""
+                    color: Theme.text
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 15
+                    font.weight: Font.ExtraBold
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: card.feature.subtitle || ""
+                    color: "#64748B"
+                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    font.pixelSize: 12
+                }
+            }
+            Rectangle {
+                Layout.rightMargin: 14
+                width: 26; height: 26; radius: 13
+                color: Qt.rgba(card.tint.r, card.tint.g, card.tint.b, 0.12)
+                Icon { anchors.centerIn: parent; name: "chevron_right"; size: 18; color: card.tint }
+            }
+        }
+    }
+
+    AppShell {
+        id: shell
+        anchors.fill: parent
+        selected: 0
+        header: StickyHeader {
+            greeting: true
+            showUpgrade: true
+        }
+
+        Flickable {
+            id: flick
+            objectName: "dashboardList"
+            anchors.fill: parent
+            clip: true
+            contentWidth: width
+            contentHeight: content.implicitHeight + 48
+            boundsBehavior: Flickable.DragOverBounds
+            readonly property real pullThreshold: 72
+            onDragEnded: if (contentY < -pullThreshold) dash.refresh()
+            ScrollBar.vertical: ScrollBar {}
+
+            // The pull indicator sits above the content while pulling and while refreshing.
+            BusyIndicator {
+                objectName: "refreshIndicator"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: Math.max(8, -flick.contentY - height - 8) + flick.contentY
+                width: 36; height: 36
+                visible: dash.refreshing || flick.contentY < -16
+                running: visible
+                opacity: dash.refreshing ? 1 : Math.min(1, -flick.contentY / flick.pullThreshold)
+                Accessible.name: "Refreshing"
+            }
+
+            ColumnLayout {
+                id: content
+                x: Math.max(16, (flick.width - width) / 2)
+                y: 12 + (dash.refreshing ? 44 : 0)
+                width: Math.min(flick.width - 32, 1080)
+                spacing: 18
+                Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Item { Layout.fillWidth: true }
+                    HeaderIconButton {
+                        objectName: "refreshButton"
+                        icon.name: "refresh"
+                        accessibleName: "Refresh"
+                        enabled: !dash.refreshing
+                        implicitWidth: 34
+                        implicitHeight: 34
+                        ToolTip.visible: hovered
+                        ToolTip.text: "Refresh (F5)"
+                        onTap: dash.refresh()
+                    }
+                }
+
+                DashboardCarousel {
+                    id: carousel
+                    Layout.fillWidth: true
+                    Layout.topMargin: -8
+                    items: dash.balances
+                    validity: dash.validity
+                    onAddFunds: dash.go("/wallet")
+                    opacity: 0
+                    transform: Translate { id: carouselShift; y: carousel.height * 0.08 }
+                    ParallelAnimation {
+                        running: true
+                        NumberAnimation { target: carousel; property: "opacity"; to: 1; duration: 350; easing.type: Easing.OutCubic }
+                        NumberAnimation { target: carouselShift; property: "y"; to: 0; duration: 350; easing.type: Easing.OutCubic }
+                    }
+                }
+
+                GridLayout {
+                    objectName: "featureGrid"
+                    Layout.fillWidth: true
+                    columns: 2
+                    columnSpacing: 14
+                    rowSpacing: 14
+                    Repeater {
+                        model: dash.features
+                        FeatureCard {
+                            required property var modelData
+                            feature: modelData
+                            onClicked: dash.go(modelData.route)
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                        }
+                    }
+                    // Keeps the columns equal when the last row holds one card.
+                    Item { visible: dash.features.length % 2 === 1; Layout.fillWidth: true; Layout.preferredWidth: 1 }
+                }
+
+                DashboardStatsCard {
+                    id: statsCard
+                    Layout.fillWidth: true
+                    stats: dash.statistics
+                    opacity: 0
+                    SequentialAnimation {
+                        running: true
+                        PauseAnimation { duration: 100 }
+                        NumberAnimation { target: statsCard; property: "opacity"; to: 1; duration: 300 }
+                    }
+                }
+
+                DashboardActivityCard {
+                    Layout.fillWidth: true
+                    phase: dash.activityPhase
+                    rows: dash.activityRows
+                    onSeeAll: dash.go("/wallet")
+                }
+
+                PromoBanner {
+                    Layout.fillWidth: true
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "core/providers/async_provider.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QQmlEngine>
+#include <QTimer>
+#include <QVariantList>
+#include <QCoroTask>
+#include <optional>
+
+class ProviderScope;
+class SessionNotifier;
+
+// The rules of the home screen, free of any view.
+namespace dashboard {
+// The four carousel entries {value, label}: ACCOUNT, SMS, VOICE, POINTS.
+QVariantList balanceItems(const QJsonObject &balances);
+// The wallet's `balances`, an empty object when the wallet or its balances are absent.
+QJsonObject balancesOf(const std::optional<QJsonObject> &user);
+// The plan's name as text, "Free" without one.
+QString planName(const std::optional<QJsonObject> &plan);
+// "Valid until Mar 5, 2026" from the subscription's renews_at (else current_period_end),
+// or "<plan> plan" when there is no readable time.
+QString validity(const QJsonObject &user, const QString &planName);
+// The feature cards shown for these add-ons: {title, subtitle, icon, color, route}.
+QVariantList featureCards(const QStringList &addons);
+// The four counters {label, icon, color, value}; value 0 without data.
+QVariantList statistics(const std::optional<QJsonObject> &stats);
+// One movement as a row {label, icon, color, amount, date}.
+QVariantMap activityRow(const QJsonObject &record);
+QString activityAmount(const QJsonObject &record);
+// "Mar 5, 2026 · 09:07" in local time, "Earlier" without a readable time.
+QString longDate(const QJsonValue &at);
+} // namespace dashboard
+
+// The balance carousel's paging: the page shown and the 5-second auto-advance. The view
+// animates each advance it is asked for and reports every page it settles on.
+class BalanceCarousel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int page READ page NOTIFY pageChanged)
+    Q_PROPERTY(int count READ count WRITE setCount NOTIFY countChanged)
+    Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY intervalChanged)
+    // The view's page list is shown and can be driven.
+    Q_PROPERTY(bool attached READ attached WRITE setAttached NOTIFY attachedChanged)
+
+public:
+    static constexpr int kIntervalMs = 5000;
+    static constexpr int kAnimationMs = 450;
+    // Tests shorten the interval of every carousel made afterwards; 0 restores the default.
+    static void setDefaultInterval(int ms);
+
+    explicit BalanceCarousel(QObject *parent = nullptr);
+
+    int page() const { return m_page; }
+    int count() const { return m_count; }
+    void setCount(int count);
+    int interval() const { return m_timer.interval(); }
+    void setInterval(int ms);
+    bool attached() const { return m_attached; }
+    void setAttached(bool attached);
+
+    // The page view settled on `page`, by a swipe or at the end of an animation.
+    Q_INVOKABLE void settle(int page);
+
+signals:
+    void pageChanged();
+    void countChanged();
+    void intervalChanged();
+    void attachedChanged();
+    // Animate to `page` over kAnimationMs with an ease-out cubic curve.
+    void advanceRequested(int page);
+
+private:
+    void tick();
+
+    QTimer m_timer;
+    int m_page = 0;
+    int m_count = 4;
+    bool m_attached = false;
+};
+
+// The home screen's state: the session's balances, plan and add-ons, the statistics and the
+// recent activity, each following its own provider, and pull-to-refresh.
+class DashboardScreen : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(DashboardController)
+    Q_PROPERTY(QVariantList balances READ balances NOTIFY sessionChanged)
+    Q_PROPERTY(QString validity READ validity NOTIFY sessionChanged)
+    Q_PROPERTY(QVariantList features READ features NOTIFY sessionChanged)
+    Q_PROPERTY(QVariantList statistics READ statistics NOTIFY statisticsChanged)
+    // "loading", "error", "empty" or "list".
+    Q_PROPERTY(QString activityPhase READ activityPhase NOTIFY activityChanged)
+    Q_PROPERTY(QVariantList activityRows READ activityRows NOTIFY activityChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+
+public:
+    static constexpr int kActivityRows = 4;
+
+    explicit DashboardScreen(QObject *parent = nullptr);
+    ~DashboardScreen() override;
+
+    QVariantList balances() const;
+    QString validity() const;
+    QVariantList features() const;
+    QVariantList statistics() const;
+    QString activityPhase() const;
+    QVariantList activityRows() const;
+    bool refreshing() const { return m_refreshing; }
+
+    // Pull-to-refresh: the user again, then the activity and the statistics; a failed user
+    // read ends it silently and leaves the lists alone.
+    Q_INVOKABLE void refresh();
+    QCoro::Task<> refreshAsync();
+    // Replaces the location: "/wallet" and the feature routes.
+    Q_INVOKABLE void go(const QString &route);
+
+signals:
+    void sessionChanged();
+    void statisticsChanged();
+    void activityChanged();
+    void refreshingChanged();
+
+private:
+    void setRefreshing(bool on);
+
+    ProviderScope *m_scope;
+    SessionNotifier *m_session;
+    AsyncProvider<QJsonArray> *m_activity;
+    AsyncProvider<QJsonObject> *m_stats;
+    AsyncProviderBase::Watch m_activityWatch;
+    AsyncProviderBase::Watch m_statsWatch;
+    bool m_refreshing = false;
+};
+
+// The statistics provider as the dashboard reads it (the `data` object of GET /me/stats).
+AsyncProvider<QJsonObject> *dashboardStats(ProviderScope *scope);

@@ -1,0 +1,207 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// The top bar of every framed screen: the avatar (opens the profile drawer), the greeting or
+// the title and subtitle, the screen's `actions`, "Add-ons", the bell and, when allowed, "Upgrade".
+//   StickyHeader { title: "Reminders"; subtitle: "..."; HeaderIconButton { icon.name: "add"; onTap: ... } }
+Item {
+    id: root
+    property string title: ""
+    property string subtitle: ""
+    property bool greeting: false
+    property bool showUpgrade: false
+    // Views shown before the "Add-ons" pill.
+    default property alias actions: actionRow.data
+    // The frame that holds this header (AppShell hands itself over); its profile drawer opens
+    // from the avatar. Without one, the nearest enclosing frame is used.
+    property var shell: null
+
+    implicitWidth: 360
+    implicitHeight: 72
+    z: 2
+
+    // A pill: an icon and a label on a tint (Add-ons) or on the brand gradient (Upgrade).
+    component Pill: AbstractButton {
+        id: pill
+        signal tap()
+        property string glyph
+        property string label
+        property color tint: "#D946EF"
+        property bool onGradient: false
+
+        implicitHeight: 36
+        implicitWidth: row.implicitWidth + 24
+        padding: 0
+        focusPolicy: Qt.StrongFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        Accessible.role: Accessible.Button
+        Accessible.name: label
+        onClicked: tap()
+
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                visible: !pill.onGradient
+                radius: height / 2
+                color: Qt.rgba(pill.tint.r, pill.tint.g, pill.tint.b, pill.down ? 0.22 : 0.14)
+            }
+            GradientBox {
+                anchors.fill: parent
+                visible: pill.onGradient
+                radius: height / 2
+                colors: Kit.brandColors
+                opacity: pill.down ? 0.85 : 1
+            }
+            FocusRing { visible: pill.visualFocus; radius: height / 2 }
+        }
+        contentItem: Item {
+            Row {
+                id: row
+                anchors.centerIn: parent
+                spacing: 6
+                Icon { anchors.verticalCenter: parent.verticalCenter; name: pill.glyph; size: 18
+                       color: pill.onGradient ? "white" : pill.tint }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: pill.label
+                    font.pixelSize: 13
+                    font.weight: Font.Bold
+                    color: pill.onGradient ? "white" : pill.tint
+                }
+            }
+        }
+    }
+
+    HeaderState { id: state; showUpgrade: root.showUpgrade }
+
+    function openProfileDrawer() {
+        if (shell && typeof shell.openProfileDrawer === "function") {
+            shell.openProfileDrawer()
+            return
+        }
+        for (let p = root.parent; p; p = p.parent) {
+            if (typeof p.openProfileDrawer === "function") {
+                p.openProfileDrawer()
+                return
+            }
+        }
+    }
+
+    SoftShadow {
+        anchors.fill: bar
+        anchors.margins: -extent
+        blur: 18
+        offsetY: 4
+        color: Theme.softShadow
+    }
+    Rectangle {
+        id: bar
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 10
+
+        AbstractButton {
+            id: avatarButton
+            objectName: "headerAvatar"
+            Layout.preferredWidth: 44
+            Layout.preferredHeight: 44
+            padding: 0
+            focusPolicy: Qt.StrongFocus
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Accessible.role: Accessible.Button
+            Accessible.name: "Open profile"
+            onClicked: root.openProfileDrawer()
+            background: FocusRing { visible: avatarButton.visualFocus; radius: width / 2; anchors.margins: -2 }
+            contentItem: Avatar {
+                name: state.displayName
+                url: state.avatarUrl
+                size: 44
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: root.greeting ? state.greetingLine : root.title
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 18
+                font.weight: Font.ExtraBold
+                color: Theme.text
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: root.greeting || root.subtitle !== ""
+                text: root.greeting ? state.timeGreeting : root.subtitle
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 13
+                color: "#64748B"
+            }
+        }
+
+        Row {
+            id: actionRow
+            spacing: 8
+            Layout.alignment: Qt.AlignVCenter
+        }
+
+        Pill {
+            objectName: "headerAddons"
+            glyph: "extension"
+            label: "Add-ons"
+            tint: "#D946EF"
+            onTap: state.openAddons()
+        }
+
+        HeaderIconButton {
+            id: bell
+            objectName: "headerBell"
+            icon.name: "notifications_none"
+            icon.color: Theme.text
+            accessibleName: state.unread > 0 ? "Notifications, " + state.unread + " unread" : "Notifications"
+            onTap: state.openNotifications()
+            Rectangle {
+                objectName: "headerBadge"
+                visible: state.badge !== ""
+                x: parent.width - width / 2 - 6
+                y: -4
+                height: 18
+                width: Math.max(18, badgeText.implicitWidth + 8)
+                radius: 9
+                color: "#F43F5E"
+                border.width: 2
+                border.color: Theme.surface
+                Label {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: state.badge
+                    color: "white"
+                    font.pixelSize: 10
+                    font.weight: Font.Bold
+                }
+            }
+        }
+
+        Pill {
+            objectName: "headerUpgrade"
+            visible: state.upgradeVisible
+            glyph: "workspace_premium"
+            label: "Upgrade"
+            onGradient: true
+            onTap: state.openPlans()
+        }
+    }
+}
