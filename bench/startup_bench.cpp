@@ -19,6 +19,8 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QProcess>
+#include "app_startup.h"
+
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QRegularExpression>
@@ -40,11 +42,7 @@ int runApp(int argc, char *argv[], bool signedIn)
 {
     QGuiApplication app(argc, argv);
     const qint64 t0 = bench::startNs(app.arguments());
-    QGuiApplication::setApplicationName(QStringLiteral("Orvinta"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvinta"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    AppTheme::loadFonts();
+    startup::prepareApplication();
 
     MemorySecureStore secure;
     if (signedIn) {
@@ -62,9 +60,10 @@ int runApp(int argc, char *argv[], bool signedIn)
 
     ProviderScope scope;
     QQmlApplicationEngine engine;
+    startup::prepareEngine(engine);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml")));
+    engine.load(startup::rootViewUrl());
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window) {
         std::printf("error=the root view is not a window\n");

@@ -7,7 +7,7 @@ out=${1:-$root/build/gallery}
 shift || true
 cd "$root"
 [ -f build/dev/build.ninja ] || cmake --preset dev
-cmake --build build/dev -j3 --target orvinta-gallery
+cmake --build build/dev -j3 --target orvinta-gallery orvinta-standin
 api=()
 standin=build/dev/tools/standin/orvinta-standin
 if [ -x "$standin" ]; then

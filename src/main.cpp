@@ -1,12 +1,10 @@
+#include "app_startup.h"
 #include "core/provider_scope.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/store.h"
-#include "core/theme/app_theme.h"
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QCoroTask>
 
@@ -15,11 +13,7 @@ Q_IMPORT_QML_PLUGIN(OrvintaPlugin)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Orvinta"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvinta"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    AppTheme::loadFonts();
+    startup::prepareApplication();
 
     KeychainSecureStore keychain;
     Store::setBackend(&keychain);
@@ -27,8 +21,9 @@ int main(int argc, char *argv[])
 
     ProviderScope scope;
     QQmlApplicationEngine engine;
+    startup::prepareEngine(engine);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml")));
+    engine.load(startup::rootViewUrl());
     return app.exec();
 }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
-import "../widgets"
 
 // The four most recent wallet movements, with "See All" to the wallet.
 SectionCard {

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
-import "../widgets"
 
 // The balance carousel: one brand-gradient card per balance, swiped or auto-advanced every
 // 5 seconds (450 ms, ease-out cubic, wrapping round), with a row of dots below.

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
-import "../widgets"
 
 // The home screen: the greeting header, the balance carousel, the feature cards, this month's
 // counters, the recent activity and the promotion banner. Pull the list down, press F5 or

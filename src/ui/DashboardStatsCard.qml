@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
-import "../widgets"
 
 // This month's usage: four equal columns separated by thin lines.
 SectionCard {

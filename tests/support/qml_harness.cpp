@@ -1,5 +1,7 @@
 #include "support/qml_harness.h"
 
+#include "app_startup.h"
+
 #include <QMutex>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -65,6 +67,7 @@ QStringList allQmlFiles()
 
 std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QString &url, const QVariantMap &props)
 {
+    startup::prepareEngine(engine);
     QQmlComponent component(&engine, QUrl(url));
     if (component.isError()) {
         for (const auto &e : component.errors())

@@ -10,6 +10,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include "app_startup.h"
+
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
@@ -366,6 +368,7 @@ private slots:
         t.service.onJson("GET", "/me", TestScope::defaultUser());
         t.signIn();
         QQuickView view;
+        startup::prepareEngine(*view.engine());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(1000, 800);
         view.setSource(QUrl(QStringLiteral("qrc:/Orvinta/ui/DashboardScreen.qml")));
@@ -426,6 +429,7 @@ private slots:
         BalanceCarousel::setDefaultInterval(500);
         TestScope t;
         QQmlEngine engine;
+        startup::prepareEngine(engine);
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/ui/DashboardCarousel.qml")));
         QVariantList items;
         for (const char *label : {"ACCOUNT", "SMS", "VOICE", "POINTS"})

@@ -11,6 +11,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include "app_startup.h"
+
 #include <QQuickView>
 #include <QTest>
 
@@ -252,6 +254,7 @@ private slots:
                                                         {QStringLiteral("is_highest"), highest}});
         t.signIn(QStringLiteral("tok"), user);
         QQmlEngine engine;
+        startup::prepareEngine(engine);
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/widgets/StickyHeader.qml")));
         std::unique_ptr<QObject> header(component.createWithInitialProperties(
             {{"greeting", true}, {"showUpgrade", showUpgrade}, {"width", 900}}));
@@ -331,6 +334,7 @@ private slots:
         t.service.onJson("POST", "/notifications/22/read", QJsonObject{});
         t.signIn();
         QQuickView view;
+        startup::prepareEngine(*view.engine());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(600, 700);
         view.setSource(QUrl(NotificationsSheetModel::kUrl));

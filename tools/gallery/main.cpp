@@ -20,6 +20,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
+#include "app_startup.h"
+
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -180,8 +182,8 @@ int main(int argc, char *argv[])
     QCoro::waitFor(Store::markOnboardingSeen());
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml")));
+    startup::prepareEngine(engine);
+    engine.load(startup::rootViewUrl());
     auto *appWindow = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!appWindow) {
         qCritical("the root view did not load");

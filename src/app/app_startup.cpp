@@ -1,0 +1,32 @@
+#include "app_startup.h"
+
+#include "core/theme/app_theme.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlEngine>
+#include <QQuickStyle>
+
+namespace startup {
+
+void prepareApplication()
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Orvinta"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvinta"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    AppTheme::loadFonts();
+}
+
+void prepareEngine(QQmlEngine &engine)
+{
+    // The kit's QML-only types are found through the module's qmldir at qrc:/Orvinta.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+QUrl rootViewUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
+}
+
+} // namespace startup
