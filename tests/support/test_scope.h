@@ -39,6 +39,18 @@ struct TestScope
         Store::reset();
     }
 
+    // A second scope over the same store and double, as after a restart.
+    struct Fresh
+    {
+        std::unique_ptr<ProviderScope> scope;
+        explicit Fresh(TestScope &t)
+        {
+            ProviderScope::Options o;
+            o.apiRoot = t.service.root();
+            scope = std::make_unique<ProviderScope>(o);
+        }
+    };
+
     SessionNotifier *session() { return scope->session(); }
     ApiClient *api() { return scope->apiClient(); }
 

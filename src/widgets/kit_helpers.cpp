@@ -1,0 +1,76 @@
+#include "kit_helpers.h"
+
+#include "kit_logic.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+int KitHelpers::wideMinWidth() const
+{
+    return kit::kWideMinWidth;
+}
+
+QVariantList KitHelpers::navItems() const
+{
+    QVariantList out;
+    for (const kit::NavItem &n : kit::navItems())
+        out << QVariantMap{{QStringLiteral("label"), n.label},
+                           {QStringLiteral("icon"), n.icon},
+                           {QStringLiteral("activeIcon"), n.activeIcon},
+                           {QStringLiteral("route"), n.route}};
+    return out;
+}
+
+QString KitHelpers::initials(const QString &name) const
+{
+    return kit::initials(name);
+}
+
+bool KitHelpers::isImageAddress(const QString &url) const
+{
+    return kit::isImageAddress(url);
+}
+
+std::optional<QJsonObject> KitHelpers::planOf(const QVariant &plan)
+{
+    const QJsonValue v = QJsonValue::fromVariant(plan);
+    if (!v.isObject())
+        return std::nullopt;
+    return v.toObject();
+}
+
+bool KitHelpers::isHighest(const QVariant &plan) const
+{
+    return kit::isHighest(planOf(plan));
+}
+
+QString KitHelpers::promoFor(const QVariant &plan) const
+{
+    return kit::promoFor(planOf(plan)) == kit::Promo::Addons ? QStringLiteral("addons") : QStringLiteral("premium");
+}
+
+QString KitHelpers::planName(const QVariant &plan) const
+{
+    return kit::planName(planOf(plan));
+}
+
+bool KitHelpers::isWide(qreal windowWidth) const
+{
+    return kit::isWide(windowWidth);
+}
+
+QString KitHelpers::litLabel(int index, qreal windowWidth) const
+{
+    return kit::litLabel(index, windowWidth);
+}
+
+QVariantList KitHelpers::quickActions(const QVariant &addons) const
+{
+    QStringList keys;
+    const QJsonValue v = QJsonValue::fromVariant(addons);
+    for (const QJsonValue &k : v.toArray())
+        if (k.isString())
+            keys << k.toString();
+    return kit::toVariant(kit::quickActions(keys));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QJsonObject>
+#include <QVariant>
+#include <optional>
+#include <QtQml/qqmlregistration.h>
+
+// The kit's rules for the views (QML singleton `Kit`); the rules themselves live in kit_logic.
+class KitHelpers : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Kit)
+    QML_SINGLETON
+    Q_PROPERTY(int wideMinWidth READ wideMinWidth CONSTANT)
+    Q_PROPERTY(QVariantList navItems READ navItems CONSTANT)
+    // Indigo, violet, magenta: the brand gradient. Indigo, violet, orange: the logo gradient.
+    Q_PROPERTY(QVariantList brandColors READ brandColors CONSTANT)
+    Q_PROPERTY(QVariantList logoColors READ logoColors CONSTANT)
+
+public:
+    explicit KitHelpers(QObject *parent = nullptr) : QObject(parent) {}
+
+    int wideMinWidth() const;
+    QVariantList navItems() const;
+    QVariantList brandColors() const { return {QStringLiteral("#6366F1"), QStringLiteral("#8B5CF6"), QStringLiteral("#D946EF")}; }
+    QVariantList logoColors() const { return {QStringLiteral("#6366F1"), QStringLiteral("#8B5CF6"), QStringLiteral("#F97316")}; }
+
+    Q_INVOKABLE QString initials(const QString &name) const;
+    Q_INVOKABLE bool isImageAddress(const QString &url) const;
+    // `plan` as QML sees the user record's plan (a map, or undefined).
+    Q_INVOKABLE bool isHighest(const QVariant &plan) const;
+    Q_INVOKABLE QString promoFor(const QVariant &plan) const; // "premium" or "addons"
+    Q_INVOKABLE QString planName(const QVariant &plan) const;
+    Q_INVOKABLE bool isWide(qreal windowWidth) const;
+    Q_INVOKABLE QString litLabel(int index, qreal windowWidth) const;
+    Q_INVOKABLE QVariantList quickActions(const QVariant &addons) const;
+
+    static std::optional<QJsonObject> planOf(const QVariant &plan);
+};

@@ -1,0 +1,247 @@
+#include "paint_items.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace {
+// Three box blurs in a row approximate a Gaussian of standard deviation `sigma`.
+QList<int> boxesFor(qreal sigma)
+{
+    const int n = 3;
+    const qreal ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int wl = int(std::floor(ideal));
+    if (wl % 2 == 0)
+        --wl;
+    const int wu = wl + 2;
+    const int m = int(std::round((12 * sigma * sigma - n * wl * wl - 4 * n * wl - 3 * n) / (-4.0 * wl - 4)));
+    QList<int> sizes;
+    for (int i = 0; i < n; ++i)
+        sizes << (i < m ? wl : wu);
+    return sizes;
+}
+
+// One box blur of half-width r along rows (stride 1) or columns (stride = bytesPerLine).
+void boxPass(uchar *data, int length, int lines, qsizetype step, qsizetype lineStep, int r, QList<int> &buf)
+{
+    buf.resize(length);
+    const int width = 2 * r + 1;
+    for (int line = 0; line < lines; ++line) {
+        uchar *p = data + line * lineStep;
+        int sum = 0;
+        for (int i = 0; i < length; ++i)
+            buf[i] = p[i * step];
+        for (int i = 0; i <= r && i < length; ++i)
+            sum += buf[i];
+        for (int i = 0; i < length; ++i) {
+            p[i * step] = uchar(sum / width);
+            const int add = i + r + 1;
+            const int sub = i - r;
+            if (add < length)
+                sum += buf[add];
+            if (sub >= 0)
+                sum -= buf[sub];
+        }
+    }
+}
+
+void blurAlpha(QImage &img, qreal sigma)
+{
+    if (sigma <= 0.3)
+        return;
+    QList<int> buf;
+    for (int size : boxesFor(sigma)) {
+        const int r = (size - 1) / 2;
+        if (r < 1)
+            continue;
+        boxPass(img.bits(), img.width(), img.height(), 1, img.bytesPerLine(), r, buf);
+        boxPass(img.bits(), img.height(), img.width(), img.bytesPerLine(), 1, r, buf);
+    }
+}
+
+QList<QColor> colorList(const QVariantList &colors)
+{
+    QList<QColor> out;
+    for (const QVariant &v : colors) {
+        QColor c = v.value<QColor>();
+        if (!c.isValid())
+            c = QColor(v.toString());
+        if (c.isValid())
+            out << c;
+    }
+    return out;
+}
+
+void setStops(QLinearGradient &g, const QList<QColor> &colors)
+{
+    if (colors.size() == 1) {
+        g.setColorAt(0, colors[0]);
+        g.setColorAt(1, colors[0]);
+        return;
+    }
+    for (int i = 0; i < colors.size(); ++i)
+        g.setColorAt(qreal(i) / (colors.size() - 1), colors[i]);
+}
+
+QPainterPath roundedBox(const QRectF &r, qreal radius, bool squareBottom)
+{
+    QPainterPath path;
+    radius = qBound<qreal>(0, radius, qMin(r.width(), r.height()) / 2);
+    if (!squareBottom) {
+        path.addRoundedRect(r, radius, radius);
+        return path;
+    }
+    path.moveTo(r.left(), r.bottom());
+    path.lineTo(r.left(), r.top() + radius);
+    path.arcTo(QRectF(r.left(), r.top(), 2 * radius, 2 * radius), 180, -90);
+    path.lineTo(r.right() - radius, r.top());
+    path.arcTo(QRectF(r.right() - 2 * radius, r.top(), 2 * radius, 2 * radius), 90, -90);
+    path.lineTo(r.right(), r.bottom());
+    path.closeSubpath();
+    return path;
+}
+} // namespace
+
+// ---------------------------------------------------------------- SoftShadow
+
+SoftShadow::SoftShadow(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    connect(this, &SoftShadow::changed, this, [this] { update(); });
+}
+
+void SoftShadow::setColor(const QColor &c) { if (c != m_color) { m_color = c; emit changed(); } }
+void SoftShadow::setRadius(qreal r) { if (r != m_radius) { m_radius = r; emit changed(); } }
+void SoftShadow::setBlur(qreal b) { if (b != m_blur) { m_blur = b; emit changed(); } }
+void SoftShadow::setOffsetY(qreal y) { if (y != m_offsetY) { m_offsetY = y; emit changed(); } }
+
+qreal SoftShadow::extent() const
+{
+    return std::ceil(3 * sigmaFor(m_blur) + std::abs(m_offsetY));
+}
+
+QImage SoftShadow::mask(QSize box, qreal radius, qreal blur, qreal offsetY, int extent)
+{
+    // Wide shadows are blurred at half resolution: the result is soft anyway.
+    const qreal sigma = sigmaFor(blur);
+    const qreal scale = sigma > 8 ? 0.5 : 1.0;
+    const QSize full(box.width() + 2 * extent, box.height() + 2 * extent);
+    QImage img(QSize(qMax(1, int(std::ceil(full.width() * scale))), qMax(1, int(std::ceil(full.height() * scale)))),
+               QImage::Format_Alpha8);
+    img.fill(0);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPath(roundedBox(QRectF(extent, extent + offsetY, box.width(), box.height()), radius, false));
+    }
+    blurAlpha(img, sigma * scale);
+    return img;
+}
+
+void SoftShadow::paint(QPainter *painter)
+{
+    const int ext = int(extent());
+    const QSize box(int(width()) - 2 * ext, int(height()) - 2 * ext);
+    if (box.width() <= 0 || box.height() <= 0 || m_color.alpha() == 0)
+        return;
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5").arg(box.width()).arg(box.height()).arg(m_radius).arg(m_blur).arg(m_offsetY);
+    if (key != m_maskKey) {
+        m_mask = mask(box, m_radius, m_blur, m_offsetY, ext);
+        m_maskKey = key;
+        m_tinted = QImage();
+    }
+    if (m_tinted.isNull() || m_tintedColor != m_color) {
+        m_tinted = QImage(m_mask.size(), QImage::Format_ARGB32_Premultiplied);
+        m_tinted.fill(m_color);
+        QPainter p(&m_tinted);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, m_mask);
+        m_tintedColor = m_color;
+    }
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(0, 0, width(), height()), m_tinted);
+}
+
+// ---------------------------------------------------------------- GradientBox
+
+GradientBox::GradientBox(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    m_colors = {QColor(0x63, 0x66, 0xF1), QColor(0x8B, 0x5C, 0xF6), QColor(0xD9, 0x46, 0xEF)};
+    connect(this, &GradientBox::changed, this, [this] { update(); });
+}
+
+void GradientBox::setColors(const QVariantList &c) { if (c != m_colors) { m_colors = c; emit changed(); } }
+void GradientBox::setDirection(Direction d) { if (d != m_direction) { m_direction = d; emit changed(); } }
+void GradientBox::setRadius(qreal r) { if (r != m_radius) { m_radius = r; emit changed(); } }
+void GradientBox::setSquareBottom(bool s) { if (s != m_squareBottom) { m_squareBottom = s; emit changed(); } }
+void GradientBox::setShimmer(qreal s) { if (s != m_shimmer) { m_shimmer = s; emit changed(); } }
+void GradientBox::setShimmerColor(const QColor &c) { if (c != m_shimmerColor) { m_shimmerColor = c; emit changed(); } }
+
+void GradientBox::paint(QPainter *painter)
+{
+    const QRectF r(0, 0, width(), height());
+    const QList<QColor> colors = colorList(m_colors);
+    if (r.isEmpty() || colors.isEmpty())
+        return;
+    QPointF end = m_direction == Diagonal ? r.bottomRight() : m_direction == Horizontal ? r.topRight() : r.bottomLeft();
+    QLinearGradient g(r.topLeft(), end);
+    setStops(g, colors);
+    const QPainterPath path = roundedBox(r, m_radius, m_squareBottom);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->fillPath(path, g);
+    if (m_shimmer >= 0) {
+        // A slanted band that starts left of the box and leaves on the right.
+        const qreal band = r.width() * 0.45;
+        const qreal x = -band + m_shimmer * (r.width() + band);
+        QLinearGradient s(QPointF(x, 0), QPointF(x + band, r.height() * 0.35));
+        QColor clear = m_shimmerColor;
+        clear.setAlpha(0);
+        s.setColorAt(0, clear);
+        s.setColorAt(0.5, m_shimmerColor);
+        s.setColorAt(1, clear);
+        painter->setClipPath(path);
+        painter->fillRect(r, s);
+    }
+}
+
+// ---------------------------------------------------------------- GradientText
+
+GradientText::GradientText(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    m_colors = {QColor(0x63, 0x66, 0xF1), QColor(0x8B, 0x5C, 0xF6), QColor(0xD9, 0x46, 0xEF)};
+    connect(this, &GradientText::changed, this, [this] { update(); });
+    relayout();
+}
+
+void GradientText::setText(const QString &t) { if (t != m_text) { m_text = t; relayout(); emit changed(); } }
+void GradientText::setFont(const QFont &f) { if (f != m_font) { m_font = f; relayout(); emit changed(); } }
+void GradientText::setColors(const QVariantList &c) { if (c != m_colors) { m_colors = c; emit changed(); } }
+
+void GradientText::relayout()
+{
+    const QFontMetricsF fm(m_font);
+    setImplicitSize(std::ceil(fm.horizontalAdvance(m_text)), std::ceil(fm.height()));
+}
+
+void GradientText::paint(QPainter *painter)
+{
+    const QList<QColor> colors = colorList(m_colors);
+    if (m_text.isEmpty() || colors.isEmpty())
+        return;
+    const QFontMetricsF fm(m_font);
+    QPainterPath path;
+    path.addText(QPointF(0, fm.ascent()), m_font, m_text);
+    const QRectF bounds = path.boundingRect();
+    QLinearGradient g(bounds.topLeft(), bounds.bottomRight());
+    setStops(g, colors);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillPath(path, g);
+}

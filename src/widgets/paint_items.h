@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// A soft blurred shadow of a rounded box, drawn without graphical effects. The item is the box
+// grown by `extent` on every side: anchor it with `anchors.fill: box; anchors.margins: -extent`.
+class SoftShadow : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
+    Q_PROPERTY(qreal blur READ blur WRITE setBlur NOTIFY changed)
+    Q_PROPERTY(qreal offsetY READ offsetY WRITE setOffsetY NOTIFY changed)
+    Q_PROPERTY(qreal extent READ extent NOTIFY changed)
+
+public:
+    explicit SoftShadow(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &c);
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal r);
+    qreal blur() const { return m_blur; }
+    void setBlur(qreal b);
+    qreal offsetY() const { return m_offsetY; }
+    void setOffsetY(qreal y);
+    // Room the blur needs around the box (three standard deviations plus the offset).
+    qreal extent() const;
+    // A blur radius as a Gaussian standard deviation, the usual design-tool conversion.
+    static qreal sigmaFor(qreal blur) { return blur > 0 ? blur * 0.57735 + 0.5 : 0; }
+
+    void paint(QPainter *painter) override;
+
+    // The blurred alpha mask of a rounded box of the given size inside an image grown by `extent`.
+    static QImage mask(QSize box, qreal radius, qreal blur, qreal offsetY, int extent);
+
+signals:
+    void changed();
+
+private:
+    QColor m_color = QColor(0x63, 0x66, 0xF1, 26);
+    qreal m_radius = 0;
+    qreal m_blur = 20;
+    qreal m_offsetY = 0;
+    QImage m_mask;
+    QString m_maskKey;
+    QImage m_tinted;
+    QColor m_tintedColor;
+};
+
+// A rounded box filled with a linear gradient of evenly spaced colours, with an optional
+// moving shimmer band clipped to the box.
+class GradientBox : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList colors READ colors WRITE setColors NOTIFY changed)
+    Q_PROPERTY(Direction direction READ direction WRITE setDirection NOTIFY changed)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
+    Q_PROPERTY(bool squareBottom READ squareBottom WRITE setSquareBottom NOTIFY changed)
+    Q_PROPERTY(qreal shimmer READ shimmer WRITE setShimmer NOTIFY changed)
+    Q_PROPERTY(QColor shimmerColor READ shimmerColor WRITE setShimmerColor NOTIFY changed)
+
+public:
+    enum Direction { Diagonal, Horizontal, Vertical };
+    Q_ENUM(Direction)
+
+    explicit GradientBox(QQuickItem *parent = nullptr);
+
+    QVariantList colors() const { return m_colors; }
+    void setColors(const QVariantList &c);
+    Direction direction() const { return m_direction; }
+    void setDirection(Direction d);
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal r);
+    bool squareBottom() const { return m_squareBottom; }
+    void setSquareBottom(bool s);
+    qreal shimmer() const { return m_shimmer; }
+    void setShimmer(qreal s);
+    QColor shimmerColor() const { return m_shimmerColor; }
+    void setShimmerColor(const QColor &c);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    QVariantList m_colors;
+    Direction m_direction = Diagonal;
+    qreal m_radius = 0;
+    bool m_squareBottom = false;
+    qreal m_shimmer = -1; // below 0: no shimmer; 0..1 sweeps left to right
+    QColor m_shimmerColor = QColor(255, 255, 255, 97);
+};
+
+// One run of text painted with a linear gradient laid over its own bounds.
+class GradientText : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY changed)
+    Q_PROPERTY(QVariantList colors READ colors WRITE setColors NOTIFY changed)
+
+public:
+    explicit GradientText(QQuickItem *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &t);
+    QFont font() const { return m_font; }
+    void setFont(const QFont &f);
+    QVariantList colors() const { return m_colors; }
+    void setColors(const QVariantList &c);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void changed();
+
+private:
+    void relayout();
+
+    QString m_text;
+    QFont m_font;
+    QVariantList m_colors;
+};

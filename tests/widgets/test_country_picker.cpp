@@ -1,0 +1,156 @@
+#include "country_picker.h"
+#include "core/sheets.h"
+#include "support/qml_harness.h"
+#include "support/test_scope.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+// The country sheet: its filtered list, the value showCountryPicker hands back, and the keyboard path
+// through the real sheet in the root view.
+class CountryPickerTest : public QObject
+{
+    Q_OBJECT
+
+    static QStringList codesOf(const QVariantList &rows)
+    {
+        QStringList codes;
+        for (const QVariant &r : rows)
+            codes << r.toMap().value("code").toString();
+        return codes;
+    }
+
+    // The running picker's search field inside the root view (null until the sheet is shown).
+    static QQuickItem *findByAccessibleName(QQuickItem *root, const QString &objectClass)
+    {
+        if (!root)
+            return nullptr;
+        if (QString::fromLatin1(root->metaObject()->className()).contains(objectClass))
+            return root;
+        for (QQuickItem *child : root->childItems())
+            if (QQuickItem *found = findByAccessibleName(child, objectClass))
+                return found;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    void modelFilters()
+    {
+        CountryPickerModel m;
+        QCOMPARE(m.count(), 71);
+        QCOMPARE(m.rowAt(0).value("code").toString(), QStringLiteral("US"));
+        QSignalSpy changed(&m, &CountryPickerModel::rowsChanged);
+        m.setQuery(QStringLiteral("ng"));
+        QCOMPARE(codesOf(m.rows()), (QStringList{"GB", "NG", "HK", "SG", "BD"}));
+        QCOMPARE(changed.count(), 1);
+        const QVariantMap ng = m.rowAt(1);
+        QCOMPARE(ng.value("name").toString(), QStringLiteral("Nigeria"));
+        QCOMPARE(ng.value("dial").toString(), QStringLiteral("234"));
+        QCOMPARE(ng.value("nsn").toInt(), 10);
+        QCOMPARE(ng.value("flag").toString(), countryFlag(QStringLiteral("NG")));
+        QVERIFY(m.rowAt(5).isEmpty());
+        QVERIFY(m.rowAt(-1).isEmpty());
+        m.setQuery(QStringLiteral("+44"));
+        QCOMPARE(m.count(), 0);
+        m.setQuery(QString());
+        QCOMPARE(m.count(), 71);
+    }
+
+    void result_data()
+    {
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("a picked row") << QVariant(countryByCode("KE")->toVariantMap()) << "KE";
+        QTest::newRow("a map with only a code") << QVariant(QVariantMap{{"code", "gh"}}) << "GH";
+        QTest::newRow("dismissed") << QVariant() << "";
+        QTest::newRow("a code not in the table") << QVariant(QVariantMap{{"code", "FJ"}}) << "";
+        QTest::newRow("not a map") << QVariant(42) << "";
+    }
+    void result()
+    {
+        QFETCH(QVariant, answer);
+        QFETCH(QString, code);
+        TestScope t;
+        Sheets *sheets = t.scope->sheets();
+        QString openedUrl;
+        sheets->autoAnswer = [&](const QString &url, const QVariantMap &) {
+            openedUrl = url;
+            return answer;
+        };
+        const QVariant got = syncAwait(showCountryPicker());
+        QCOMPARE(openedUrl, countryPickerUrl());
+        if (code.isEmpty()) {
+            QVERIFY(!got.isValid());
+            return;
+        }
+        const QVariantMap map = got.toMap();
+        QCOMPARE(map, countryByCode(code)->toVariantMap());
+    }
+
+    // Opened through the root view: typing filters, Down reaches the rows, Enter picks.
+    void keyboardPick_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("ken, down, enter") << "ken" << QList<int>{Qt::Key_Down, Qt::Key_Return} << "KE";
+        QTest::newRow("ng, tab, down, enter") << "ng" << QList<int>{Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return}
+                                              << "NG";
+        QTest::newRow("44, down, enter") << "44" << QList<int>{Qt::Key_Down, Qt::Key_Enter} << "GB";
+        QTest::newRow("no text, down x3, up, enter")
+            << "" << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return} << "GB";
+        QTest::newRow("escape dismisses") << "fr" << QList<int>{Qt::Key_Escape} << "";
+    }
+    void keyboardPick()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, code);
+        TestScope t;
+        t.signIn();
+        WarningCatcher catcher;
+        catcher.clear();
+        QQmlEngine engine;
+        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/Main.qml"));
+        QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window);
+        window->show();
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        bool finished = false;
+        QVariant got;
+        auto run = [&]() -> QCoro::Task<> {
+            got = co_await showCountryPicker();
+            finished = true;
+        };
+        auto task = run();
+        QVERIFY(spinUntil([&] { return window->activeFocusItem()
+                                    && QString::fromLatin1(window->activeFocusItem()->metaObject()->className())
+                                           .contains("TextField"); }));
+        QTest::qWait(300); // the sheet's entrance
+        for (const QChar c : typed)
+                QTest::keyClick(window, c.toLatin1());
+        for (int key : keys)
+            QTest::keyClick(window, Qt::Key(key));
+        QVERIFY(spinUntil([&] { return finished; }));
+        QCOMPARE(t.scope->sheets()->openCount(), 0);
+        QTest::qWait(300); // let the sheet's exit finish before the view goes
+        if (code.isEmpty())
+            QVERIFY(!got.isValid());
+        else
+            QCOMPARE(got.toMap().value("code").toString(), code);
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+};
+
+QTEST_MAIN(CountryPickerTest)
+#include "test_country_picker.moc"
