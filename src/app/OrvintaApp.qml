@@ -107,7 +107,7 @@ ApplicationWindow {
         function onShowRequested(id, url, props, kind) {
             const frame = sheetFrame.createObject(window.contentItem, { sheetId: id, source: url, props: props, kind: kind })
             window.openSheets[id] = frame
-            frame.closed.connect(() => delete window.openSheets[id])
+            frame.closed.connect(() => { if (window) delete window.openSheets[id] })
             frame.open()
         }
         function onCloseRequested(id) {

@@ -4,6 +4,8 @@
 #include "core/providers/data_providers.h"
 
 #include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTest>
 
 namespace {
@@ -172,6 +174,33 @@ private slots:
         QCOMPARE(p->value()->size(), 0);
     }
 
+    // QML reaches the providers as Providers.<name> and holds them with ProviderWatch.
+    void qmlWatchesThroughProviderWatch()
+    {
+        TestScope t;
+        t.signIn();
+        t.service.onJson("GET", "/sms/history", QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 3}}}}});
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Orvinta\n"
+                          "QtObject {\n"
+                          "  property ProviderWatch watch: ProviderWatch { provider: Providers.smsHistory }\n"
+                          "  property int count: Providers.smsHistory.hasValue ? Providers.smsHistory.value.length : -1\n"
+                          "  property bool loading: Providers.smsHistory.loading\n"
+                          "  property AsyncProvider detail: Providers.recordingDetail(5)\n"
+                          "}\n",
+                          QUrl(QStringLiteral("inline.qml")));
+        std::unique_ptr<QObject> view(component.create());
+        QVERIFY2(view, qPrintable(component.errorString()));
+        auto *p = t.scope->providers()->smsHistoryProvider();
+        QCOMPARE(p->watchers(), 1);
+        QVERIFY(spinUntil([&] { return view->property("count").toInt() == 1; }));
+        QCOMPARE(view->property("detail").value<AsyncProviderBase *>(),
+                 t.scope->providers()->recordingDetailProvider(5));
+        view.reset();
+        QVERIFY(spinUntil([&] { return p->status() == AsyncProviderBase::Idle; }));
+    }
+
     // Each provider fetches with the token of the moment, not the one it was made with.
     void readsTheClientAtFetchTime()
     {
@@ -188,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DataProvidersTest)
+QTEST_MAIN(DataProvidersTest)
 #include "test_data_providers.moc"

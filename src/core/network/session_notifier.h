@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/json_body.h"
 #include "core/network/session_state.h"
 
 #include <QByteArray>
@@ -122,7 +123,7 @@ public:
     QCoro::Task<QString> aiDraftSms(QString keywords, QString tone);     // data.text, "" when absent
     QCoro::Task<EmailDraft> aiDraftEmail(QString keywords);              // data.subject / data.body, "" when absent
     QCoro::Task<QJsonObject> emailBranding();                            // the object under data (required)
-    QCoro::Task<QJsonObject> saveEmailBranding(QJsonObject branding);    // the object under data (required)
+    QCoro::Task<QJsonObject> saveEmailBranding(JsonBody branding);       // the object under data (required)
 
     // Voice calls, recordings, text-to-speech
     // `message` is sent (untrimmed) only when it is not blank; `audio_url` only when an address is given.
@@ -150,7 +151,7 @@ public:
     QCoro::Task<> cancelReminder(QJsonValue reminderId);                 // nothing (the caller may ignore failures)
     QCoro::Task<> markNotificationRead(QJsonValue notificationId);       // nothing
 
-    // A time as the service takes it: UTC ISO-8601 with milliseconds and a trailing Z.
+    // A time as the service takes it (toWireTime): UTC ISO-8601 with milliseconds and a trailing Z.
     static QString wireTime(const QDateTime &local);
     // A reply value as text: numbers without an exponent, absent or null as "".
     static QString jsonText(const QJsonValue &value);

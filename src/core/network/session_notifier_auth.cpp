@@ -3,6 +3,7 @@
 #include "core/network/session_notifier.h"
 
 #include "core/network/api_client.h"
+#include "core/network/wire_time.h"
 
 #include <QJsonDocument>
 #include <QLocale>
@@ -37,7 +38,7 @@ QString SessionNotifier::jsonText(const QJsonValue &value)
 
 QString SessionNotifier::wireTime(const QDateTime &local)
 {
-    return local.toUTC().toString(Qt::ISODateWithMs);
+    return toWireTime(local);
 }
 
 QString SessionNotifier::messageOr(const QJsonValue &body, const QString &fallback)

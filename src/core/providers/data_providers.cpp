@@ -1,6 +1,7 @@
 #include "core/providers/data_providers.h"
 
 #include "core/network/api_client.h"
+#include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 
 #include <QPointer>
@@ -30,6 +31,14 @@ QCoro::Task<QJsonObject> fetchObject(QPointer<ProviderScope> scope, QString path
     const QJsonValue body = co_await std::move(request);
     co_return shape == Shape::DataRecord ? reply::recordUnderData(body) : reply::wholeBody(body);
 }
+QCoro::Task<QJsonObject> fetchRecordingDetail(QPointer<ProviderScope> scope, QString key)
+{
+    if (!scope)
+        throw RequestError(QStringLiteral("The application is closing."));
+    // The key is the id's text; an id that is not an integer fails here without a request.
+    auto request = scope->session()->recordingDetail(QJsonValue(key));
+    co_return co_await std::move(request);
+}
 } // namespace
 
 DataProviders::DataProviders(ProviderScope *scope)
@@ -47,8 +56,20 @@ DataProviders::DataProviders(ProviderScope *scope)
       m_voiceHistory(list(QStringLiteral("/voice/recent"))),
       m_recordings(list(QStringLiteral("/voice/recordings"))),
       m_dashboardStats(dataRecord(QStringLiteral("/me/stats"))),
-      m_notifications(wholeBody(QStringLiteral("/notifications")))
+      m_notifications(wholeBody(QStringLiteral("/notifications"))),
+      m_recordingDetail([scope = QPointer<ProviderScope>(scope)](QString key) { return fetchRecordingDetail(scope, key); },
+                        this)
 {
+}
+
+DataProviders::RecordProvider *DataProviders::recordingDetailProvider(const QJsonValue &recordingId)
+{
+    return m_recordingDetail(SessionNotifier::jsonText(recordingId));
+}
+
+AsyncProviderBase *DataProviders::recordingDetail(const QVariant &recordingId)
+{
+    return recordingDetailProvider(QJsonValue::fromVariant(recordingId));
 }
 
 DataProviders::ListProvider *DataProviders::list(const QString &path)

@@ -50,6 +50,10 @@ public:
     RecordProvider *dashboardStatsProvider() const { return m_dashboardStats; } // GET /me/stats, data (required)
     RecordProvider *notificationsProvider() const { return m_notifications; }   // GET /notifications, whole body
 
+    // The detail of one call recording, keyed by its id (GET /voice/recordings/<id>, data required).
+    RecordProvider *recordingDetailProvider(const QJsonValue &recordingId);
+    Q_INVOKABLE AsyncProviderBase *recordingDetail(const QVariant &recordingId);
+
     AsyncProviderBase *addonsBase() const { return m_addons; }
     AsyncProviderBase *billingHistoryBase() const { return m_billingHistory; }
     AsyncProviderBase *emailBrandingBase() const { return m_emailBranding; }
@@ -83,4 +87,5 @@ private:
     ListProvider *m_recordings;
     RecordProvider *m_dashboardStats;
     RecordProvider *m_notifications;
+    AsyncProviderFamily<QJsonObject> m_recordingDetail;
 };

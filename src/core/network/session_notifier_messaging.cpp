@@ -1,0 +1,274 @@
+// SMS, e-mail, AI drafting, branding, voice calls, recordings, text-to-speech, contact import
+// and groups, reminders and notifications.
+#include "core/network/session_notifier.h"
+
+#include "core/network/api_client.h"
+
+namespace {
+const QString kCountry = QStringLiteral("US");
+
+QJsonArray phones(const QStringList &recipients)
+{
+    return QJsonArray::fromStringList(recipients);
+}
+
+// `message` goes only when it holds more than white space, and then as typed.
+void addMessage(JsonBody &body, const QString &message)
+{
+    if (!message.trimmed().isEmpty())
+        body.add(QStringLiteral("message"), message);
+}
+
+QJsonObject dataOrEmpty(const QJsonValue &body)
+{
+    const QJsonValue data = reply::wholeBody(body).value(QStringLiteral("data"));
+    return data.isObject() ? data.toObject() : QJsonObject{};
+}
+} // namespace
+
+// ---- SMS, e-mail, AI drafting, branding ----
+
+QCoro::Task<qint64> SessionNotifier::estimateSms(qint64 recipientCount)
+{
+    const JsonBody body{{QStringLiteral("country"), kCountry}, {QStringLiteral("recipients"), recipientCount}};
+    auto request = _apiClient()->post(QStringLiteral("/sms/estimate"), body);
+    const QJsonValue result = co_await std::move(request);
+    co_return static_cast<qint64>(dataOrEmpty(result).value(QStringLiteral("total_minor")).toDouble(0));
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::sendSms(QStringList recipients, QString body)
+{
+    const JsonBody payload{{QStringLiteral("recipients"), phones(recipients)},
+                           {QStringLiteral("body"), body},
+                           {QStringLiteral("country"), kCountry}};
+    auto request = _apiClient()->post(QStringLiteral("/sms/send"), payload);
+    const QJsonValue result = co_await std::move(request);
+    co_await refreshAfterChange(); // the messages went out: report that even if /me fails
+    co_return reply::wholeBody(result);
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::scheduleSms(QStringList recipients, QString body, QDateTime sendAt)
+{
+    const JsonBody payload{{QStringLiteral("recipients"), phones(recipients)},
+                           {QStringLiteral("body"), body},
+                           {QStringLiteral("send_at"), wireTime(sendAt)}};
+    auto request = _apiClient()->post(QStringLiteral("/sms/schedule"), payload);
+    const QJsonValue result = co_await std::move(request);
+    co_return reply::wholeBody(result);
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::sendBulkEmail(QStringList recipients, QString subject, QString body)
+{
+    const JsonBody payload{{QStringLiteral("recipients"), phones(recipients)},
+                           {QStringLiteral("subject"), subject},
+                           {QStringLiteral("body"), body}};
+    auto request = _apiClient()->post(QStringLiteral("/email/send"), payload);
+    const QJsonValue result = co_await std::move(request);
+    co_return reply::wholeBody(result);
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::scheduleEmail(QStringList recipients, QString subject, QString body,
+                                                        QDateTime sendAt)
+{
+    const JsonBody payload{{QStringLiteral("recipients"), phones(recipients)},
+                           {QStringLiteral("subject"), subject},
+                           {QStringLiteral("body"), body},
+                           {QStringLiteral("send_at"), wireTime(sendAt)}};
+    auto request = _apiClient()->post(QStringLiteral("/email/schedule"), payload);
+    const QJsonValue result = co_await std::move(request);
+    co_return reply::wholeBody(result);
+}
+
+QCoro::Task<QString> SessionNotifier::aiDraftSms(QString keywords, QString tone)
+{
+    const JsonBody body{{QStringLiteral("prompt"), keywords}, {QStringLiteral("tone"), tone}};
+    auto request = _apiClient()->post(QStringLiteral("/ai/draft-sms"), body);
+    const QJsonValue result = co_await std::move(request);
+    co_return jsonText(dataOrEmpty(result).value(QStringLiteral("text")));
+}
+
+QCoro::Task<EmailDraft> SessionNotifier::aiDraftEmail(QString keywords)
+{
+    const JsonBody body{{QStringLiteral("prompt"), keywords}, {QStringLiteral("tone"), QStringLiteral("professional")}};
+    auto request = _apiClient()->post(QStringLiteral("/ai/draft-email"), body);
+    const QJsonValue result = co_await std::move(request);
+    const QJsonObject data = dataOrEmpty(result);
+    co_return EmailDraft{jsonText(data.value(QStringLiteral("subject"))), jsonText(data.value(QStringLiteral("body")))};
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::emailBranding()
+{
+    auto request = _apiClient()->get(QStringLiteral("/email/branding"));
+    const QJsonValue result = co_await std::move(request);
+    co_return reply::recordUnderData(result);
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::saveEmailBranding(JsonBody branding)
+{
+    // Sent as the caller built it, keys in the caller's order.
+    auto request = _apiClient()->post(QStringLiteral("/email/branding"), branding);
+    const QJsonValue result = co_await std::move(request);
+    co_return reply::recordUnderData(result);
+}
+
+// ---- voice calls, recordings, text-to-speech ----
+
+QCoro::Task<QJsonObject> SessionNotifier::voiceCall(QStringList recipients, QString message, QString voice, bool record,
+                                                    std::optional<QString> audioUrl)
+{
+    JsonBody body{{QStringLiteral("recipients"), phones(recipients)}};
+    addMessage(body, message);
+    body.add(QStringLiteral("voice"), voice);
+    body.add(QStringLiteral("record"), record);
+    body.add(QStringLiteral("country"), kCountry);
+    if (audioUrl)
+        body.add(QStringLiteral("audio_url"), *audioUrl);
+    auto request = _apiClient()->post(QStringLiteral("/voice/call"), body);
+    const QJsonValue result = co_await std::move(request);
+    co_await refreshAfterChange(); // the calls are placed: report that even if /me fails
+    co_return reply::wholeBody(result);
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::scheduleVoice(QStringList recipients, QString message, QString voice,
+                                                        bool record, QDateTime sendAt, std::optional<QString> audioUrl)
+{
+    JsonBody body{{QStringLiteral("recipients"), phones(recipients)}};
+    addMessage(body, message);
+    body.add(QStringLiteral("voice"), voice);
+    body.add(QStringLiteral("record"), record);
+    body.add(QStringLiteral("send_at"), wireTime(sendAt));
+    if (audioUrl)
+        body.add(QStringLiteral("audio_url"), *audioUrl);
+    auto request = _apiClient()->post(QStringLiteral("/voice/schedule"), body);
+    const QJsonValue result = co_await std::move(request);
+    co_return reply::wholeBody(result);
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::recentVoice()
+{
+    auto request = _apiClient()->get(QStringLiteral("/voice/recent"));
+    const QJsonValue result = co_await std::move(request);
+    co_return reply::listUnderData(result);
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::getCallStatus(QJsonValue callId)
+{
+    const QString path = QStringLiteral("/voice/calls/") + pathId(callId);
+    auto request = _apiClient()->get(path);
+    const QJsonValue result = co_await std::move(request);
+    co_return reply::wholeBody(result);
+}
+
+QCoro::Task<> SessionNotifier::hangupCall(QJsonValue callId)
+{
+    const QString path = QStringLiteral("/voice/calls/") + pathId(callId) + QStringLiteral("/hangup");
+    auto request = _apiClient()->post(path);
+    co_await std::move(request);
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::recordingDetail(QJsonValue recordingId)
+{
+    const QString path = QStringLiteral("/voice/recordings/") + pathId(recordingId);
+    auto request = _apiClient()->get(path);
+    const QJsonValue result = co_await std::move(request);
+    co_return reply::recordUnderData(result);
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::ttsList()
+{
+    auto request = _apiClient()->get(QStringLiteral("/tts"));
+    const QJsonValue result = co_await std::move(request);
+    co_return reply::listUnderData(result);
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::saveTts(QString name, QString text, QString voice)
+{
+    JsonBody body{{QStringLiteral("name"), name}};
+    if (!text.isEmpty())
+        body.add(QStringLiteral("text"), text);
+    body.add(QStringLiteral("voice"), voice);
+    body.add(QStringLiteral("language"), QStringLiteral("en"));
+    auto request = _apiClient()->post(QStringLiteral("/tts"), body);
+    const QJsonValue result = co_await std::move(request);
+    co_return reply::recordUnderData(result);
+}
+
+QCoro::Task<> SessionNotifier::updateTts(QJsonValue messageId, QString name, QString text, QString voice)
+{
+    const QString path = QStringLiteral("/tts/") + pathId(messageId);
+    const JsonBody body{{QStringLiteral("name"), name}, {QStringLiteral("text"), text}, {QStringLiteral("voice"), voice}};
+    auto request = _apiClient()->put(path, body);
+    co_await std::move(request);
+}
+
+QCoro::Task<> SessionNotifier::deleteTts(QJsonValue messageId)
+{
+    const QString path = QStringLiteral("/tts/") + pathId(messageId);
+    auto request = _apiClient()->del(path);
+    co_await std::move(request);
+}
+
+// ---- contacts, groups, reminders, notifications ----
+
+QCoro::Task<qint64> SessionNotifier::importContacts(QList<Recipient> contacts, QString source)
+{
+    if (contacts.isEmpty())
+        co_return 0;
+    QList<JsonBody> items;
+    items.reserve(contacts.size());
+    for (const Recipient &r : contacts)
+        items.append(JsonBody{{QStringLiteral("name"), r.name}, {QStringLiteral("phone"), r.phone}});
+    JsonBody body;
+    body.add(QStringLiteral("contacts"), items);
+    body.add(QStringLiteral("source"), source);
+    auto request = _apiClient()->post(QStringLiteral("/contacts/import"), body);
+    const QJsonValue result = co_await std::move(request);
+    co_return static_cast<qint64>(reply::wholeBody(result).value(QStringLiteral("created")).toDouble(0));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::contactGroups()
+{
+    auto request = _apiClient()->get(QStringLiteral("/contact-groups"));
+    const QJsonValue result = co_await std::move(request);
+    co_return reply::listUnderData(result);
+}
+
+QCoro::Task<QList<Recipient>> SessionNotifier::contactsInGroup(QJsonValue groupId)
+{
+    // The client percent-encodes query values.
+    const ApiClient::Query query{{QStringLiteral("group_id"), jsonText(groupId)}};
+    auto request = _apiClient()->get(QStringLiteral("/contacts"), query);
+    const QJsonValue result = co_await std::move(request);
+    QList<Recipient> out;
+    for (const QJsonValue &item : reply::listUnderData(result)) {
+        const QJsonObject contact = item.toObject();
+        out.append(Recipient{jsonText(contact.value(QStringLiteral("name"))),
+                             jsonText(contact.value(QStringLiteral("phone")))});
+    }
+    co_return out;
+}
+
+QCoro::Task<> SessionNotifier::createReminder(QString channel, QString message, QDateTime remindAt, QString toNumber)
+{
+    const JsonBody body{{QStringLiteral("channel"), channel},
+                        {QStringLiteral("to_number"), toNumber},
+                        {QStringLiteral("message"), message},
+                        {QStringLiteral("remind_at"), wireTime(remindAt)},
+                        {QStringLiteral("timezone"), QStringLiteral("UTC")}};
+    auto request = _apiClient()->post(QStringLiteral("/reminders"), body);
+    co_await std::move(request);
+}
+
+QCoro::Task<> SessionNotifier::cancelReminder(QJsonValue reminderId)
+{
+    const QString path = QStringLiteral("/reminders/") + pathId(reminderId);
+    auto request = _apiClient()->del(path);
+    co_await std::move(request);
+}
+
+QCoro::Task<> SessionNotifier::markNotificationRead(QJsonValue notificationId)
+{
+    const QString path = QStringLiteral("/notifications/") + pathId(notificationId) + QStringLiteral("/read");
+    auto request = _apiClient()->post(path);
+    co_await std::move(request);
+}

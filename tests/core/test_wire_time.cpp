@@ -1,0 +1,56 @@
+#include "core/network/wire_time.h"
+
+#include <QTest>
+#include <QTimeZone>
+#include <cstdlib>
+#include <ctime>
+
+class WireTimeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Lagos is UTC+1 all year: local times must be converted before sending.
+        qputenv("TZ", "Africa/Lagos");
+        tzset();
+    }
+
+    void toWire_data()
+    {
+        QTest::addColumn<QDateTime>("local");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("converted to utc") << QDateTime(QDate(2026, 3, 5), QTime(10, 7)) << "2026-03-05T09:07:00.000Z";
+        QTest::newRow("milliseconds kept") << QDateTime(QDate(2026, 3, 5), QTime(10, 7, 5, 42))
+                                           << "2026-03-05T09:07:05.042Z";
+        QTest::newRow("day rolls back") << QDateTime(QDate(2026, 1, 1), QTime(0, 30)) << "2025-12-31T23:30:00.000Z";
+    }
+    void toWire()
+    {
+        QFETCH(QDateTime, local);
+        QTEST(toWireTime(local), "expected");
+    }
+
+    void fromWire_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("z with ms") << "2026-03-05T09:07:00.000Z" << QDateTime(QDate(2026, 3, 5), QTime(10, 7));
+        QTest::newRow("offset") << "2026-03-05T09:07:00+02:00" << QDateTime(QDate(2026, 3, 5), QTime(8, 7));
+        QTest::newRow("garbage") << "yesterday" << QDateTime();
+        QTest::newRow("empty") << "" << QDateTime();
+    }
+    void fromWire()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const QDateTime got = fromWireTime(text);
+        QCOMPARE(got.isValid(), expected.isValid());
+        if (expected.isValid())
+            QCOMPARE(got.toSecsSinceEpoch(), expected.toSecsSinceEpoch());
+    }
+};
+
+QTEST_GUILESS_MAIN(WireTimeTest)
+#include "test_wire_time.moc"
