@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// The page frame of every main screen.
+//
+//   AppShell {
+//       selected: 1                 // 0 Home, 1 Wallet, 2 Plans, 3 Contacts, -1 none (default)
+//       title: "Wallet"             // shown by the default header only
+//       header: StickyHeader { ... } // optional; replaces the default header, sits above the content
+//       ColumnLayout { ... }         // children are the page content, filling the space below the header
+//   }
+//
+// Wide windows (>= 900 px) get the side rail, narrower ones the bottom bar. The profile drawer is
+// always there, the menu drawer only in the compact layout. A header that declares
+// `property var shell` is handed this frame, so it can call `shell.openProfileDrawer()`.
+// Functions: openProfileDrawer(), openMenuDrawer(), showQuickActions(). `wide` tells the layout.
+Item {
+    id: shell
+    property int selected: -1
+    property string title
+    property Item header: null
+    default property alias content: body.data
+    readonly property real windowWidth: Window.width > 0 ? Window.width : width
+    readonly property bool wide: Kit.isWide(windowWidth)
+
+    implicitWidth: 1280
+    implicitHeight: 800
+
+    function openProfileDrawer() { profile.open() }
+    function openMenuDrawer() { if (menuLoader.item) menuLoader.item.open() }
+    function showQuickActions() { ctl.openQuickActions() }
+
+    ShellController { id: ctl }
+
+    onHeaderChanged: adoptHeader()
+    Component.onCompleted: adoptHeader()
+    function adoptHeader() {
+        if (!header)
+            return
+        header.parent = headerSlot
+        header.width = Qt.binding(() => headerSlot.width)
+        if (header.hasOwnProperty("shell"))
+            header.shell = shell
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.pageBackground
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        SideRail {
+            id: rail
+            objectName: "sideRail"
+            visible: shell.wide
+            Layout.preferredWidth: 240
+            Layout.fillHeight: true
+            selected: shell.selected
+            onNewRequested: shell.showQuickActions()
+        }
+        Rectangle {
+            visible: shell.wide
+            Layout.preferredWidth: 1
+            Layout.fillHeight: true
+            color: Theme.line
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            Item {
+                id: headerSlot
+                objectName: "headerSlot"
+                Layout.fillWidth: true
+                z: 2
+                implicitHeight: shell.header ? shell.header.implicitHeight : defaultHeader.implicitHeight
+
+                // A plain bar for screens that bring no header of their own.
+                Item {
+                    id: defaultHeader
+                    visible: !shell.header
+                    width: parent.width
+                    implicitHeight: 68
+                    SoftShadow {
+                        anchors.fill: headerFill
+                        anchors.margins: -extent
+                        blur: 18
+                        offsetY: 4
+                        color: Theme.softShadow
+                    }
+                    Rectangle { id: headerFill; anchors.fill: parent; color: Theme.surface }
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 20
+                        anchors.rightMargin: 20
+                        spacing: 14
+                        AbstractButton {
+                            id: avatarButton
+                            objectName: "headerAvatar"
+                            implicitWidth: 40
+                            implicitHeight: 40
+                            focusPolicy: Qt.StrongFocus
+                            Accessible.name: "Open profile"
+                            onClicked: shell.openProfileDrawer()
+                            background: FocusRing { visible: avatarButton.visualFocus; radius: 22; anchors.margins: -3 }
+                            contentItem: Avatar { name: ctl.displayName; url: ctl.avatarUrl; size: 40 }
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: shell.title
+                            elide: Text.ElideRight
+                            color: Theme.text
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 18
+                            font.weight: Font.ExtraBold
+                        }
+                    }
+                }
+            }
+
+            Item {
+                id: body
+                objectName: "shellBody"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+            }
+
+            BottomBar {
+                id: bottomBar
+                objectName: "bottomBar"
+                visible: !shell.wide
+                Layout.fillWidth: true
+                selected: shell.selected
+                onNewRequested: shell.showQuickActions()
+                onMenuRequested: shell.openMenuDrawer()
+            }
+        }
+    }
+
+    ProfileDrawer { id: profile }
+    Loader {
+        id: menuLoader
+        objectName: "menuDrawerLoader"
+        active: !shell.wide
+        sourceComponent: AppMenuDrawer {}
+    }
+}

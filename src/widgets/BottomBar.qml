@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// The compact layout's navigation: Home, Contacts, the pulsing "New" action, Wallet and Menu.
+Item {
+    id: bar
+    property int selected: -1
+    signal newRequested()
+    signal menuRequested()
+
+    implicitWidth: 400
+    implicitHeight: 76
+
+    ShellController { id: ctl }
+
+    SoftShadow {
+        anchors.fill: surface
+        anchors.margins: -extent
+        blur: 20
+        offsetY: -4
+        color: Theme.softShadow
+    }
+    Rectangle {
+        id: surface
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    component Tab: AbstractButton {
+        id: tab
+        property string label
+        property string iconName
+        property string activeIcon: iconName
+        property string route
+        property bool lit: false
+        property bool menu: false
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        focusPolicy: Qt.StrongFocus
+        text: label
+        Accessible.name: label
+        Accessible.checkable: !menu
+        Accessible.checked: lit
+        onClicked: menu ? bar.menuRequested() : ctl.go(route)
+        onLitChanged: if (lit) spring.restart()
+        background: Item {
+            FocusRing { visible: tab.visualFocus; radius: 14; gap: -4 }
+        }
+        contentItem: ColumnLayout {
+            spacing: 3
+            Item {
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: 48
+                implicitHeight: 32
+                GradientBox {
+                    anchors.fill: parent
+                    radius: 12
+                    colors: Kit.brandColors
+                    opacity: tab.lit ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
+                }
+                Icon {
+                    id: glyph
+                    anchors.centerIn: parent
+                    name: tab.lit ? tab.activeIcon : tab.iconName
+                    size: 22
+                    color: tab.lit ? "white" : "#64748B"
+                    Behavior on color { ColorAnimation { duration: 280; easing.type: Easing.OutCubic } }
+                    NumberAnimation on scale {
+                        id: spring
+                        running: false
+                        from: 0.6
+                        to: 1.0
+                        duration: 360
+                        easing.type: Easing.OutBack
+                    }
+                }
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: tab.label
+                color: tab.lit ? "#6366F1" : "#64748B"
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                font.weight: tab.lit ? Font.Bold : Font.Medium
+            }
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        spacing: 0
+
+        Tab { objectName: "bar_Home"; label: "Home"; iconName: "grid_view"; route: "/dashboard"; lit: bar.selected === 0 }
+        Tab { objectName: "bar_Contacts"; label: "Contacts"; iconName: "contacts"; route: "/contacts"; lit: bar.selected === 3 }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            AbstractButton {
+                id: fab
+                objectName: "barNew"
+                anchors.centerIn: parent
+                width: 56
+                height: 56
+                focusPolicy: Qt.StrongFocus
+                text: "New"
+                Accessible.name: "New"
+                onClicked: bar.newRequested()
+                // 2.7 s cycle played forwards then backwards: grow over 1.3 s, shimmer from 1.0 s.
+                property real cycle: 0
+                readonly property real ms: cycle * 2700
+                function easeInOut(t) { return t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2 }
+                scale: 1 + 0.06 * easeInOut(Math.min(1, ms / 1300))
+                SequentialAnimation on cycle {
+                    loops: Animation.Infinite
+                    running: bar.visible
+                    NumberAnimation { from: 0; to: 1; duration: 2700 }
+                    NumberAnimation { from: 1; to: 0; duration: 2700 }
+                }
+                background: Item {
+                    SoftShadow {
+                        anchors.fill: disc
+                        anchors.margins: -extent
+                        radius: 28
+                        blur: 16
+                        offsetY: 6
+                        color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.35)
+                    }
+                    GradientBox {
+                        id: disc
+                        anchors.fill: parent
+                        radius: 28
+                        colors: Kit.brandColors
+                        shimmer: fab.ms < 1000 ? -1 : (fab.ms - 1000) / 1700
+                        shimmerColor: Qt.rgba(1, 1, 1, 0.38)
+                    }
+                    FocusRing { visible: fab.visualFocus; radius: 31 }
+                }
+                contentItem: Item { Icon { anchors.centerIn: parent; name: "add"; size: 28; color: "white" } }
+            }
+        }
+
+        Tab { objectName: "bar_Wallet"; label: "Wallet"; iconName: "account_balance_wallet"; route: "/wallet"; lit: bar.selected === 1 }
+        Tab { objectName: "bar_Menu"; label: "Menu"; iconName: "menu"; menu: true }
+    }
+}

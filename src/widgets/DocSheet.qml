@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// A document in a bottom sheet: opens at 70 % of the window's height, its handle drags it
+// between 50 % and 92 %, and a drag down past the lower bound closes it.
+Item {
+    id: root
+    property string title
+    property string text
+    signal done(var result)
+
+    readonly property real windowHeight: Window.height > 0 ? Window.height : 800
+    property real fraction: 0.7
+    implicitWidth: 640
+    implicitHeight: windowHeight * fraction
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: 24
+            Rectangle {
+                anchors.centerIn: parent
+                width: 40
+                height: 4
+                radius: 2
+                color: Theme.line
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.SizeVerCursor
+                property real startY: 0
+                property real startFraction: 0
+                property bool closing: false
+                onPressed: (mouse) => { startY = mapToGlobal(mouse.x, mouse.y).y; startFraction = root.fraction; closing = false }
+                onPositionChanged: (mouse) => {
+                    const dy = mapToGlobal(mouse.x, mouse.y).y - startY
+                    const wanted = startFraction - dy / root.windowHeight
+                    closing = wanted < 0.5 - 0.06
+                    root.fraction = Math.max(0.5, Math.min(0.92, wanted))
+                }
+                onReleased: if (closing) root.done(undefined)
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 12
+            Layout.bottomMargin: 8
+            Label {
+                Layout.fillWidth: true
+                text: root.title
+                elide: Text.ElideRight
+                color: Theme.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 18
+                font.weight: Font.ExtraBold
+            }
+            AbstractButton {
+                id: closeButton
+                objectName: "docClose"
+                implicitWidth: 40
+                implicitHeight: 40
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: "Close"
+                onClicked: root.done(undefined)
+                background: Rectangle {
+                    radius: 20
+                    color: closeButton.hovered ? Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.06) : "transparent"
+                    FocusRing { visible: closeButton.visualFocus; radius: 22; gap: 0 }
+                }
+                contentItem: Item { Icon { anchors.centerIn: parent; name: "close"; size: 22; color: Theme.text } }
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.line }
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: availableWidth
+            Label {
+                width: parent ? parent.width : 600
+                padding: 20
+                text: root.text
+                wrapMode: Text.Wrap
+                color: Theme.text
+                lineHeight: 1.25
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.title
+            }
+        }
+    }
+}

@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// The "New" sheet of campaign shortcuts. Closes with the chosen route; the caller navigates.
+Item {
+    id: root
+    signal done(var result)
+
+    implicitWidth: 560
+    implicitHeight: column.implicitHeight + 36
+
+    ShellController { id: ctl }
+
+    ColumnLayout {
+        id: column
+        x: 20
+        y: 12
+        width: root.width - 40
+        spacing: 10
+
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: 40
+            implicitHeight: 4
+            radius: 2
+            color: Theme.line
+        }
+        RowLayout {
+            Layout.topMargin: 8
+            Layout.bottomMargin: 4
+            spacing: 12
+            IconChip { icon: "auto_awesome"; size: 44; radius: 14; iconSize: 22 }
+            ColumnLayout {
+                spacing: 2
+                Label {
+                    text: "Quick actions"
+                    color: Theme.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 18
+                    font.weight: Font.ExtraBold
+                }
+                Label {
+                    text: "Pick a task to get started"
+                    color: "#64748B"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                }
+            }
+        }
+        Repeater {
+            model: ctl.quickActions
+            delegate: AbstractButton {
+                id: tile
+                required property var modelData
+                required property int index
+                objectName: "quick_" + modelData.title
+                Layout.fillWidth: true
+                implicitHeight: 68
+                focusPolicy: Qt.StrongFocus
+                text: modelData.title
+                Accessible.name: modelData.title
+                Accessible.description: modelData.subtitle
+                opacity: 0
+                transform: Translate { id: shift }
+                Entrance {
+                    running: true
+                    target: tile
+                    shift: shift
+                    delay: tile.index * 60
+                    duration: 260
+                    distance: tile.width * 0.06
+                }
+                onClicked: root.done(modelData.route)
+                background: Rectangle {
+                    radius: 16
+                    color: tile.hovered ? Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.04) : "transparent"
+                    border.width: 1
+                    border.color: Theme.line
+                    FocusRing { visible: tile.visualFocus; radius: 18; gap: 0 }
+                }
+                contentItem: RowLayout {
+                    spacing: 14
+                    GradientBox {
+                        Layout.leftMargin: 12
+                        implicitWidth: 46
+                        implicitHeight: 46
+                        radius: 14
+                        colors: tile.modelData.colors
+                        direction: tile.modelData.horizontal ? GradientBox.Horizontal : GradientBox.Diagonal
+                        Icon { anchors.centerIn: parent; name: tile.modelData.icon; size: 24; color: "white" }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            Layout.fillWidth: true
+                            text: tile.modelData.title
+                            elide: Text.ElideRight
+                            color: Theme.text
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 15
+                            font.weight: Font.Bold
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: tile.modelData.subtitle
+                            elide: Text.ElideRight
+                            color: "#64748B"
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 12
+                        }
+                    }
+                    Icon { Layout.rightMargin: 12; name: "chevron_right"; size: 22; color: "#64748B" }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import Orvinta
+
+// A cyan recipient pill; only its close icon removes it (`onRemove`).
+Item {
+    id: root
+    property string label
+    signal remove()
+
+    implicitWidth: row.implicitWidth + 18
+    implicitHeight: row.implicitHeight + 14
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 20
+        color: Qt.rgba(0x22 / 255, 0xD3 / 255, 0xEE / 255, 0.12)
+    }
+    Row {
+        id: row
+        x: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.label
+            color: "#22D3EE"
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.Bold
+        }
+        AbstractButton {
+            id: close
+            objectName: "removeButton"
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: 16
+            implicitHeight: 16
+            padding: 0
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: "Remove " + root.label
+            onClicked: root.remove()
+            contentItem: Icon { name: "close"; size: 16; color: "#22D3EE" }
+            background: FocusRing { visible: close.visualFocus; radius: 8; gap: 2 }
+        }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+import Orvinta
+
+// The 52 px square add button on the brand gradient. `onTap` runs on a tap or Space/Enter.
+AbstractButton {
+    id: root
+    signal tap()
+    property string accessibleName: "Add"
+
+    implicitWidth: 52
+    implicitHeight: 52
+    padding: 0
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: accessibleName
+    onClicked: tap()
+
+    background: GradientBox {
+        radius: 14
+        colors: Kit.brandColors
+        FocusRing { visible: root.visualFocus; radius: 14 }
+    }
+    contentItem: Item {
+        Icon { anchors.centerIn: parent; name: "add"; size: 22; color: "white" }
+    }
+}
