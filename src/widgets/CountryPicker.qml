@@ -73,11 +73,11 @@ FocusScope {
                 anchors.rightMargin: 18
                 spacing: 8
 
-                Text {
-                    // Globe.
-                    text: "\u{1F310}"
-                    font.pixelSize: 18
+                SvgIcon {
+                    name: "public"
                     color: "#6366F1"
+                    implicitWidth: 20
+                    implicitHeight: 20
                     Accessible.ignored: true
                 }
                 Text {
@@ -92,15 +92,20 @@ FocusScope {
                 }
             }
 
-            DragHandler {
-                target: null
-                yAxis.enabled: true
-                xAxis.enabled: false
-                onActiveChanged: if (active) grip.startExtent = sheet.extent
-                onTranslationChanged: {
-                    if (!active || sheet.windowHeight <= 0)
+            MouseArea {
+                // Scene positions: the sheet moves under the pointer while it resizes.
+                property real startY: 0
+                anchors.fill: parent
+                cursorShape: Qt.SizeVerCursor
+                onPressed: (mouse) => {
+                    startY = mapToItem(null, mouse.x, mouse.y).y
+                    grip.startExtent = sheet.extent
+                }
+                onPositionChanged: (mouse) => {
+                    if (!pressed || sheet.windowHeight <= 0)
                         return
-                    const next = grip.startExtent - translation.y / sheet.windowHeight
+                    const dy = mapToItem(null, mouse.x, mouse.y).y - startY
+                    const next = grip.startExtent - dy / sheet.windowHeight
                     sheet.extent = Math.max(sheet.minExtent, Math.min(sheet.maxExtent, next))
                 }
             }
@@ -129,13 +134,13 @@ FocusScope {
                 border.width: search.activeFocus ? 1.5 : 0
                 border.color: Theme.primary
             }
-            Text {
-                // Search icon.
+            SvgIcon {
                 anchors.left: parent.left
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                text: "\u2315"
-                font.pixelSize: 18
+                width: 20
+                height: 20
+                name: "search"
                 color: Theme.inputPrefixIcon
                 Accessible.ignored: true
             }

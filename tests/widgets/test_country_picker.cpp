@@ -25,17 +25,17 @@ class CountryPickerTest : public QObject
         return codes;
     }
 
-    // The running picker's search field inside the root view (null until the sheet is shown).
-    static QQuickItem *findByAccessibleName(QQuickItem *root, const QString &objectClass)
+    // Every visible item under `root` whose class name contains `objectClass`, in tree order.
+    static QList<QQuickItem *> findAll(QQuickItem *root, const QString &objectClass)
     {
-        if (!root)
-            return nullptr;
+        QList<QQuickItem *> out;
+        if (!root || !root->isVisible())
+            return out;
         if (QString::fromLatin1(root->metaObject()->className()).contains(objectClass))
-            return root;
+            out << root;
         for (QQuickItem *child : root->childItems())
-            if (QQuickItem *found = findByAccessibleName(child, objectClass))
-                return found;
-        return nullptr;
+            out << findAll(child, objectClass);
+        return out;
     }
 
 private slots:
@@ -118,7 +118,7 @@ private slots:
         WarningCatcher catcher;
         catcher.clear();
         QQmlEngine engine;
-        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/Main.qml"));
+        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
         QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
         auto *window = qobject_cast<QQuickWindow *>(root.get());
         QVERIFY(window);
@@ -148,6 +148,72 @@ private slots:
             QVERIFY(!got.isValid());
         else
             QCOMPARE(got.toMap().value("code").toString(), code);
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    // A tap on a row picks it; dragging the handle resizes the sheet within its limits.
+    void tapAndDrag()
+    {
+        TestScope t;
+        t.signIn();
+        WarningCatcher catcher;
+        catcher.clear();
+        QQmlEngine engine;
+        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
+        QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        window->resize(1000, 800);
+        window->show();
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        bool finished = false;
+        QVariant got;
+        auto run = [&]() -> QCoro::Task<> {
+            got = co_await showCountryPicker();
+            finished = true;
+        };
+        auto task = run();
+        QQuickItem *sheet = nullptr;
+        QVERIFY(spinUntil([&] {
+            // Up from the focused search field to the sheet's root.
+            for (QQuickItem *i = window->activeFocusItem(); i; i = i->parentItem())
+                if (i->property("extent").isValid())
+                    sheet = i;
+            return sheet != nullptr;
+        }));
+        QTest::qWait(300);
+        QCOMPARE(sheet->height(), 640.0); // 80 % of the window
+
+        // Drag the handle up: the sheet grows, but never past 94 % (the frame may cap it lower).
+        const QPointF grip = sheet->mapToScene(QPointF(sheet->width() / 2, 20));
+        QTest::mousePress(window, Qt::LeftButton, {}, grip.toPoint());
+        for (int dy = 10; dy <= 400; dy += 10)
+            QTest::mouseMove(window, (grip - QPointF(0, dy)).toPoint(), 5);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, (grip - QPointF(0, 400)).toPoint());
+        QCOMPARE(sheet->property("extent").toReal(), 0.94);
+        // And down: never below half the window.
+        const QPointF grip2 = sheet->mapToScene(QPointF(sheet->width() / 2, 20));
+        QTest::mousePress(window, Qt::LeftButton, {}, grip2.toPoint());
+        const int room = int(window->height() - grip2.y()) - 2;
+        for (int dy = 10; dy <= room; dy += 10)
+            QTest::mouseMove(window, (grip2 + QPointF(0, dy)).toPoint(), 5);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, (grip2 + QPointF(0, room)).toPoint());
+        QCOMPARE(sheet->property("extent").toReal(), 0.5);
+        QTest::qWait(100);
+
+        for (const QChar c : QStringLiteral("jam"))
+            QTest::keyClick(window, c.toLatin1());
+        QList<QQuickItem *> rows;
+        QVERIFY(spinUntil([&] {
+            rows = findAll(sheet, QStringLiteral("ItemDelegate"));
+            return rows.size() == 1;
+        }));
+        const QPointF centre = rows.first()->mapToScene(QPointF(rows.first()->width() / 2, rows.first()->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(spinUntil([&] { return finished; }));
+        QCOMPARE(got.toMap(), countryByCode("JM")->toVariantMap());
+        QTest::qWait(300);
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 };
