@@ -1,14 +1,9 @@
 import QtQuick
 import Orvinta
+import "../widgets" as Widgets
 
-// One icon of the shipped set, painted in one colour at a square size.
-SvgIcon {
-    id: root
-    property real size: 24
-    width: size
-    height: size
+// The kit's icon with its size as implicit size too, so layouts keep it square.
+Widgets.Icon {
     implicitWidth: size
     implicitHeight: size
-    color: Theme.text
-    Accessible.ignored: true
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
+import "../widgets" as Widgets
 
 // "/forgot-password": asks for a reset code by e-mail.
 Item {
@@ -51,13 +52,13 @@ Item {
                 font.pixelSize: 13
             }
         }
-        AuthMainButton {
+        Widgets.GradientButton {
             objectName: "forgotSubmit"
             Layout.fillWidth: true
             Layout.topMargin: 20
-            text: "Send Reset Code"
+            label: "Send Reset Code"
             loading: ctl.loading
-            onTriggered: ctl._submit()
+            onClicked: ctl._submit()
         }
         AuthLinkLine {
             lead: "Remember your password?  "

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
+import "../widgets" as Widgets
 
 // "/login": sign-in with e-mail and password.
 AuthPage {
@@ -65,13 +66,13 @@ AuthPage {
         Layout.topMargin: 12
         message: ctl.error
     }
-    AuthMainButton {
+    Widgets.GradientButton {
         objectName: "loginSubmit"
         Layout.fillWidth: true
         Layout.topMargin: 18
-        text: "Login"
+        label: "Login"
         loading: ctl.loading
-        onTriggered: ctl._submit()
+        onClicked: ctl._submit()
     }
     RowLayout {
         Layout.fillWidth: true

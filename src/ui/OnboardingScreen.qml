@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
+import "../widgets" as Widgets
 
 // "/onboarding": the first-run pages; hands over to registration or sign-in.
 Item {
@@ -258,7 +259,7 @@ Item {
         anchors.bottomMargin: 20
         spacing: 0
 
-        AuthBrandLogo {
+        Widgets.AuthLogo {
             Layout.alignment: Qt.AlignLeft
             size: 34
         }
@@ -408,14 +409,14 @@ Item {
                     border.color: backButton.visualFocus ? "#6366F1" : Theme.line
                 }
             }
-            AuthMainButton {
+            Widgets.GradientButton {
                 objectName: "onboardingNext"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 3
-                text: ctl.mainLabel
-                iconName: "arrow_forward"
+                label: ctl.mainLabel
+                icon: "arrow_forward"
                 enabled: ctl.canContinue
-                onTriggered: ctl._next()
+                onClicked: ctl._next()
             }
         }
         Label {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Controls.Material
 import Orvinta
+import "../widgets" as Widgets
 
 // "/otp-login": sign-in with a one-time code; first the e-mail or phone, then the code.
 Item {
@@ -85,13 +86,13 @@ Item {
             Layout.topMargin: 12
             message: ctl.error
         }
-        AuthMainButton {
+        Widgets.GradientButton {
             objectName: "otpSubmit"
             Layout.fillWidth: true
             Layout.topMargin: 20
-            text: ctl.codeSent ? "Verify & sign in" : "Send me a code"
+            label: ctl.codeSent ? "Verify & sign in" : "Send me a code"
             loading: ctl.loading
-            onTriggered: ctl.codeSent ? ctl._verify() : ctl._sendCode()
+            onClicked: ctl.codeSent ? ctl._verify() : ctl._sendCode()
         }
         RowLayout {
             visible: ctl.codeSent

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
+import "../widgets" as Widgets
 
 // "/register": a new account with the live password checklist.
 AuthPage {
@@ -114,13 +115,13 @@ AuthPage {
         Layout.topMargin: 12
         message: ctl.error
     }
-    AuthMainButton {
+    Widgets.GradientButton {
         objectName: "registerSubmit"
         Layout.fillWidth: true
         Layout.topMargin: 22
-        text: "Register"
+        label: "Register"
         loading: ctl.loading
-        onTriggered: ctl._submit()
+        onClicked: ctl._submit()
     }
     AuthLinkLine {
         lead: "Already have an account?  "

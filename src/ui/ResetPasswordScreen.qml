@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
+import "../widgets" as Widgets
 
 // "/reset-password?email=": the reset code and a new password twice.
 Item {
@@ -106,13 +107,13 @@ Item {
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
-        AuthMainButton {
+        Widgets.GradientButton {
             objectName: "resetSubmit"
             Layout.fillWidth: true
             Layout.topMargin: 20
-            text: "Reset Password"
+            label: "Reset Password"
             loading: ctl.loading
-            onTriggered: ctl._submit()
+            onClicked: ctl._submit()
         }
         AuthLinkLine {
             lead: "Back to "

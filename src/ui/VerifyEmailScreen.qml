@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
+import "../widgets" as Widgets
 
 // "/verify-email?email=": the six-digit code e-mailed after registration.
 Item {
@@ -63,13 +64,13 @@ Item {
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
-        AuthMainButton {
+        Widgets.GradientButton {
             objectName: "verifyEmailSubmit"
             Layout.fillWidth: true
             Layout.topMargin: 20
-            text: "Verify Email"
+            label: "Verify Email"
             loading: ctl.loading
-            onTriggered: ctl._verify()
+            onClicked: ctl._verify()
         }
         AuthLinkLine {
             lead: "Back to "

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
+import "../widgets" as Widgets
 
 // "/verify-phone": the number and how the code comes, then the code.
 AuthPage {
@@ -246,13 +247,13 @@ AuthPage {
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
     }
-    AuthMainButton {
+    Widgets.GradientButton {
         objectName: "verifyPhoneSubmit"
         Layout.fillWidth: true
         Layout.topMargin: 20
-        text: ctl.codeSent ? "Verify Phone" : (ctl.method === "call" ? "Call Me With the Code" : "Send Code")
+        label: ctl.codeSent ? "Verify Phone" : (ctl.method === "call" ? "Call Me With the Code" : "Send Code")
         loading: ctl.loading
-        onTriggered: ctl.codeSent ? ctl._verify() : ctl._sendSelected()
+        onClicked: ctl.codeSent ? ctl._verify() : ctl._sendSelected()
     }
     AuthLinkLine {
         lead: "Wrong account?  "
