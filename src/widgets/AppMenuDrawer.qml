@@ -138,7 +138,7 @@ Drawer {
                     target: drawer
                     function onRunsChanged() { entrance.play() }
                 }
-                Component.onCompleted: if (drawer.opened) entrance.play()
+                Component.onCompleted: if (drawer.visible) entrance.play()
                 Loader {
                     id: loader
                     width: parent.width

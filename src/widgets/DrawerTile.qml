@@ -63,11 +63,8 @@ AbstractButton {
             font.pixelSize: 14
             font.weight: Font.Bold
         }
-        Item {
+        Row {
             id: trailingSlot
-            implicitWidth: childrenRect.width
-            implicitHeight: childrenRect.height
-            visible: children.length > 0
         }
     }
 }

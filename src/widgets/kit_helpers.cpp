@@ -4,7 +4,18 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJSValue>
 #include <QJsonValue>
+
+namespace {
+// A JS object passed from QML arrives wrapped as a QJSValue.
+QJsonValue jsonOf(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<QJSValue>())
+        return QJsonValue::fromVariant(v.value<QJSValue>().toVariant());
+    return QJsonValue::fromVariant(v);
+}
+} // namespace
 
 int KitHelpers::wideMinWidth() const
 {
@@ -34,7 +45,7 @@ bool KitHelpers::isImageAddress(const QString &url) const
 
 std::optional<QJsonObject> KitHelpers::planOf(const QVariant &plan)
 {
-    const QJsonValue v = QJsonValue::fromVariant(plan);
+    const QJsonValue v = jsonOf(plan);
     if (!v.isObject())
         return std::nullopt;
     return v.toObject();
@@ -68,7 +79,7 @@ QString KitHelpers::litLabel(int index, qreal windowWidth) const
 QVariantList KitHelpers::quickActions(const QVariant &addons) const
 {
     QStringList keys;
-    const QJsonValue v = QJsonValue::fromVariant(addons);
+    const QJsonValue v = jsonOf(addons);
     for (const QJsonValue &k : v.toArray())
         if (k.isString())
             keys << k.toString();

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds and renders the gallery (tools/gallery/items.txt) to PNG files: light and dark, 1280x800
+# and 700x900.   bash scripts/gallery.sh [out-dir] [--only <name>]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$root/build/gallery}
+shift || true
+cd "$root"
+[ -f build/dev/build.ninja ] || cmake --preset dev
+cmake --build build/dev -j3 --target orvinta-gallery
+api=()
+standin=build/dev/tools/standin/orvinta-standin
+if [ -x "$standin" ]; then
+  "$standin" --port 8787 &
+  standin_pid=$!
+  trap 'kill "$standin_pid" 2>/dev/null || true' EXIT
+  sleep 1
+  api=(--api http://127.0.0.1:8787)
+fi
+mkdir -p "$out"
+xvfb-run -a -s "-screen 0 1400x1000x24" \
+  build/dev/tools/gallery/orvinta-gallery --items tools/gallery/items.txt --out "$out" "${api[@]}" "$@"

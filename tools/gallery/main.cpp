@@ -1,0 +1,243 @@
+// orvinta-gallery: renders the items of a list to PNG files, light and dark, at 1280x800 and
+// 700x900, with a locally signed-in demo user.
+//   orvinta-gallery --items tools/gallery/items.txt --out build/gallery [--api http://127.0.0.1:8787]
+
+#include "core/network/session_notifier.h"
+#include "core/provider_scope.h"
+#include "core/router/router.h"
+#include "core/sheets.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/store.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/theme_mode.h"
+#include "widgets/kit_logic.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QCoroTask>
+
+Q_IMPORT_QML_PLUGIN(OrvintaPlugin)
+
+namespace {
+struct Item
+{
+    QString kind, name, target;
+    QVariantMap options;
+};
+
+QList<Item> readItems(const QString &path)
+{
+    QList<Item> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() < 3)
+            continue;
+        Item item{parts[0], parts[1], parts[2], {}};
+        for (int i = 3; i < parts.size(); ++i) {
+            const int eq = parts[i].indexOf(QLatin1Char('='));
+            if (eq > 0)
+                item.options.insert(parts[i].left(eq), parts[i].mid(eq + 1));
+        }
+        out << item;
+    }
+    return out;
+}
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QJsonObject demoUser()
+{
+    return QJsonObject{
+        {QStringLiteral("name"), QStringLiteral("Ada Obi")},
+        {QStringLiteral("email"), QStringLiteral("ada@example.com")},
+        {QStringLiteral("phone"), QStringLiteral("+2348012345678")},
+        {QStringLiteral("phone_verified"), true},
+        {QStringLiteral("addons"), QJsonArray{QStringLiteral("sms"), QStringLiteral("email")}},
+        {QStringLiteral("plan"), QJsonObject{{QStringLiteral("key"), QStringLiteral("pro")},
+                                             {QStringLiteral("name"), QStringLiteral("Pro")},
+                                             {QStringLiteral("price_minor"), 2900},
+                                             {QStringLiteral("is_highest"), false}}},
+        {QStringLiteral("wallet"),
+         QJsonObject{{QStringLiteral("balances"), QJsonObject{{QStringLiteral("cash"), 125050},
+                                                              {QStringLiteral("sms_credit"), 840},
+                                                              {QStringLiteral("voice_credit"), 4200},
+                                                              {QStringLiteral("reward_points"), 320}}}}},
+        {QStringLiteral("currency"), QStringLiteral("USD")},
+        {QStringLiteral("currency_symbol"), QStringLiteral("$")},
+        {QStringLiteral("referral_code"), QStringLiteral("ADA-2049")},
+    };
+}
+
+// The first item below `root` whose QML type is `typeName`.
+QObject *findByType(QObject *root, const char *typeName)
+{
+    if (!root)
+        return nullptr;
+    for (const QMetaObject *m = root->metaObject(); m; m = m->superClass())
+        if (QByteArray(m->className()).startsWith(typeName))
+            return root;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems())
+            if (QObject *found = findByType(child, typeName))
+                return found;
+    }
+    return nullptr;
+}
+
+void openIn(QQuickWindow *window, const QString &what)
+{
+    if (what.isEmpty() || !window)
+        return;
+    QObject *shell = findByType(window->contentItem(), "AppShell");
+    if (!shell)
+        return;
+    const char *method = what == QLatin1String("profile") ? "openProfileDrawer"
+                         : what == QLatin1String("menu")  ? "openMenuDrawer"
+                                                          : "showQuickActions";
+    QMetaObject::invokeMethod(shell, method);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Orvinta"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    AppTheme::loadFonts();
+
+    QCommandLineParser args;
+    args.addOption({QStringLiteral("items"), QStringLiteral("The list of items."), QStringLiteral("file"),
+                    QStringLiteral("tools/gallery/items.txt")});
+    args.addOption({QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("dir"),
+                    QStringLiteral("build/gallery")});
+    args.addOption({QStringLiteral("api"), QStringLiteral("Service root (a local stand-in)."), QStringLiteral("url")});
+    args.addOption({QStringLiteral("only"), QStringLiteral("Render only the item of this name."), QStringLiteral("name")});
+    args.addHelpOption();
+    args.process(app);
+
+    const QList<Item> items = readItems(args.value(QStringLiteral("items")));
+    if (items.isEmpty()) {
+        qCritical("no items in %s", qPrintable(args.value(QStringLiteral("items"))));
+        return 1;
+    }
+    const QDir out(args.value(QStringLiteral("out")));
+    QDir().mkpath(out.absolutePath());
+
+    MemorySecureStore secure;
+    Store::setBackend(&secure);
+    QCoro::waitFor(Store::boot());
+    ProviderScope::Options options;
+    if (args.isSet(QStringLiteral("api")))
+        options.apiRoot = QUrl(args.value(QStringLiteral("api")));
+    ProviderScope scope(options);
+    scope.session()->_setSession(QStringLiteral("gallery-token"), demoUser());
+    QCoro::waitFor(Store::markOnboardingSeen());
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml")));
+    auto *appWindow = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (!appWindow) {
+        qCritical("the root view did not load");
+        return 1;
+    }
+
+    const QList<QSize> sizes = {QSize(1280, 800), QSize(700, 900)};
+    const QList<std::pair<QString, ThemeModeState::Mode>> modes = {{QStringLiteral("light"), ThemeModeState::Light},
+                                                                   {QStringLiteral("dark"), ThemeModeState::Dark}};
+    int saved = 0;
+    for (const Item &item : items) {
+        if (args.isSet(QStringLiteral("only")) && item.name != args.value(QStringLiteral("only")))
+            continue;
+        const int wait = item.options.value(QStringLiteral("wait"), 900).toInt();
+        for (const auto &[modeName, mode] : modes) {
+            for (const QSize &size : sizes) {
+                scope.themeMode()->setMode(mode);
+                QQuickWindow *window = appWindow;
+                std::unique_ptr<QQuickWindow> own;
+                std::unique_ptr<QObject> object;
+                appWindow->resize(size);
+                if (item.kind == QLatin1String("component")) {
+                    QQmlComponent component(&engine, QUrl(item.target));
+                    QVariantMap props;
+                    if (item.options.contains(QStringLiteral("selected")))
+                        props.insert(QStringLiteral("previewSelected"), item.options.value(QStringLiteral("selected")).toInt());
+                    object.reset(component.createWithInitialProperties(props));
+                    auto *root = qobject_cast<QQuickItem *>(object.get());
+                    if (!root) {
+                        qWarning("%s: %s", qPrintable(item.name), qPrintable(component.errorString()));
+                        continue;
+                    }
+                    own = std::make_unique<QQuickWindow>();
+                    own->setColor(scope.theme()->pageBackground());
+                    own->resize(size);
+                    root->setParentItem(own->contentItem());
+                    root->setSize(size);
+                    own->show();
+                    window = own.get();
+                    settle(300);
+                    openIn(window, item.options.value(QStringLiteral("open")).toString());
+                } else if (item.kind == QLatin1String("route")) {
+                    scope.router()->go(item.target);
+                    appWindow->show();
+                    settle(300);
+                    openIn(window, item.options.value(QStringLiteral("open")).toString());
+                } else if (item.kind == QLatin1String("sheet")) {
+                    appWindow->show();
+                    QVariantMap props;
+                    const QString doc = item.options.value(QStringLiteral("doc")).toString();
+                    if (!doc.isEmpty()) {
+                        const kit::Document d = kit::document(doc);
+                        props = {{QStringLiteral("title"), d.title}, {QStringLiteral("text"), d.text}};
+                    }
+                    settle(200);
+                    scope.sheets()->open(item.target, props,
+                                         item.options.value(QStringLiteral("dialog")).toBool() ? Sheets::Dialog
+                                                                                               : Sheets::BottomSheet);
+                }
+                settle(wait);
+                const QImage shot = window->grabWindow();
+                const QString file = out.filePath(QStringLiteral("%1-%2-%3x%4.png")
+                                                      .arg(item.name, modeName)
+                                                      .arg(size.width())
+                                                      .arg(size.height()));
+                if (shot.save(file))
+                    ++saved;
+                else
+                    qWarning("could not save %s", qPrintable(file));
+                scope.sheets()->closeAll();
+                if (own)
+                    own->hide();
+                object.reset();
+                settle(200);
+            }
+        }
+    }
+    qInfo("%d pictures in %s", saved, qPrintable(out.absolutePath()));
+    return saved > 0 ? 0 : 1;
+}
