@@ -55,8 +55,12 @@ Rectangle {
             Layout.fillWidth: true
             Layout.rightMargin: box.password ? 0 : 10
             background: null
+            Layout.fillHeight: true
             leftPadding: 0
             rightPadding: 0
+            topPadding: 0
+            bottomPadding: 0
+            verticalAlignment: TextInput.AlignVCenter
             placeholderText: box.placeholderText
             placeholderTextColor: "#64748B"
             color: Theme.text
