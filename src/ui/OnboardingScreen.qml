@@ -303,6 +303,8 @@ Item {
             Layout.fillHeight: true
             Layout.topMargin: 8
             clip: true
+            focusPolicy: Qt.NoFocus
+            activeFocusOnTab: false
             currentIndex: ctl.page
             onCurrentIndexChanged: ctl.page = currentIndex
             Component.onCompleted: {
@@ -359,6 +361,8 @@ Item {
                 body: "Pick what you plan to use — you can change your mind anytime. Add-ons are set up right after you sign in."
                 InterestCard {
                     objectName: "onboardingInterestVoice"
+                    // Tab reaches the cards only while their page is shown.
+                    focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
                     iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"
                     subtitle: "Automated voice broadcasts & TTS"
                     selected: ctl.interests.indexOf("voice") >= 0
@@ -366,6 +370,7 @@ Item {
                 }
                 InterestCard {
                     objectName: "onboardingInterestSms"
+                    focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
                     iconName: "sms"; tint: "#10B981"; title: "Bulk SMS"; addon: true
                     subtitle: "OTPs, alerts and SMS campaigns"
                     selected: ctl.interests.indexOf("sms") >= 0
@@ -373,6 +378,7 @@ Item {
                 }
                 InterestCard {
                     objectName: "onboardingInterestEmail"
+                    focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
                     iconName: "alternate_email"; tint: "#F97316"; title: "Bulk Email"; addon: true
                     subtitle: "Branded email campaigns"
                     selected: ctl.interests.indexOf("email") >= 0
