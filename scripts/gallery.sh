@@ -11,11 +11,12 @@ cmake --build build/dev -j3 --target orvinta-gallery
 api=()
 standin=build/dev/tools/standin/orvinta-standin
 if [ -x "$standin" ]; then
-  "$standin" --port 8787 &
+  password="gallery-$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
+  "$standin" --port 8787 --demo-password "$password" >/dev/null &
   standin_pid=$!
   trap 'kill "$standin_pid" 2>/dev/null || true' EXIT
   sleep 1
-  api=(--api http://127.0.0.1:8787)
+  api=(--api http://127.0.0.1:8787 --login demo@orvinta.test --password "$password")
 fi
 mkdir -p "$out"
 xvfb-run -a -s "-screen 0 1400x1000x24" \

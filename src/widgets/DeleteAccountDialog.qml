@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Orvinta
 
@@ -11,6 +10,32 @@ Item {
 
     implicitWidth: 400
     implicitHeight: column.implicitHeight + 48
+
+    component DialogAction: AbstractButton {
+        id: action
+        property string label
+        property bool filled: false
+        focusPolicy: Qt.StrongFocus
+        text: label
+        Accessible.name: label
+        leftPadding: 20
+        rightPadding: 20
+        topPadding: 10
+        bottomPadding: 10
+        background: Rectangle {
+            radius: 20
+            color: action.filled ? (action.down ? Qt.darker("#F43F5E", 1.1) : "#F43F5E")
+                                 : (action.hovered ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.08) : "transparent")
+            FocusRing { visible: action.visualFocus; radius: 22 }
+        }
+        contentItem: Label {
+            text: action.label
+            color: action.filled ? "white" : "#6366F1"
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            font.weight: Font.Bold
+        }
+    }
 
     ColumnLayout {
         id: column
@@ -46,19 +71,16 @@ Item {
             Layout.alignment: Qt.AlignRight
             Layout.topMargin: 8
             spacing: 8
-            Button {
+            DialogAction {
                 objectName: "cancelButton"
-                text: "Cancel"
-                flat: true
+                label: "Cancel"
                 focus: true
                 onClicked: root.done(false)
             }
-            Button {
+            DialogAction {
                 objectName: "deleteButton"
-                text: "Delete"
-                highlighted: true
-                Material.accent: "#F43F5E"
-                Material.foreground: "white"
+                label: "Delete"
+                filled: true
                 onClicked: root.done(true)
             }
         }

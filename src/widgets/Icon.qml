@@ -6,6 +6,8 @@ SvgIcon {
     property real size: 24
     width: size
     height: size
+    implicitWidth: size
+    implicitHeight: size
     color: Theme.text
     Accessible.ignored: true
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Orvinta
 
@@ -182,6 +183,7 @@ Drawer {
             Switch {
                 checked: ctl.darkMode
                 focusPolicy: Qt.NoFocus
+                Material.accent: "#6366F1"
                 Accessible.name: "Dark mode"
                 onToggled: ctl.toggleDarkMode()
             }

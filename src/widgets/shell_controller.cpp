@@ -3,7 +3,6 @@
 #include "kit_logic.h"
 
 #include "core/feedback.h"
-#include "core/network/api_client.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
@@ -221,25 +220,14 @@ QCoro::Task<> ShellController::_confirmDelete()
 
 QCoro::Task<> ShellController::sessionLogout()
 {
-    // Stand-in until SessionNotifier::logout lands: the same request, and signed out in any case.
     QPointer<ProviderScope> scope = m_scope;
-    if (!scope)
-        co_return;
-    try {
-        co_await scope->apiClient()->post(QStringLiteral("/auth/logout"));
-    } catch (...) {
-    }
     if (scope)
-        scope->session()->_setSession(std::nullopt, std::nullopt);
+        co_await scope->session()->logout();
 }
 
 QCoro::Task<> ShellController::sessionDeleteAccount()
 {
-    // Stand-in until SessionNotifier::deleteAccount lands: signed out only after the server agreed.
     QPointer<ProviderScope> scope = m_scope;
-    if (!scope)
-        co_return;
-    co_await scope->apiClient()->del(QStringLiteral("/me"));
     if (scope)
-        scope->session()->_setSession(std::nullopt, std::nullopt);
+        co_await scope->session()->deleteAccount();
 }

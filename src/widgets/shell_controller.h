@@ -62,7 +62,7 @@ signals:
     void changed();
 
 private:
-    // Server operations of the session; thin wrappers so the drawers' flows stay in one place.
+    // The session's server operations the drawers use.
     QCoro::Task<> sessionLogout();
     QCoro::Task<> sessionDeleteAccount();
 

@@ -136,6 +136,9 @@ int main(int argc, char *argv[])
     args.addOption({QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("dir"),
                     QStringLiteral("build/gallery")});
     args.addOption({QStringLiteral("api"), QStringLiteral("Service root (a local stand-in)."), QStringLiteral("url")});
+    args.addOption({QStringLiteral("login"), QStringLiteral("Sign in to the service as this e-mail (with --password)."),
+                    QStringLiteral("email")});
+    args.addOption({QStringLiteral("password"), QStringLiteral("Password for --login."), QStringLiteral("password")});
     args.addOption({QStringLiteral("only"), QStringLiteral("Render only the item of this name."), QStringLiteral("name")});
     args.addHelpOption();
     args.process(app);
@@ -155,7 +158,25 @@ int main(int argc, char *argv[])
     if (args.isSet(QStringLiteral("api")))
         options.apiRoot = QUrl(args.value(QStringLiteral("api")));
     ProviderScope scope(options);
-    scope.session()->_setSession(QStringLiteral("gallery-token"), demoUser());
+    // With a service, sign in for real so screens get data; otherwise (or when that fails) a local
+    // session with the demo user, and screens show their empty or error states.
+    bool signedIn = false;
+    if (args.isSet(QStringLiteral("api")) && args.isSet(QStringLiteral("login"))) {
+        auto login = [](SessionNotifier *session, QString email, QString password) -> QCoro::Task<bool> {
+            try {
+                co_await session->login(std::move(email), std::move(password));
+                co_return true;
+            } catch (...) {
+                co_return false;
+            }
+        };
+        signedIn = QCoro::waitFor(login(scope.session(), args.value(QStringLiteral("login")),
+                                        args.value(QStringLiteral("password"))));
+        if (!signedIn)
+            qWarning("could not sign in to %s; using a local session", qPrintable(args.value(QStringLiteral("api"))));
+    }
+    if (!signedIn)
+        scope.session()->_setSession(QStringLiteral("gallery-token"), demoUser());
     QCoro::waitFor(Store::markOnboardingSeen());
 
     QQmlApplicationEngine engine;
