@@ -28,8 +28,11 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
 
 WarningCatcher::WarningCatcher()
 {
-    if (s_depth++ == 0)
+    if (s_depth++ == 0) {
         s_previous = qInstallMessageHandler(handler);
+        QMutexLocker lock(&s_mutex);
+        s_warnings.clear(); // each catcher sees only its own warnings
+    }
 }
 
 WarningCatcher::~WarningCatcher()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/countries/detect_country.h"
 #include "core/network/api_client.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
@@ -25,6 +26,11 @@ struct TestScope
     {
         Store::reset();
         Store::setBackend(&secure);
+        // No test may reach the internet: country guesses go to a closed local port.
+        DetectCountryOptions geo;
+        geo.roots = {QUrl(QStringLiteral("http://127.0.0.1:9/a/")), QUrl(QStringLiteral("http://127.0.0.1:9/b/"))};
+        geo.timeoutMs = 1000;
+        DetectCountryOptions::setDefaults(geo);
         ProviderScope::Options o;
         o.apiRoot = service.root();
         o.connectTimeoutMs = connectTimeoutMs;
@@ -35,6 +41,7 @@ struct TestScope
     ~TestScope()
     {
         scope.reset();
+        DetectCountryOptions::setDefaults(std::nullopt);
         Store::setBackend(nullptr);
         Store::reset();
     }

@@ -22,6 +22,7 @@ struct AppThemeData
     QString fontFamily;
     int cardRadius = 22;
     int inputRadius = 14;
+    QColor inputFocusedLine = QColor(0x63, 0x66, 0xF1);
     qreal inputFocusedLineWidth = 1.6;
     int inputPadding = 16;
     int snackRadius = 14;

@@ -54,6 +54,7 @@ class ThemeColors : public QObject
     Q_PROPERTY(QColor softShadow READ softShadow NOTIFY changed)
     Q_PROPERTY(int cardRadius READ cardRadius CONSTANT)
     Q_PROPERTY(int inputRadius READ inputRadius CONSTANT)
+    Q_PROPERTY(QColor inputFocusedLine READ inputFocusedLine CONSTANT)
     Q_PROPERTY(qreal inputFocusedLineWidth READ inputFocusedLineWidth CONSTANT)
     Q_PROPERTY(int inputPadding READ inputPadding CONSTANT)
     Q_PROPERTY(int snackRadius READ snackRadius CONSTANT)
@@ -84,6 +85,7 @@ public:
     QColor softShadow() const { return mix(m_light.softShadow, m_dark.softShadow); }
     int cardRadius() const { return m_light.cardRadius; }
     int inputRadius() const { return m_light.inputRadius; }
+    QColor inputFocusedLine() const { return m_light.inputFocusedLine; }
     qreal inputFocusedLineWidth() const { return m_light.inputFocusedLineWidth; }
     int inputPadding() const { return m_light.inputPadding; }
     int snackRadius() const { return m_light.snackRadius; }

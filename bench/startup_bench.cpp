@@ -1,0 +1,205 @@
+// Start-up benchmark: time to the first frame and peak memory of the application's start-up,
+// against a bare Qt Quick window from the same Qt. Each start runs in a fresh child process.
+//
+//   orvinta_startup_bench [--runs N] [--signed-in]   the driver: runs both, prints medians
+//   orvinta_startup_bench --app [--signed-in]        one start of the application (a child)
+
+#include "bench_probe.h"
+
+#include "core/provider_scope.h"
+#include "core/storage/secure_store.h"
+#include "core/storage/store.h"
+#include "core/theme/app_theme.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QRegularExpression>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <optional>
+#include <cstdio>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(OrvintaPlugin)
+
+namespace {
+
+constexpr double kTimeRatioTarget = 1.5;
+constexpr double kMemoryTargetMb = 40;
+
+// The steps of main(), with a memory secure store in place of the keychain.
+int runApp(int argc, char *argv[], bool signedIn)
+{
+    QGuiApplication app(argc, argv);
+    const qint64 t0 = bench::startNs(app.arguments());
+    QGuiApplication::setApplicationName(QStringLiteral("Orvinta"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvinta"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    AppTheme::loadFonts();
+
+    MemorySecureStore secure;
+    if (signedIn) {
+        const QJsonObject user{{"name", "Ada Obi"},
+                               {"email", "ada@example.com"},
+                               {"phone", "+2348012345678"},
+                               {"phone_verified", true},
+                               {"addons", QJsonArray{QStringLiteral("sms"), QStringLiteral("email")}}};
+        secure.values.insert(Store::kToken, QStringLiteral("bench-token"));
+        secure.values.insert(Store::kUser, QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact)));
+        secure.values.insert(Store::kOnboardingSeen, QStringLiteral("1"));
+    }
+    Store::setBackend(&secure);
+    QCoro::waitFor(Store::boot());
+
+    ProviderScope scope;
+    QQmlApplicationEngine engine;
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window) {
+        std::printf("error=the root view is not a window\n");
+        return 4;
+    }
+    bench::reportFirstFrame(window, t0);
+    return app.exec();
+}
+
+struct Sample
+{
+    double ms = 0;  // wall time to the first frame
+    double cpu = 0; // CPU time of the process by then
+    double mb = 0;  // peak resident memory
+};
+
+std::optional<Sample> runChild(const QString &program, QStringList args, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProgram(program);
+    args << QStringLiteral("--t0") << QString::number(bench::nowNs());
+    p.setArguments(args);
+    p.start();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    static const QRegularExpression line(QStringLiteral("first_frame_ms=([0-9.]+) cpu_ms=([0-9.-]+) peak_rss_kb=([0-9]+)"));
+    const auto m = line.match(out);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !m.hasMatch()) {
+        std::fprintf(stderr, "%s failed (exit %d):\n%s%s\n", qPrintable(program), p.exitCode(), qPrintable(out),
+                     p.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    return Sample{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble() / 1024.0};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int runDriver(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int runs = 7;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i >= 0 && i + 1 < args.size())
+        runs = std::max(1, args.at(i + 1).toInt());
+    const bool signedIn = args.contains(QStringLiteral("--signed-in"));
+
+    const QString self = QCoreApplication::applicationFilePath();
+    QString bare = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orvinta_bare_window"));
+#ifdef Q_OS_WIN
+    bare += QStringLiteral(".exe");
+#endif
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+#ifdef Q_OS_LINUX
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")) && !env.contains(QStringLiteral("DISPLAY"))
+        && !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+#endif
+    const QStringList appArgs = signedIn ? QStringList{QStringLiteral("--app"), QStringLiteral("--signed-in")}
+                                         : QStringList{QStringLiteral("--app")};
+
+#ifdef QT_NO_DEBUG
+    const char *build = "release";
+#else
+    const char *build = "debug (numbers of a release build are the ones that count)";
+#endif
+    std::printf("start-up benchmark: %d runs, %s, platform %s, build %s\n", runs,
+                signedIn ? "signed in (dashboard)" : "first run (onboarding)",
+                qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("default"))), build);
+
+    // One untimed pair warms the file cache.
+    if (!runChild(bare, {}, env) || !runChild(self, appArgs, env))
+        return 2;
+
+    std::vector<double> bareMs, appMs, bareCpu, appCpu, bareMb, appMb, ratios, cpuRatios, extraMb;
+    std::printf("%4s %9s %9s %6s %10s %10s %6s %8s %8s %7s\n", "run", "bare ms", "app ms", "ratio", "bare cpu", "app cpu",
+                "ratio", "bare MB", "app MB", "+MB");
+    for (int i = 0; i < runs; ++i) {
+        // Alternate the order so neither side always runs on a warmer machine.
+        std::optional<Sample> b, a;
+        if (i % 2 == 0) {
+            b = runChild(bare, {}, env);
+            a = runChild(self, appArgs, env);
+        } else {
+            a = runChild(self, appArgs, env);
+            b = runChild(bare, {}, env);
+        }
+        if (!a || !b)
+            return 2;
+        bareMs.push_back(b->ms);
+        appMs.push_back(a->ms);
+        bareCpu.push_back(b->cpu);
+        appCpu.push_back(a->cpu);
+        cpuRatios.push_back(a->cpu / b->cpu);
+        bareMb.push_back(b->mb);
+        appMb.push_back(a->mb);
+        ratios.push_back(a->ms / b->ms);
+        extraMb.push_back(a->mb - b->mb);
+        std::printf("%4d %9.1f %9.1f %6.2f %10.1f %10.1f %6.2f %8.1f %8.1f %+7.1f\n", i + 1, b->ms, a->ms, ratios.back(),
+                    b->cpu, a->cpu, cpuRatios.back(), b->mb, a->mb, extraMb.back());
+    }
+    const double ratio = median(ratios), extra = median(extraMb);
+    const bool timeOk = ratio <= kTimeRatioTarget, memOk = extra <= kMemoryTargetMb;
+    std::printf("\nmedian time to first frame: bare %.1f ms, app %.1f ms\n", median(bareMs), median(appMs));
+    std::printf("median time ratio app/bare: %.2fx (target <= %.2fx) %s\n", ratio, kTimeRatioTarget,
+                timeOk ? "MET" : "MISSED");
+    const double fastBare = *std::min_element(bareMs.begin(), bareMs.end());
+    const double fastApp = *std::min_element(appMs.begin(), appMs.end());
+    std::printf("fastest runs: bare %.1f ms, app %.1f ms, ratio %.2fx (for reference on a busy machine)\n", fastBare,
+                fastApp, fastApp / fastBare);
+    std::printf("median CPU time to first frame: bare %.1f ms, app %.1f ms, ratio %.2fx (for reference)\n",
+                median(bareCpu), median(appCpu), median(cpuRatios));
+    std::printf("median peak memory: bare %.1f MB, app %.1f MB\n", median(bareMb), median(appMb));
+    std::printf("median extra peak memory: %+.1f MB (target <= +%.0f MB) %s\n", extra, kMemoryTargetMb,
+                memOk ? "MET" : "MISSED");
+    return timeOk && memOk ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    bool child = false, signedIn = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        child = child || a == "--app";
+        signedIn = signedIn || a == "--signed-in";
+    }
+    return child ? runApp(argc, argv, signedIn) : runDriver(argc, argv);
+}
