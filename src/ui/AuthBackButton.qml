@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import Orvinta
+
+// The corner back button of the code-entry and recovery screens.
+AbstractButton {
+    id: button
+    x: 14
+    y: 6
+    z: 10
+    width: 44
+    height: 44
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: "Back"
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    background: Item {
+        Rectangle {
+            // A soft shadow: blur 12, 5 pixels down.
+            anchors.fill: parent
+            anchors.topMargin: 5
+            anchors.bottomMargin: -5
+            radius: 14
+            color: Theme.softShadow
+            opacity: 0.6
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            color: Theme.card
+            border.width: button.visualFocus ? 2 : 0
+            border.color: "#6366F1"
+        }
+    }
+    contentItem: Item {
+        AuthIcon {
+            anchors.centerIn: parent
+            name: "arrow_back"
+            size: 22
+            color: Theme.text
+        }
+    }
+}

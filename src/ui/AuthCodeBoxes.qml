@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// The six-box code entry: six digit boxes with a transparent field laid over them. The owner
+// filters what is typed or pasted (digits only, at most six) and hands the result back in `code`.
+Item {
+    id: entry
+    property string code: ""
+    property int length: 6
+    property string fieldName: ""
+    property string accessibleName: "Verification code"
+    property alias field: input
+    signal codeEdited(string text)
+    signal accepted()
+
+    Layout.fillWidth: true
+    implicitHeight: 58
+
+    // The owner's value wins: a filtered text is written back into the field.
+    onCodeChanged: if (input.text !== code) input.text = code
+
+    Row {
+        id: boxes
+        anchors.fill: parent
+        spacing: 8
+        Repeater {
+            model: entry.length
+            Rectangle {
+                readonly property bool active: input.activeFocus && entry.code.length < entry.length
+                                               && index === entry.code.length
+                width: (boxes.width - boxes.spacing * (entry.length - 1)) / entry.length
+                height: 58
+                radius: 14
+                color: Theme.dark ? "#1B2236" : "#FFFFFF"
+                border.width: active ? 2 : 1.3
+                border.color: active ? "#6366F1" : Theme.line
+                Rectangle {
+                    // The glow of the active box: indigo at 18 %, 4 pixels down.
+                    visible: parent.active
+                    z: -1
+                    anchors.fill: parent
+                    anchors.topMargin: 4
+                    anchors.bottomMargin: -4
+                    radius: 14
+                    color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.18)
+                }
+                Text {
+                    anchors.centerIn: parent
+                    text: index < entry.code.length ? entry.code.charAt(index) : ""
+                    color: Theme.text
+                    font.pixelSize: 24
+                    font.weight: Font.ExtraBold
+                }
+            }
+        }
+    }
+
+    TextField {
+        id: input
+        objectName: entry.fieldName
+        anchors.fill: parent
+        opacity: 0
+        focus: true
+        background: null
+        cursorVisible: false
+        inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
+        Accessible.name: entry.accessibleName
+        onTextChanged: {
+            if (text === entry.code)
+                return
+            entry.codeEdited(text)
+            if (text !== entry.code)
+                text = entry.code
+        }
+        onAccepted: entry.accepted()
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: input.forceActiveFocus()
+    }
+
+    Component.onCompleted: input.text = code
+}

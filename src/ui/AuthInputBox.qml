@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// The sign-in input box: a rounded, bordered box holding a leading icon (or a leading item),
+// a borderless field and, for a password, an eye button.
+Rectangle {
+    id: box
+    property alias text: input.text
+    property alias field: input
+    property string fieldName: ""
+    property string placeholderText: ""
+    property string iconName: ""
+    property string accessibleName: placeholderText
+    property bool password: false
+    property bool obscured: true
+    // The reset screen shows the open eye while hidden; sign-in and registration the reverse.
+    property bool eyeShowsState: false
+    property int inputMethodHints: Qt.ImhNone
+    property int maximumLength: 32767
+    property real fontSize: 15
+    property real letterSpacing: 0
+    property int horizontalAlignment: TextInput.AlignLeft
+    property Component leading: null
+    signal accepted()
+    signal toggleObscure()
+
+    Layout.fillWidth: true
+    implicitHeight: 54
+    radius: 15
+    color: Theme.dark ? "#1B2236" : "#FFFFFF"
+    border.width: 1
+    border.color: Theme.dark ? Qt.rgba(1, 1, 1, 0.12) : "#E2E8F0"
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        spacing: 10
+
+        AuthIcon {
+            visible: box.leading === null && box.iconName !== ""
+            name: box.iconName
+            size: 21
+            color: "#6366F1"
+        }
+        Loader {
+            active: box.leading !== null
+            visible: active
+            sourceComponent: box.leading
+        }
+        TextField {
+            id: input
+            objectName: box.fieldName
+            Layout.fillWidth: true
+            Layout.rightMargin: box.password ? 0 : 10
+            background: null
+            Layout.fillHeight: true
+            leftPadding: 0
+            rightPadding: 0
+            topPadding: 0
+            bottomPadding: 0
+            verticalAlignment: TextInput.AlignVCenter
+            placeholderText: box.placeholderText
+            placeholderTextColor: "#64748B"
+            color: Theme.text
+            font.pixelSize: Math.round(box.fontSize)
+            font.weight: Font.Medium
+            font.letterSpacing: box.letterSpacing
+            horizontalAlignment: box.horizontalAlignment
+            echoMode: box.password && box.obscured ? TextInput.Password : TextInput.Normal
+            passwordCharacter: "•"
+            inputMethodHints: box.inputMethodHints | (box.password ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase : 0)
+            maximumLength: box.maximumLength
+            selectByMouse: true
+            Accessible.name: box.accessibleName
+            onAccepted: box.accepted()
+        }
+        ToolButton {
+            visible: box.password
+            Layout.rightMargin: 4
+            focusPolicy: Qt.TabFocus
+            Accessible.name: box.obscured ? "Show password" : "Hide password"
+            onClicked: box.toggleObscure()
+            contentItem: Item {
+                implicitWidth: 22
+                implicitHeight: 22
+                AuthIcon {
+                    anchors.centerIn: parent
+                    size: 21
+                    color: "#64748B"
+                    name: (box.obscured !== box.eyeShowsState) ? "visibility_off" : "visibility"
+                }
+            }
+        }
+    }
+}

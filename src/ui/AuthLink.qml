@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+import Orvinta
+
+// A short link text in brand indigo that reacts to a tap, Space or Enter.
+AbstractButton {
+    id: link
+    property color color: "#6366F1"
+    property real fontSize: 14
+    property int weight: Font.ExtraBold
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    padding: 2
+    Accessible.role: Accessible.Link
+    Accessible.name: text
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    contentItem: Label {
+        text: link.text
+        color: link.color
+        opacity: link.enabled ? 1 : 0.5
+        font.pixelSize: Math.round(link.fontSize)
+        font.weight: link.weight
+        font.underline: link.visualFocus || link.hovered
+    }
+    background: null
+}

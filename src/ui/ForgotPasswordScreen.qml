@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+import "../widgets" as Widgets
+
+// "/forgot-password": asks for a reset code by e-mail.
+Item {
+    id: root
+    objectName: "forgotPasswordScreen"
+
+    ForgotPasswordScreenState { id: ctl }
+
+    AuthPage {
+        anchors.fill: parent
+        topPadding: 64
+        title: "Forgot Password?"
+        subtitle: "No worries! Enter your email address and we’ll send you a 6-digit code to reset your password."
+
+        Label {
+            Layout.bottomMargin: 9
+            text: "Email Address"
+            color: Theme.text
+            font.pixelSize: 15
+            font.weight: Font.Bold
+        }
+        AuthInputBox {
+            fieldName: "forgotEmail"
+            iconName: "mail"
+            placeholderText: "Enter your email"
+            accessibleName: "Email Address"
+            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            text: ctl.email
+            onTextChanged: ctl.email = text
+            onAccepted: ctl._submit()
+            Component.onCompleted: field.forceActiveFocus()
+        }
+        RowLayout {
+            objectName: "forgotError"
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            visible: ctl.error !== ""
+            spacing: 8
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: ctl.error
+            AuthIcon { Layout.alignment: Qt.AlignTop; name: "error_outline"; size: 18; color: "#F43F5E" }
+            Label {
+                Layout.fillWidth: true
+                text: ctl.error
+                wrapMode: Text.Wrap
+                color: "#F43F5E"
+                font.pixelSize: 13
+            }
+        }
+        Widgets.GradientButton {
+            objectName: "forgotSubmit"
+            Layout.fillWidth: true
+            Layout.topMargin: 20
+            label: "Send Reset Code"
+            loading: ctl.loading
+            onClicked: ctl._submit()
+        }
+        AuthLinkLine {
+            lead: "Remember your password?  "
+            link: "Login"
+            linkName: "forgotLogin"
+            onActivated: ctl.goLogin()
+        }
+    }
+
+    AuthBackButton {
+        objectName: "forgotBack"
+        onClicked: ctl._back()
+    }
+}

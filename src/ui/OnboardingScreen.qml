@@ -1,0 +1,461 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+import "../widgets" as Widgets
+
+// "/onboarding": the first-run pages; hands over to registration or sign-in.
+Item {
+    id: root
+    objectName: "onboardingScreen"
+
+    OnboardingScreenState { id: ctl }
+
+    component HeroBadge: Rectangle {
+        id: badge
+        property string iconName: ""
+        property color from: "#6366F1"
+        property color to: "#8B5CF6"
+        width: 88
+        height: 88
+        radius: 26
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: badge.from }
+            GradientStop { position: 1; color: badge.to }
+        }
+        AuthIcon {
+            anchors.centerIn: parent
+            name: badge.iconName
+            size: 44
+            color: "white"
+        }
+    }
+
+    // The common frame of a page: badge, title, body and the page's own content, with the
+    // entrance effects each time the page comes into view.
+    component StepShell: Flickable {
+        id: shell
+        property bool current: false
+        property string iconName: ""
+        property color from: "#6366F1"
+        property color to: "#8B5CF6"
+        property string title: ""
+        property string body: ""
+        default property alias content: extra.data
+        contentWidth: width
+        contentHeight: shellColumn.implicitHeight + 24
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        onCurrentChanged: if (current) entrance.restart()
+        Component.onCompleted: if (current) entrance.restart()
+
+        ColumnLayout {
+            id: shellColumn
+            width: shell.width
+            spacing: 0
+            HeroBadge {
+                id: heroBadge
+                Layout.topMargin: 24
+                Layout.alignment: Qt.AlignHCenter
+                iconName: shell.iconName
+                from: shell.from
+                to: shell.to
+            }
+            Label {
+                id: titleLabel
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                text: shell.title
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Theme.text
+                font.pixelSize: 26
+                font.weight: Font.ExtraBold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+                transform: Translate { id: titleSlide }
+            }
+            Label {
+                id: bodyLabel
+                Layout.fillWidth: true
+                Layout.topMargin: 10
+                text: shell.body
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: "#64748B"
+                font.pixelSize: 15
+            }
+            ColumnLayout {
+                id: extra
+                Layout.fillWidth: true
+                Layout.topMargin: 22
+                spacing: 12
+            }
+        }
+
+        SequentialAnimation {
+            id: entrance
+            ScriptAction {
+                script: {
+                    heroBadge.scale = 0.85; heroBadge.opacity = 0
+                    titleLabel.opacity = 0; titleSlide.y = 14
+                    bodyLabel.opacity = 0; extra.opacity = 0
+                }
+            }
+            ParallelAnimation {
+                NumberAnimation { target: heroBadge; property: "scale"; to: 1; duration: 480; easing.type: Easing.OutBack }
+                NumberAnimation { target: heroBadge; property: "opacity"; to: 1; duration: 480 }
+                SequentialAnimation {
+                    PauseAnimation { duration: 80 }
+                    ParallelAnimation {
+                        NumberAnimation { target: titleLabel; property: "opacity"; to: 1; duration: 300 }
+                        NumberAnimation { target: titleSlide; property: "y"; to: 0; duration: 300; easing.type: Easing.OutCubic }
+                    }
+                }
+                SequentialAnimation {
+                    PauseAnimation { duration: 150 }
+                    NumberAnimation { target: bodyLabel; property: "opacity"; to: 1; duration: 300 }
+                }
+                SequentialAnimation {
+                    PauseAnimation { duration: 220 }
+                    NumberAnimation { target: extra; property: "opacity"; to: 1; duration: 300 }
+                }
+            }
+        }
+    }
+
+    component FeatureItem: RowLayout {
+        id: feature
+        property string iconName: ""
+        property color tint: "#6366F1"
+        property string title: ""
+        property string subtitle: ""
+        Layout.fillWidth: true
+        spacing: 14
+        Rectangle {
+            width: 46
+            height: 46
+            radius: 14
+            color: Qt.rgba(feature.tint.r, feature.tint.g, feature.tint.b, 0.12)
+            AuthIcon { anchors.centerIn: parent; name: feature.iconName; size: 22; color: feature.tint }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label { text: feature.title; color: Theme.text; font.pixelSize: 15; font.weight: Font.Bold }
+            Label {
+                Layout.fillWidth: true
+                text: feature.subtitle
+                wrapMode: Text.Wrap
+                color: "#64748B"
+                font.pixelSize: 13
+            }
+        }
+    }
+
+    component Bullet: RowLayout {
+        id: bullet
+        property string text: ""
+        Layout.fillWidth: true
+        spacing: 10
+        AuthIcon { name: "check_circle"; size: 20; color: "#6366F1" }
+        Label {
+            Layout.fillWidth: true
+            text: bullet.text
+            wrapMode: Text.Wrap
+            color: Theme.text
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+        }
+    }
+
+    component InterestCard: AbstractButton {
+        id: card
+        property string iconName: ""
+        property color tint: "#6366F1"
+        property string title: ""
+        property string subtitle: ""
+        property bool addon: false
+        property bool selected: false
+        Layout.fillWidth: true
+        implicitHeight: 74
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.CheckBox
+        Accessible.checkable: true
+        Accessible.checked: selected
+        Accessible.name: title + (addon ? ", add-on" : "") + ", " + subtitle
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        background: Rectangle {
+            radius: 16
+            color: Theme.card
+            border.width: card.selected ? 1.6 : (card.visualFocus ? 2 : 1)
+            border.color: card.selected || card.visualFocus ? "#6366F1" : Theme.line
+            Behavior on border.color { ColorAnimation { duration: 160 } }
+        }
+        contentItem: RowLayout {
+            spacing: 14
+            Rectangle {
+                Layout.leftMargin: 12
+                width: 44
+                height: 44
+                radius: 13
+                color: Qt.rgba(card.tint.r, card.tint.g, card.tint.b, 0.12)
+                AuthIcon { anchors.centerIn: parent; name: card.iconName; size: 22; color: card.tint }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                RowLayout {
+                    spacing: 8
+                    Label { text: card.title; color: Theme.text; font.pixelSize: 15; font.weight: Font.Bold }
+                    Rectangle {
+                        visible: card.addon
+                        radius: 8
+                        color: Qt.rgba(0xF9 / 255, 0x73 / 255, 0x16 / 255, 0.14)
+                        implicitWidth: pill.implicitWidth + 12
+                        implicitHeight: pill.implicitHeight + 4
+                        Label {
+                            id: pill
+                            anchors.centerIn: parent
+                            text: "Add-on"
+                            color: "#F97316"
+                            font.pixelSize: 11
+                            font.weight: Font.Bold
+                        }
+                    }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: card.subtitle
+                    elide: Text.ElideRight
+                    color: "#64748B"
+                    font.pixelSize: 13
+                }
+            }
+            AuthIcon {
+                Layout.rightMargin: 14
+                name: card.selected ? "check_box" : "check_box_outline_blank"
+                size: 24
+                color: card.selected ? "#6366F1" : "#64748B"
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.pageBackground
+    }
+
+    ColumnLayout {
+        id: column
+        width: Math.min(520, root.width - 40)
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.topMargin: 20
+        anchors.bottomMargin: 20
+        spacing: 0
+
+        Widgets.AuthLogo {
+            Layout.alignment: Qt.AlignLeft
+            size: 34
+        }
+
+        // The progress bar: five segments, filled up to the current page.
+        RowLayout {
+            objectName: "onboardingProgress"
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            spacing: 6
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: "Step " + (ctl.page + 1) + " of " + ctl.count
+            Repeater {
+                model: ctl.count
+                Rectangle {
+                    readonly property bool filled: index <= ctl.page
+                    Layout.fillWidth: true
+                    height: 5
+                    radius: 3
+                    color: Theme.line
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 3
+                        opacity: parent.filled ? 1 : 0
+                        Behavior on opacity { NumberAnimation { duration: 280 } }
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: "#6366F1" }
+                            GradientStop { position: 0.5; color: "#8B5CF6" }
+                            GradientStop { position: 1; color: "#D946EF" }
+                        }
+                    }
+                }
+            }
+        }
+
+        SwipeView {
+            id: pages
+            objectName: "onboardingPages"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 8
+            clip: true
+            focusPolicy: Qt.NoFocus
+            activeFocusOnTab: false
+            currentIndex: ctl.page
+            onCurrentIndexChanged: ctl.page = currentIndex
+            Component.onCompleted: {
+                contentItem.highlightMoveDuration = 320
+                contentItem.highlightMoveVelocity = -1
+            }
+
+            StepShell {
+                current: SwipeView.isCurrentItem
+                iconName: "graphic_eq"
+                from: "#6366F1"
+                to: "#F97316"
+                title: "Welcome to Orvinta"
+                body: "One platform to reach your audience by voice, SMS and email — with AI drafting and real delivery tracking."
+                FeatureItem { iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"; subtitle: "Automated calls & text-to-speech at scale" }
+                FeatureItem { iconName: "sms"; tint: "#10B981"; title: "Bulk SMS"; subtitle: "Carrier-grade delivery across 54+ countries" }
+                FeatureItem { iconName: "alternate_email"; tint: "#F97316"; title: "Bulk Email"; subtitle: "Branded campaigns from the same dashboard" }
+            }
+            StepShell {
+                current: SwipeView.isCurrentItem
+                iconName: "campaign"
+                title: "Reach everyone by voice"
+                body: "Broadcast automated voice calls and text-to-speech to thousands of contacts — with scheduling and live status."
+                Bullet { text: "Upload or record once, call many" }
+                Bullet { text: "Live ringing → answered → ended status" }
+                Bullet { text: "Schedule campaigns for the perfect time" }
+            }
+            StepShell {
+                current: SwipeView.isCurrentItem
+                iconName: "sms"
+                from: "#10B981"
+                to: "#06B6D4"
+                title: "Bulk SMS"
+                body: "Send OTPs, alerts and marketing campaigns with carrier-grade delivery across 54+ countries."
+                Bullet { text: "Local African routes + global reach" }
+                Bullet { text: "Delivery reports on every message" }
+                Bullet { text: "AI drafting to write faster" }
+            }
+            StepShell {
+                current: SwipeView.isCurrentItem
+                iconName: "alternate_email"
+                from: "#F97316"
+                to: "#FB923C"
+                title: "Bulk Email"
+                body: "Run branded email campaigns alongside your voice and SMS — all from one dashboard."
+                Bullet { text: "Your brand, logo and reply-to" }
+                Bullet { text: "Schedule and track opens" }
+                Bullet { text: "Import contacts in a tap" }
+            }
+            StepShell {
+                current: SwipeView.isCurrentItem
+                iconName: "interests"
+                title: "What are you interested in?"
+                body: "Pick what you plan to use — you can change your mind anytime. Add-ons are set up right after you sign in."
+                InterestCard {
+                    objectName: "onboardingInterestVoice"
+                    // Tab reaches the cards only while their page is shown.
+                    focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
+                    iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"
+                    subtitle: "Automated voice broadcasts & TTS"
+                    selected: ctl.interests.indexOf("voice") >= 0
+                    onClicked: ctl.toggle("voice")
+                }
+                InterestCard {
+                    objectName: "onboardingInterestSms"
+                    focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
+                    iconName: "sms"; tint: "#10B981"; title: "Bulk SMS"; addon: true
+                    subtitle: "OTPs, alerts and SMS campaigns"
+                    selected: ctl.interests.indexOf("sms") >= 0
+                    onClicked: ctl.toggle("sms")
+                }
+                InterestCard {
+                    objectName: "onboardingInterestEmail"
+                    focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
+                    iconName: "alternate_email"; tint: "#F97316"; title: "Bulk Email"; addon: true
+                    subtitle: "Branded email campaigns"
+                    selected: ctl.interests.indexOf("email") >= 0
+                    onClicked: ctl.toggle("email")
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            spacing: 12
+            Button {
+                id: backButton
+                objectName: "onboardingBack"
+                visible: ctl.showBack
+                Layout.fillWidth: true
+                Layout.preferredWidth: 2
+                implicitHeight: 54
+                flat: true
+                Accessible.name: "Back"
+                onClicked: ctl._back()
+                contentItem: RowLayout {
+                    spacing: 6
+                    Item { Layout.fillWidth: true }
+                    AuthIcon { name: "arrow_back"; size: 20; color: "#64748B" }
+                    Label { text: "Back"; color: "#64748B"; font.pixelSize: 15; font.weight: Font.Bold }
+                    Item { Layout.fillWidth: true }
+                }
+                background: Rectangle {
+                    radius: 16
+                    color: "transparent"
+                    border.width: backButton.visualFocus ? 2 : 1
+                    border.color: backButton.visualFocus ? "#6366F1" : Theme.line
+                }
+            }
+            Widgets.GradientButton {
+                objectName: "onboardingNext"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 3
+                label: ctl.mainLabel
+                icon: "arrow_forward"
+                enabled: ctl.canContinue
+                onClicked: ctl._next()
+            }
+        }
+        Label {
+            objectName: "onboardingHint"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            visible: ctl.showHint
+            text: "Select at least one to continue"
+            color: "#64748B"
+            font.pixelSize: 13
+        }
+        AbstractButton {
+            id: loginLine
+            objectName: "onboardingLogin"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 14
+            focusPolicy: Qt.StrongFocus
+            Accessible.role: Accessible.Link
+            Accessible.name: "Already have an account? Log in"
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: ctl.goLogin()
+            background: null
+            contentItem: Row {
+                Label { text: "Already have an account? "; color: "#64748B"; font.pixelSize: 14 }
+                Label {
+                    text: "Log in"
+                    color: "#6366F1"
+                    font.pixelSize: 14
+                    font.weight: Font.Bold
+                    font.underline: loginLine.visualFocus
+                }
+            }
+        }
+    }
+}

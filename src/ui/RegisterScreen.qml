@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+import "../widgets" as Widgets
+
+// "/register": a new account with the live password checklist.
+AuthPage {
+    id: root
+    objectName: "registerScreen"
+    title: "Create Account"
+    subtitle: "Sign up to get started with Orvinta"
+
+    RegisterScreenState { id: ctl }
+
+    component Rule: RowLayout {
+        property bool met: false
+        property string label: ""
+        Layout.fillWidth: true
+        spacing: 6
+        Accessible.role: Accessible.StaticText
+        Accessible.name: label + (met ? ", met" : ", not met")
+        AuthIcon {
+            name: parent.met ? "check_circle" : "check_circle_outline"
+            size: 16
+            color: parent.met ? "#10B981" : "#64748B"
+        }
+        Label {
+            Layout.fillWidth: true
+            text: parent.label
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: parent.met ? Theme.text : "#64748B"
+            font.pixelSize: 12
+            font.weight: parent.met ? Font.DemiBold : Font.Medium
+        }
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 14
+        AuthInputBox {
+            fieldName: "registerName"
+            iconName: "person"
+            placeholderText: "Full Name"
+            text: ctl.name
+            onTextChanged: ctl.name = text
+            onAccepted: ctl._submit()
+            Component.onCompleted: field.forceActiveFocus()
+        }
+        AuthInputBox {
+            fieldName: "registerEmail"
+            iconName: "mail"
+            placeholderText: "Email Address"
+            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            text: ctl.email
+            onTextChanged: ctl.email = text
+            onAccepted: ctl._submit()
+        }
+        AuthInputBox {
+            fieldName: "registerPhone"
+            iconName: "phone"
+            placeholderText: "Phone Number"
+            inputMethodHints: Qt.ImhDialableCharactersOnly
+            text: ctl.phone
+            onTextChanged: ctl.phone = text
+            onAccepted: ctl._submit()
+        }
+        AuthInputBox {
+            fieldName: "registerPassword"
+            iconName: "lock"
+            placeholderText: "Create Password"
+            password: true
+            obscured: ctl.obscurePassword
+            text: ctl.password
+            onTextChanged: ctl.password = text
+            onToggleObscure: ctl.obscurePassword = !ctl.obscurePassword
+            onAccepted: ctl._submit()
+        }
+        AuthInputBox {
+            fieldName: "registerConfirm"
+            iconName: "lock"
+            placeholderText: "Confirm Password"
+            password: true
+            obscured: ctl.obscureConfirm
+            text: ctl.confirm
+            onTextChanged: ctl.confirm = text
+            onToggleObscure: ctl.obscureConfirm = !ctl.obscureConfirm
+            onAccepted: ctl._submit()
+        }
+    }
+
+    RowLayout {
+        objectName: "registerChecklist"
+        Layout.fillWidth: true
+        Layout.topMargin: 16
+        spacing: 10
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            spacing: 6
+            Rule { label: "At least 8 characters"; met: ctl.len8 }
+            Rule { label: "One uppercase letter"; met: ctl.upper }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            spacing: 6
+            Rule { label: "One lowercase letter"; met: ctl.lower }
+            Rule { label: "One number or special character"; met: ctl.numSpecial }
+        }
+    }
+    AuthErrorBanner {
+        objectName: "registerError"
+        Layout.topMargin: 12
+        message: ctl.error
+    }
+    Widgets.GradientButton {
+        objectName: "registerSubmit"
+        Layout.fillWidth: true
+        Layout.topMargin: 22
+        label: "Register"
+        loading: ctl.loading
+        onClicked: ctl._submit()
+    }
+    AuthLinkLine {
+        lead: "Already have an account?  "
+        link: "Login"
+        linkName: "registerLogin"
+        onActivated: ctl.goLogin()
+    }
+}

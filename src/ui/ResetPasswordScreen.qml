@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+import "../widgets" as Widgets
+
+// "/reset-password?email=": the reset code and a new password twice.
+Item {
+    id: root
+    objectName: "resetPasswordScreen"
+    property string email: ""
+
+    ResetPasswordScreenState { id: ctl; email: root.email }
+
+    AuthPage {
+        anchors.fill: parent
+        topPadding: 64
+        title: "Reset Password"
+        subtitle: "Enter the 6-digit code we sent you, then choose a new password."
+
+        AuthAddressRow {
+            objectName: "resetAddress"
+            changeName: "resetChange"
+            address: ctl.email
+            iconName: "mail"
+            onChange: ctl.goForgotPassword()
+        }
+        Label {
+            Layout.topMargin: 18
+            Layout.bottomMargin: 10
+            text: "Reset Code"
+            color: Theme.text
+            font.pixelSize: 15
+            font.weight: Font.Bold
+        }
+        AuthCodeBoxes {
+            fieldName: "resetCode"
+            accessibleName: "Reset code"
+            code: ctl.code
+            onCodeEdited: (text) => ctl.code = text
+            onAccepted: ctl._submit()
+            Component.onCompleted: field.forceActiveFocus()
+        }
+        AuthResendLine {
+            objectName: "resetResend"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 16
+            prefix: "Didn’t receive the code?  "
+            countdownLabel: "Resend"
+            cooldown: ctl.cooldown
+            mmss: ctl.mmss
+            resending: ctl.resending
+            onResend: ctl._resend()
+        }
+        Label {
+            Layout.topMargin: 18
+            Layout.bottomMargin: 9
+            text: "New Password"
+            color: Theme.text
+            font.pixelSize: 15
+            font.weight: Font.Bold
+        }
+        AuthInputBox {
+            fieldName: "resetPassword"
+            iconName: "lock"
+            placeholderText: "Enter new password"
+            accessibleName: "New Password"
+            password: true
+            eyeShowsState: true
+            obscured: !ctl.showPassword
+            text: ctl.password
+            onTextChanged: ctl.password = text
+            onToggleObscure: ctl.toggleShowPassword()
+            onAccepted: ctl._submit()
+        }
+        Label {
+            Layout.topMargin: 18
+            Layout.bottomMargin: 9
+            text: "Confirm Password"
+            color: Theme.text
+            font.pixelSize: 15
+            font.weight: Font.Bold
+        }
+        AuthInputBox {
+            fieldName: "resetConfirm"
+            iconName: "lock"
+            placeholderText: "Re-enter new password"
+            accessibleName: "Confirm Password"
+            password: true
+            eyeShowsState: true
+            obscured: !ctl.showPassword
+            text: ctl.confirm
+            onTextChanged: ctl.confirm = text
+            onToggleObscure: ctl.toggleShowPassword()
+            onAccepted: ctl._submit()
+        }
+        Label {
+            objectName: "resetError"
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            visible: ctl.error !== ""
+            text: ctl.error
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: "#F43F5E"
+            font.pixelSize: 13
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+        Widgets.GradientButton {
+            objectName: "resetSubmit"
+            Layout.fillWidth: true
+            Layout.topMargin: 20
+            label: "Reset Password"
+            loading: ctl.loading
+            onClicked: ctl._submit()
+        }
+        AuthLinkLine {
+            lead: "Back to "
+            link: "Login"
+            linkName: "resetLogin"
+            onActivated: ctl.goLogin()
+        }
+    }
+
+    AuthBackButton {
+        objectName: "resetBack"
+        onClicked: ctl._back()
+    }
+}
