@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
-import "../widgets" as Widgets
 
 // The sign-in page layout: a centred column at most 460 wide that scrolls, opening with the logo,
 // a title and a subtitle; it fades in and slides up once when first shown.
@@ -39,7 +38,7 @@ Item {
             opacity: 0
             transform: Translate { id: slide; y: column.implicitHeight * 0.05 }
 
-            Widgets.AuthLogo {
+            AuthLogo {
                 Layout.alignment: Qt.AlignHCenter
                 size: 46
             }

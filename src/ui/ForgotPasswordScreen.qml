@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
-import "../widgets" as Widgets
 
 // "/forgot-password": asks for a reset code by e-mail.
 Item {
@@ -52,7 +51,7 @@ Item {
                 font.pixelSize: 13
             }
         }
-        Widgets.GradientButton {
+        GradientButton {
             objectName: "forgotSubmit"
             Layout.fillWidth: true
             Layout.topMargin: 20

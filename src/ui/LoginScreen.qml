@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
-import "../widgets" as Widgets
 
 // "/login": sign-in with e-mail and password.
 AuthPage {
@@ -66,7 +65,7 @@ AuthPage {
         Layout.topMargin: 12
         message: ctl.error
     }
-    Widgets.GradientButton {
+    GradientButton {
         objectName: "loginSubmit"
         Layout.fillWidth: true
         Layout.topMargin: 18

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
-import "../widgets" as Widgets
 
 // "/onboarding": the first-run pages; hands over to registration or sign-in.
 Item {
@@ -259,7 +258,7 @@ Item {
         anchors.bottomMargin: 20
         spacing: 0
 
-        Widgets.AuthLogo {
+        AuthLogo {
             Layout.alignment: Qt.AlignLeft
             size: 34
         }
@@ -415,7 +414,7 @@ Item {
                     border.color: backButton.visualFocus ? "#6366F1" : Theme.line
                 }
             }
-            Widgets.GradientButton {
+            GradientButton {
                 objectName: "onboardingNext"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 3

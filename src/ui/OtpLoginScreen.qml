@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Controls.Material
 import Orvinta
-import "../widgets" as Widgets
 
 // "/otp-login": sign-in with a one-time code; first the e-mail or phone, then the code.
 Item {
@@ -86,7 +85,7 @@ Item {
             Layout.topMargin: 12
             message: ctl.error
         }
-        Widgets.GradientButton {
+        GradientButton {
             objectName: "otpSubmit"
             Layout.fillWidth: true
             Layout.topMargin: 20

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
-import "../widgets" as Widgets
 
 // "/register": a new account with the live password checklist.
 AuthPage {
@@ -115,7 +114,7 @@ AuthPage {
         Layout.topMargin: 12
         message: ctl.error
     }
-    Widgets.GradientButton {
+    GradientButton {
         objectName: "registerSubmit"
         Layout.fillWidth: true
         Layout.topMargin: 22

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
-import "../widgets" as Widgets
 
 // "/reset-password?email=": the reset code and a new password twice.
 Item {
@@ -107,7 +106,7 @@ Item {
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
-        Widgets.GradientButton {
+        GradientButton {
             objectName: "resetSubmit"
             Layout.fillWidth: true
             Layout.topMargin: 20

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
-import "../widgets" as Widgets
 
 // "/verify-email?email=": the six-digit code e-mailed after registration.
 Item {
@@ -64,7 +63,7 @@ Item {
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
-        Widgets.GradientButton {
+        GradientButton {
             objectName: "verifyEmailSubmit"
             Layout.fillWidth: true
             Layout.topMargin: 20

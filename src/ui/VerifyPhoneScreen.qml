@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
-import "../widgets" as Widgets
 
 // "/verify-phone": the number and how the code comes, then the code.
 AuthPage {
@@ -247,7 +246,7 @@ AuthPage {
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
     }
-    Widgets.GradientButton {
+    GradientButton {
         objectName: "verifyPhoneSubmit"
         Layout.fillWidth: true
         Layout.topMargin: 20
