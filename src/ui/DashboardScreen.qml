@@ -8,6 +8,7 @@ import Orvinta
 // Ctrl+R, or use the refresh button to read the user again and re-fetch the cards.
 Item {
     id: root
+    objectName: "dashboardScreen"
     implicitWidth: 1000
     implicitHeight: 760
 

@@ -4,6 +4,7 @@
 #include "core/router/router.h"
 #include "support/qml_harness.h"
 #include "support/test_scope.h"
+#include "support/window_driver.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -27,59 +28,15 @@ class SignupE2eTest : public QObject
 {
     Q_OBJECT
 
+    WindowDriver ui;
     QQuickWindow *window = nullptr;
 
-    QQuickItem *page() const
-    {
-        auto *stack = window->findChild<QQuickItem *>(QStringLiteral("routerStack"));
-        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-    }
-
-    bool settledOn(const QString &screen) const
-    {
-        return spinUntil([&] {
-            auto *stack = window->findChild<QQuickItem *>(QStringLiteral("routerStack"));
-            QQuickItem *p = page();
-            return p && p->objectName() == screen && stack && !stack->property("busy").toBool();
-        });
-    }
-
-    QQuickItem *item(const QString &name) const
-    {
-        QQuickItem *p = page();
-        return p ? p->findChild<QQuickItem *>(name) : nullptr;
-    }
-
-    bool click(const QString &name) const
-    {
-        QQuickItem *target = item(name);
-        if (!target || !target->isVisible())
-            return false;
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        if (!QRectF(QPointF(0, 0), window->size()).contains(centre))
-            return false;
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-        return true;
-    }
-
-    void keys(const QString &text) const
-    {
-        for (const QChar c : text)
-            QTest::keyClick(window, c.toLatin1());
-    }
-
-    // Types into a field the way a user does: focus, then key presses.
-    bool type(const QString &name, const QString &text) const
-    {
-        QQuickItem *field = item(name);
-        if (!field)
-            return false;
-        field->forceActiveFocus();
-        if (!field->hasActiveFocus())
-            return false;
-        keys(text);
-        return true;
-    }
+    QQuickItem *page() const { return ui.page(); }
+    bool settledOn(const QString &screen) const { return ui.settledOn(screen); }
+    QQuickItem *item(const QString &name) const { return ui.item(name); }
+    bool click(const QString &name) const { return ui.click(name); }
+    void keys(const QString &text) const { ui.keys(text); }
+    bool type(const QString &name, const QString &text) const { return ui.type(name, text); }
 
 private slots:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
@@ -111,6 +68,7 @@ private slots:
         QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
         window = qobject_cast<QQuickWindow *>(root.get());
         QVERIFY(window);
+        ui.window = window;
         window->resize(1280, 1000);
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window));

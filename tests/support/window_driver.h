@@ -1,0 +1,71 @@
+#pragma once
+
+#include "support/sync_await.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+// Drives the real root window as a user would: finds the routed page and its items by
+// objectName, clicks their centres and types with key presses.
+struct WindowDriver
+{
+    QQuickWindow *window = nullptr;
+
+    QQuickItem *stack() const { return window->findChild<QQuickItem *>(QStringLiteral("routerStack")); }
+
+    QQuickItem *page() const
+    {
+        QQuickItem *s = stack();
+        return s ? s->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    // The routed page is `screen` (its root's objectName) and no transition is running.
+    bool settledOn(const QString &screen, int timeoutMs = 5000) const
+    {
+        return spinUntil(
+            [&] {
+                QQuickItem *s = stack();
+                QQuickItem *p = page();
+                return p && p->objectName() == screen && s && !s->property("busy").toBool();
+            },
+            timeoutMs);
+    }
+
+    QQuickItem *item(const QString &name) const
+    {
+        QQuickItem *p = page();
+        return p ? p->findChild<QQuickItem *>(name) : nullptr;
+    }
+
+    bool click(const QString &name) const
+    {
+        QQuickItem *target = item(name);
+        if (!target || !target->isVisible())
+            return false;
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        if (!QRectF(QPointF(0, 0), window->size()).contains(centre))
+            return false;
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+
+    void keys(const QString &text) const
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    }
+
+    // Types into a field the way a user does: focus, then key presses.
+    bool type(const QString &name, const QString &text) const
+    {
+        QQuickItem *field = item(name);
+        if (!field)
+            return false;
+        field->forceActiveFocus();
+        if (!field->hasActiveFocus())
+            return false;
+        keys(text);
+        return true;
+    }
+};

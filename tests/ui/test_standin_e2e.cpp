@@ -1,0 +1,73 @@
+// The client against the development stand-in of the service, in the real window offscreen:
+// a returning user signs in with the demo account and lands on a dashboard filled from it.
+#include "standin_service.h"
+
+#include "core/providers/data_providers.h"
+#include "core/router/router.h"
+#include "support/qml_harness.h"
+#include "support/test_scope.h"
+#include "support/window_driver.h"
+
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QTest>
+
+class StandinE2eTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    void demoUserSignsInToTheDashboard()
+    {
+        standin::Options options;
+        options.demoPassword = QStringLiteral("e2e-demo-pass");
+        options.console = [](const QString &) {};
+        standin::Service service(options);
+        QVERIFY(service.start(0) != 0);
+
+        TestScope t;
+        ProviderScope::Options o;
+        o.apiRoot = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.port()));
+        o.connectTimeoutMs = 3000;
+        o.receiveTimeoutMs = 3000;
+        t.scope = std::make_unique<ProviderScope>(o);
+        Store::onboardingSeen = true; // a returning user: sign-in, not onboarding
+
+        QQmlEngine engine;
+        WarningCatcher catcher;
+        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
+        QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
+        WindowDriver ui{qobject_cast<QQuickWindow *>(root.get())};
+        QVERIFY(ui.window);
+        ui.window->resize(1280, 900);
+        ui.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window));
+
+        QVERIFY(ui.settledOn(QStringLiteral("loginScreen")));
+        QVERIFY(ui.type(QStringLiteral("loginEmail"), QStringLiteral("demo@orvinta.test")));
+        QVERIFY(ui.type(QStringLiteral("loginPassword"), QStringLiteral("e2e-demo-pass")));
+        QVERIFY(ui.click(QStringLiteral("loginSubmit")));
+
+        QVERIFY(ui.settledOn(QStringLiteral("dashboardScreen"), 10000));
+        QCOMPARE(t.scope->router()->location(), QStringLiteral("/dashboard"));
+        QVERIFY(t.session()->state().phoneVerified());
+        auto *stats = t.scope->providers()->dashboardStatsProvider();
+        auto *feed = t.scope->providers()->notificationsProvider();
+        QVERIFY(spinUntil([&] {
+            return stats->status() == AsyncProviderBase::Ready && feed->status() == AsyncProviderBase::Ready;
+        }, 10000));
+        QVERIFY(stats->value().has_value());
+
+        // Signing out from here returns to sign-in.
+        syncAwait(t.session()->logout());
+        QVERIFY(ui.settledOn(QStringLiteral("loginScreen")));
+        syncAwait(Store::settled());
+        QVERIFY(!t.secure.values.contains(Store::kToken));
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+};
+
+QTEST_MAIN(StandinE2eTest)
+#include "test_standin_e2e.moc"
