@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlEngine>
@@ -16,6 +17,10 @@ void prepareApplication()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     AppTheme::loadFonts();
+    // Every text, also plain Text items and windows outside the root view, in the brand family.
+    QFont font = QGuiApplication::font();
+    font.setFamily(AppTheme::kFontFamily);
+    QGuiApplication::setFont(font);
 }
 
 void prepareEngine(QQmlEngine &engine)

@@ -127,10 +127,7 @@ void openIn(QQuickWindow *window, const QString &what)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Orvinta"));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    AppTheme::loadFonts();
+    startup::prepareApplication();
 
     QCommandLineParser args;
     args.addOption({QStringLiteral("items"), QStringLiteral("The list of items."), QStringLiteral("file"),
