@@ -6,15 +6,16 @@ cd "$(dirname "$0")/.."
 bash scripts/packages.sh
 cmake --preset dev
 cmake --build --preset dev --parallel "$(nproc)"
-standin=build/dev/tools/standin/orvinta-standin
-if [ -x "$standin" ]; then
-  "$standin" --port 8787 &
-  standin_pid=$!
-  trap 'kill $standin_pid 2>/dev/null || true' EXIT
-  sleep 0.5
+
+build/dev/tools/standin/orvinta-standin --port 8787 &
+standin_pid=$!
+trap 'kill "$standin_pid" 2>/dev/null || true' EXIT INT TERM
+sleep 0.5
+
+if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  build/dev/src/orvinta
+else
+  # The secure store needs a session bus and an unlocked keyring: start private ones.
+  dbus-run-session -- bash -c \
+    'printf orvinta | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; build/dev/src/orvinta'
 fi
-# The secure store needs a session bus and a keyring; start throw-away ones when there are none.
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  exec dbus-run-session -- bash -c 'printf orvinta | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; exec build/dev/src/orvinta'
-fi
-build/dev/src/orvinta
