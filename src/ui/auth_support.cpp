@@ -66,6 +66,18 @@ std::optional<QString> firstFieldError(const ApiError &error)
     return std::nullopt;
 }
 
+QString verifyError(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError &e) {
+        return firstOf({message(e), fieldError(e, QStringLiteral("code"))},
+                       QStringLiteral("That code is invalid or has expired."));
+    } catch (...) {
+        return QStringLiteral("Could not verify. Please try again.");
+    }
+}
+
 QString digitsOnly(const QString &text, int maxLength)
 {
     QString out;

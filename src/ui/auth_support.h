@@ -4,6 +4,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <exception>
 #include <optional>
 
 // Small pieces shared by the sign-in screens.
@@ -28,6 +29,9 @@ inline QString firstOf(std::initializer_list<std::optional<QString>> candidates,
             return *c;
     return fallback;
 }
+
+// The error text of a failed e-mail or phone verification, for the exception it ended with.
+QString verifyError(std::exception_ptr error);
 
 // Digits only, at most `maxLength` of them ("12-34-56" -> "123456").
 QString digitsOnly(const QString &text, int maxLength);

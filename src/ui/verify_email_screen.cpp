@@ -51,13 +51,9 @@ QCoro::Task<> VerifyEmailScreenState::verify()
         // Signed in or not, the redirect rule decides where the user lands.
         if (self)
             self->go(QStringLiteral("/dashboard"));
-    } catch (const ApiError &e) {
-        if (self)
-            self->setError(auth::firstOf({auth::message(e), auth::fieldError(e, QStringLiteral("code"))},
-                                         QStringLiteral("That code is invalid or has expired.")));
     } catch (...) {
         if (self)
-            self->setError(QStringLiteral("Could not verify. Please try again."));
+            self->setError(auth::verifyError(std::current_exception()));
     }
     if (self)
         self->setLoading(false);

@@ -1,4 +1,5 @@
 // The server-backed data providers over real HTTP.
+#include "support/json_text.h"
 #include "support/test_scope.h"
 
 #include "core/providers/data_providers.h"
@@ -9,11 +10,6 @@
 #include <QTest>
 
 namespace {
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
-
 AsyncProviderBase *byName(DataProviders *p, const QString &name)
 {
     return p->property(name.toUtf8().constData()).value<AsyncProviderBase *>();

@@ -1,31 +1,11 @@
 // Sign-in, verification, account and security operations over real HTTP.
-#include "support/test_scope.h"
+#include "support/ops_fixture.h"
 
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTest>
 
 namespace {
-// JSON written with single quotes, to keep the tables readable.
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
-
-QByteArray encodeResult(const QJsonValue &v)
-{
-    return JsonBody::encode(v);
-}
-
-QStringList args(std::initializer_list<const char *> items)
-{
-    QStringList out;
-    for (const char *item : items)
-        out << QString::fromUtf8(item);
-    return out;
-}
-
-// Runs one operation by name and renders what it returned as JSON (null for nothing).
 QJsonValue run(SessionNotifier *s, const QString &op, const QStringList &a)
 {
     auto optText = [](const std::optional<QString> &v) { return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null); };
@@ -53,7 +33,7 @@ QJsonValue run(SessionNotifier *s, const QString &op, const QStringList &a)
     if (op == "sessions") return syncAwait(s->sessions());
     if (op == "revokeOtherSessions") { syncAwait(s->revokeOtherSessions()); return QJsonValue::Null; }
     if (op == "devices") return syncAwait(s->devices());
-    if (op == "deleteDevice") { syncAwait(s->deleteDevice(QJsonDocument::fromJson("[" + a[0].toUtf8().replace('\'', '"') + "]").array().first())); return QJsonValue::Null; }
+    if (op == "deleteDevice") { syncAwait(s->deleteDevice(jsonValue(a[0]))); return QJsonValue::Null; }
     if (op == "calendarStatus") return syncAwait(s->calendarStatus());
     if (op == "calendarConnectUrl") return optText(syncAwait(s->calendarConnectUrl()));
     if (op == "calendarDisconnect") { syncAwait(s->calendarDisconnect()); return QJsonValue::Null; }
@@ -73,13 +53,7 @@ private slots:
     // What each operation sends and what it hands back.
     void requestsAndResults_data()
     {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<QStringList>("a");
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QByteArray>("sent");     // raw body, empty for none
-        QTest::addColumn<QByteArray>("returned"); // JSON of the result
+        addRequestColumns();
 
         const QByteArray authReply = j("{'token':'t2','user':{'name':'Ada'}}");
         QTest::newRow("login untrimmed") << "login" << args({" a@b.c ", " pw "}) << authReply << QByteArray("POST")
@@ -172,25 +146,7 @@ private slots:
     }
     void requestsAndResults()
     {
-        QFETCH(QString, op);
-        QFETCH(QStringList, a);
-        QFETCH(QByteArray, reply);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, path);
-        QFETCH(QByteArray, sent);
-        QFETCH(QByteArray, returned);
-
-        TestScope t;
-        t.signIn(QStringLiteral("tok-1"));
-        t.service.on(method, path, ServiceDouble::Reply::raw(reply, "application/json"));
-        t.service.onJson("GET", "/me", QJsonObject{{"name", "Ada"}});
-        const QJsonValue result = run(t.session(), op, a);
-
-        const auto sentTo = t.service.requestsTo(method, path);
-        QCOMPARE(sentTo.size(), 1);
-        QCOMPARE(sentTo.first().body, sent);
-        QCOMPARE(sentTo.first().header("authorization"), QByteArray("Bearer tok-1"));
-        QCOMPARE(encodeResult(result), returned);
+        checkRequestAndResult(run, QJsonObject{{"name", "Ada"}});
     }
 
     // Errors reach the caller unchanged and the session stays as it was.
@@ -230,11 +186,7 @@ private slots:
     // A reply of the wrong shape is a ShapeError, never a crash, and changes nothing.
     void wrongShapes_data()
     {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<QStringList>("a");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QByteArray>("reply");
+        addCannedReplyColumns();
         QTest::newRow("login no user") << "login" << args({"a", "b"}) << QByteArray("POST") << "/auth/login" << j("{'token':'t'}");
         QTest::newRow("login no token") << "login" << args({"a", "b"}) << QByteArray("POST") << "/auth/login" << j("{'user':{}}");
         QTest::newRow("login numeric token") << "login" << args({"a", "b"}) << QByteArray("POST") << "/auth/login" << j("{'token':5,'user':{}}");
@@ -256,12 +208,9 @@ private slots:
     {
         QFETCH(QString, op);
         QFETCH(QStringList, a);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, path);
-        QFETCH(QByteArray, reply);
         TestScope t;
         t.signIn(QStringLiteral("tok-1"));
-        t.service.on(method, path, ServiceDouble::Reply::raw(reply, "application/json"));
+        serveCannedReply(t);
         QVERIFY_THROWS_EXCEPTION(ShapeError, run(t.session(), op, a));
         QCOMPARE(t.session()->state().token().value_or(QString()), QStringLiteral("tok-1"));
         QCOMPARE(t.session()->state().user()->value("name").toString(), QStringLiteral("Ada Obi"));
@@ -280,7 +229,7 @@ private slots:
         QFETCH(QByteArray, id);
         TestScope t;
         t.signIn();
-        const QJsonValue value = QJsonDocument::fromJson("[" + id + "]").array().first();
+        const QJsonValue value = jsonValue(QString::fromUtf8(id));
         QVERIFY_THROWS_EXCEPTION(RequestError, syncAwait(t.session()->deleteDevice(value)));
         QCOMPARE(t.service.count(), 0);
     }

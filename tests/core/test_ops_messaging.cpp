@@ -1,6 +1,6 @@
 // Messaging, voice, text-to-speech, contact, reminder and notification operations over real HTTP,
 // the recording detail provider and the desktop form of the browser hooks.
-#include "support/test_scope.h"
+#include "support/ops_fixture.h"
 
 #include "core/providers/data_providers.h"
 #include "core/web_io_stub/web_io.h"
@@ -10,24 +10,6 @@
 #include <QTimeZone>
 
 namespace {
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
-
-QJsonValue parse(const QString &text)
-{
-    return QJsonDocument::fromJson("[" + text.toUtf8().replace('\'', '"') + "]").array().first();
-}
-
-QStringList args(std::initializer_list<const char *> items)
-{
-    QStringList out;
-    for (const char *item : items)
-        out << QString::fromUtf8(item);
-    return out;
-}
-
 // 10:07 at UTC+1 is 09:07 UTC.
 const QDateTime kWhen(QDate(2026, 3, 5), QTime(10, 7), QTimeZone(3600));
 const QStringList kTo{QStringLiteral("+15550001"), QStringLiteral("+15550002")};
@@ -61,22 +43,22 @@ QJsonValue run(SessionNotifier *s, const QString &op, const QStringList &a)
     if (op == "voiceCall") return syncAwait(s->voiceCall(kTo, a[0], a[1], a[2] == "true", audio(3)));
     if (op == "scheduleVoice") return syncAwait(s->scheduleVoice(kTo, a[0], a[1], a[2] == "true", kWhen, audio(3)));
     if (op == "recentVoice") return syncAwait(s->recentVoice());
-    if (op == "getCallStatus") return syncAwait(s->getCallStatus(parse(a[0])));
-    if (op == "hangupCall") { syncAwait(s->hangupCall(parse(a[0]))); return QJsonValue::Null; }
-    if (op == "recordingDetail") return syncAwait(s->recordingDetail(parse(a[0])));
+    if (op == "getCallStatus") return syncAwait(s->getCallStatus(jsonValue(a[0])));
+    if (op == "hangupCall") { syncAwait(s->hangupCall(jsonValue(a[0]))); return QJsonValue::Null; }
+    if (op == "recordingDetail") return syncAwait(s->recordingDetail(jsonValue(a[0])));
     if (op == "ttsList") return syncAwait(s->ttsList());
     if (op == "saveTts") return syncAwait(s->saveTts(a[0], a[1], a[2]));
-    if (op == "updateTts") { syncAwait(s->updateTts(parse(a[0]), a[1], a[2], a[3])); return QJsonValue::Null; }
-    if (op == "deleteTts") { syncAwait(s->deleteTts(parse(a[0]))); return QJsonValue::Null; }
+    if (op == "updateTts") { syncAwait(s->updateTts(jsonValue(a[0]), a[1], a[2], a[3])); return QJsonValue::Null; }
+    if (op == "deleteTts") { syncAwait(s->deleteTts(jsonValue(a[0]))); return QJsonValue::Null; }
     if (op == "importContacts") {
         QList<Recipient> list{{QStringLiteral("Ada"), QStringLiteral("+15550001")}, {QString(), QStringLiteral("+15550002")}};
         return double(a.isEmpty() ? syncAwait(s->importContacts(list)) : syncAwait(s->importContacts(list, a[0])));
     }
     if (op == "contactGroups") return syncAwait(s->contactGroups());
-    if (op == "contactsInGroup") return recipientsJson(syncAwait(s->contactsInGroup(parse(a[0]))));
+    if (op == "contactsInGroup") return recipientsJson(syncAwait(s->contactsInGroup(jsonValue(a[0]))));
     if (op == "createReminder") { syncAwait(s->createReminder(a[0], a[1], kWhen, a[2])); return QJsonValue::Null; }
-    if (op == "cancelReminder") { syncAwait(s->cancelReminder(parse(a[0]))); return QJsonValue::Null; }
-    if (op == "markNotificationRead") { syncAwait(s->markNotificationRead(parse(a[0]))); return QJsonValue::Null; }
+    if (op == "cancelReminder") { syncAwait(s->cancelReminder(jsonValue(a[0]))); return QJsonValue::Null; }
+    if (op == "markNotificationRead") { syncAwait(s->markNotificationRead(jsonValue(a[0]))); return QJsonValue::Null; }
     qFatal("unknown op %s", qPrintable(op));
     return {};
 }
@@ -89,13 +71,7 @@ class OpsMessagingTest : public QObject
 private slots:
     void requestsAndResults_data()
     {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<QStringList>("a");
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QByteArray>("sent");     // raw body, empty for none
-        QTest::addColumn<QByteArray>("returned"); // JSON of the result
+        addRequestColumns();
 
         const QByteArray to = j("['+15550001','+15550002']");
         QTest::newRow("estimateSms") << "estimateSms" << args({"3"}) << j("{'data':{'total_minor':120}}")
@@ -192,25 +168,7 @@ private slots:
     }
     void requestsAndResults()
     {
-        QFETCH(QString, op);
-        QFETCH(QStringList, a);
-        QFETCH(QByteArray, reply);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, path);
-        QFETCH(QByteArray, sent);
-        QFETCH(QByteArray, returned);
-
-        TestScope t;
-        t.signIn(QStringLiteral("tok-1"));
-        t.service.on(method, path, ServiceDouble::Reply::raw(reply, "application/json"));
-        t.service.onJson("GET", "/me", TestScope::defaultUser());
-        const QJsonValue result = run(t.session(), op, a);
-
-        const auto sentTo = t.service.requestsTo(method, path);
-        QCOMPARE(sentTo.size(), 1);
-        QCOMPARE(sentTo.first().body, sent);
-        QCOMPARE(sentTo.first().header("authorization"), QByteArray("Bearer tok-1"));
-        QCOMPARE(JsonBody::encode(result), returned);
+        checkRequestAndResult(run, TestScope::defaultUser());
     }
 
     void contactsInGroupSendsTheQuery()
@@ -308,11 +266,7 @@ private slots:
 
     void wrongShapes_data()
     {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<QStringList>("a");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QByteArray>("reply");
+        addCannedReplyColumns();
         QTest::newRow("emailBranding no data") << "emailBranding" << args({}) << QByteArray("GET") << "/email/branding" << j("{}");
         QTest::newRow("saveEmailBranding data text") << "saveEmailBranding" << args({"a", "b"}) << QByteArray("POST") << "/email/branding" << j("{'data':'ok'}");
         QTest::newRow("recordingDetail no data") << "recordingDetail" << args({"5"}) << QByteArray("GET") << "/voice/recordings/5" << j("{'id':5}");
@@ -328,12 +282,9 @@ private slots:
     {
         QFETCH(QString, op);
         QFETCH(QStringList, a);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, path);
-        QFETCH(QByteArray, reply);
         TestScope t;
         t.signIn();
-        t.service.on(method, path, ServiceDouble::Reply::raw(reply, "application/json"));
+        serveCannedReply(t);
         t.service.onJson("GET", "/me", TestScope::defaultUser());
         QVERIFY_THROWS_EXCEPTION(ShapeError, run(t.session(), op, a));
     }

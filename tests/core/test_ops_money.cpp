@@ -1,23 +1,10 @@
 // Wallet, payment, add-on, plan and billing operations over real HTTP.
-#include "support/test_scope.h"
+#include "support/ops_fixture.h"
 
 #include <QJsonDocument>
 #include <QTest>
 
 namespace {
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
-
-QStringList args(std::initializer_list<const char *> items)
-{
-    QStringList out;
-    for (const char *item : items)
-        out << QString::fromUtf8(item);
-    return out;
-}
-
 std::optional<qint64> minor(const QString &text)
 {
     return text == "none" ? std::nullopt : std::optional<qint64>(text.toLongLong());
@@ -36,8 +23,7 @@ QJsonValue run(SessionNotifier *s, const QString &op, const QStringList &a)
     if (op == "cancelAddon") { syncAwait(s->cancelAddon(a[0])); return QJsonValue::Null; }
     if (op == "devSwitchPlan") { syncAwait(s->devSwitchPlan(a[0])); return QJsonValue::Null; }
     if (op == "invoicePdfBytes") {
-        const QJsonValue id = QJsonDocument::fromJson("[" + a[0].toUtf8().replace('\'', '"') + "]").array().first();
-        return QString::fromLatin1(syncAwait(s->invoicePdfBytes(id)).toHex());
+        return QString::fromLatin1(syncAwait(s->invoicePdfBytes(jsonValue(a[0]))).toHex());
     }
     qFatal("unknown op %s", qPrintable(op));
     return {};
@@ -53,13 +39,7 @@ class OpsMoneyTest : public QObject
 private slots:
     void requestsAndResults_data()
     {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<QStringList>("a");
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QByteArray>("sent");
-        QTest::addColumn<QByteArray>("returned");
+        addRequestColumns();
 
         QTest::newRow("setLimits numbers") << "setLimits" << args({"5000", "200"}) << j("{}") << QByteArray("PUT")
             << "/wallet/limits" << j("{'daily_spend_limit_minor':5000,'low_balance_threshold_minor':200}") << j("null");
@@ -95,23 +75,7 @@ private slots:
     }
     void requestsAndResults()
     {
-        QFETCH(QString, op);
-        QFETCH(QStringList, a);
-        QFETCH(QByteArray, reply);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, path);
-        QFETCH(QByteArray, sent);
-        QFETCH(QByteArray, returned);
-        TestScope t;
-        t.signIn(QStringLiteral("tok-1"));
-        t.service.on(method, path, ServiceDouble::Reply::raw(reply, "application/json"));
-        t.service.onJson("GET", "/me", TestScope::defaultUser());
-        const QJsonValue result = run(t.session(), op, a);
-        const auto sentTo = t.service.requestsTo(method, path);
-        QCOMPARE(sentTo.size(), 1);
-        QCOMPARE(sentTo.first().body, sent);
-        QCOMPARE(sentTo.first().header("authorization"), QByteArray("Bearer tok-1"));
-        QCOMPARE(JsonBody::encode(result), returned);
+        checkRequestAndResult(run, TestScope::defaultUser());
     }
 
     // The change is applied on the server; a failed refresh afterwards does not undo that for the caller.
@@ -199,11 +163,7 @@ private slots:
 
     void wrongShapes_data()
     {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<QStringList>("a");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QByteArray>("reply");
+        addCannedReplyColumns();
         QTest::newRow("verifyPayment no user") << "verifyPayment" << args({"r"}) << QByteArray("POST") << "/payments/verify" << j("{'status':'success'}");
         QTest::newRow("cancelAddon user list") << "cancelAddon" << args({"sms"}) << QByteArray("POST") << "/addons/cancel" << j("{'user':[]}");
         QTest::newRow("devSwitchPlan list body") << "devSwitchPlan" << args({"pro"}) << QByteArray("POST") << "/account/dev-plan" << j("[]");
@@ -215,12 +175,9 @@ private slots:
     {
         QFETCH(QString, op);
         QFETCH(QStringList, a);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, path);
-        QFETCH(QByteArray, reply);
         TestScope t;
         t.signIn();
-        t.service.on(method, path, ServiceDouble::Reply::raw(reply, "application/json"));
+        serveCannedReply(t);
         t.service.onJson("GET", "/me", TestScope::defaultUser());
         QVERIFY_THROWS_EXCEPTION(ShapeError, run(t.session(), op, a));
         QVERIFY(t.session()->state().hasSms());

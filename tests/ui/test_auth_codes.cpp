@@ -5,22 +5,13 @@
 #include "core/router/router.h"
 #include "forgot_password_screen.h"
 #include "reset_password_screen.h"
+#include "support/json_text.h"
 #include "support/test_scope.h"
 #include "verify_email_screen.h"
 
 #include <QTest>
 
 namespace {
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
-
-ServiceDouble::Reply answer(int status, const QByteArray &body)
-{
-    return ServiceDouble::Reply::raw(body, "application/json", status);
-}
-
 const char *kUnverifiedAuth = "{'token':'t-1','user':{'name':'Ada','phone_verified':false}}";
 } // namespace
 

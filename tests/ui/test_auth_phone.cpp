@@ -3,22 +3,13 @@
 #include "core/feedback.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
+#include "support/json_text.h"
 #include "support/test_scope.h"
 #include "verify_phone_screen.h"
 
 #include <QTest>
 
 namespace {
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
-
-ServiceDouble::Reply answer(int status, const QByteArray &body)
-{
-    return ServiceDouble::Reply::raw(body, "application/json", status);
-}
-
 QJsonObject unverifiedUser(const QString &phone = {})
 {
     QJsonObject user{{"name", "Ada"}, {"phone_verified", false}};

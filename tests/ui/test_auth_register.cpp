@@ -1,21 +1,12 @@
 // Registration and its password rules, against the service double.
 #include "core/router/router.h"
 #include "register_screen.h"
+#include "support/json_text.h"
 #include "support/test_scope.h"
 
 #include <QTest>
 
 namespace {
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
-
-ServiceDouble::Reply answer(int status, const QByteArray &body)
-{
-    return ServiceDouble::Reply::raw(body, "application/json", status);
-}
-
 void fill(RegisterScreenState &s, const QString &name, const QString &email, const QString &phone,
           const QString &password, const QString &confirm)
 {

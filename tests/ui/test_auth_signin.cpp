@@ -2,23 +2,13 @@
 #include "login_screen.h"
 #include "otp_login_screen.h"
 #include "core/router/router.h"
+#include "support/json_text.h"
 #include "support/test_scope.h"
 
 #include <QJsonDocument>
 #include <QTest>
 
 namespace {
-// JSON written with single quotes, to keep the tables readable.
-QByteArray j(const char *text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
-
-ServiceDouble::Reply answer(int status, const QByteArray &body)
-{
-    return ServiceDouble::Reply::raw(body, "application/json", status);
-}
-
 const char *kVerifiedAuth = "{'token':'t-9','user':{'name':'Ada','phone_verified':true}}";
 } // namespace
 

@@ -489,11 +489,8 @@ Reply Service::devices(Ctx &c)
 
 Reply Service::deleteDevice(Ctx &c)
 {
-    const qsizetype i = indexOf(c.account->devices, c.ids.value(0));
-    if (i < 0)
-        return message(404, QStringLiteral("Device not found."));
-    c.account->devices.removeAt(i);
-    return message(200, QStringLiteral("Device removed."));
+    return removeRecord(c.account->devices, c.ids.value(0), QStringLiteral("Device not found."),
+                        QStringLiteral("Device removed."));
 }
 
 Reply Service::calendarStatus(Ctx &c)

@@ -75,4 +75,14 @@ inline qsizetype indexOf(const QJsonArray &list, qint64 id)
     return -1;
 }
 
+// Deletes the record with this id from a list; 404 with `notFound` when it is not there.
+inline Reply removeRecord(QJsonArray &list, qint64 id, const QString &notFound, const QString &done)
+{
+    const qsizetype i = indexOf(list, id);
+    if (i < 0)
+        return message(404, notFound);
+    list.removeAt(i);
+    return message(200, done);
+}
+
 } // namespace standin::json

@@ -57,7 +57,37 @@ QString shortTitle(const QString &text, const QString &fallback)
         return fallback;
     return t.size() <= 40 ? t : t.left(39) + QChar(0x2026);
 }
+
+// The recipients and text of an SMS send or schedule.
+bool smsParts(const QJsonObject &body, QStringList *to, QString *text, Reply *fail)
+{
+    if (!recipientsOf(body, to)) {
+        *fail = badRecipients();
+        return false;
+    }
+    *text = body.value(QStringLiteral("body")).toString();
+    if (text->trimmed().isEmpty() || text->size() > 1600) {
+        *fail = fieldError(QStringLiteral("body"), QStringLiteral("Write a message of up to 1,600 characters."));
+        return false;
+    }
+    return true;
+}
 } // namespace
+
+// Puts a campaign on the schedule and answers as every schedule route does.
+Reply Service::addScheduled(Account &a, QJsonObject item, qint64 recipients, const QDateTime &at)
+{
+    const qint64 id = nextId();
+    item.insert(QStringLiteral("id"), id);
+    item.insert(QStringLiteral("recipients"), recipients);
+    item.insert(QStringLiteral("scheduled_at"), iso(at));
+    item.insert(QStringLiteral("status"), QStringLiteral("scheduled"));
+    a.scheduled.prepend(item);
+    return object(QJsonObject{{QStringLiteral("message"), QStringLiteral("Scheduled.")},
+                              {QStringLiteral("id"), id},
+                              {QStringLiteral("recipients"), recipients},
+                              {QStringLiteral("scheduled_at"), iso(at)}});
+}
 
 // ---- SMS ----
 
@@ -79,11 +109,10 @@ Reply Service::smsSend(Ctx &c)
     if (!a.addons.contains(QStringLiteral("sms")))
         return upgradeRequired(QStringLiteral("Bulk SMS needs the SMS add-on."));
     QStringList to;
-    if (!recipientsOf(c.body, &to))
-        return badRecipients();
-    const QString text = c.body.value(QStringLiteral("body")).toString();
-    if (text.trimmed().isEmpty() || text.size() > 1600)
-        return fieldError(QStringLiteral("body"), QStringLiteral("Write a message of up to 1,600 characters."));
+    QString text;
+    Reply fail;
+    if (!smsParts(c.body, &to, &text, &fail))
+        return fail;
     const int segments = smsSegments(text);
     qint64 good = 0;
     for (const QString &p : to)
@@ -140,26 +169,17 @@ Reply Service::smsSchedule(Ctx &c)
     if (!a.addons.contains(QStringLiteral("sms")))
         return upgradeRequired(QStringLiteral("Bulk SMS needs the SMS add-on."));
     QStringList to;
-    if (!recipientsOf(c.body, &to))
-        return badRecipients();
-    const QString text = c.body.value(QStringLiteral("body")).toString();
-    if (text.trimmed().isEmpty() || text.size() > 1600)
-        return fieldError(QStringLiteral("body"), QStringLiteral("Write a message of up to 1,600 characters."));
-    QDateTime at;
+    QString text;
     Reply fail;
+    if (!smsParts(c.body, &to, &text, &fail))
+        return fail;
+    QDateTime at;
     if (!sendTime(c.body, "send_at", now(), &at, &fail))
         return fail;
-    const qint64 id = nextId();
-    a.scheduled.prepend(QJsonObject{{QStringLiteral("id"), id},
-                                    {QStringLiteral("channel"), QStringLiteral("sms")},
-                                    {QStringLiteral("title"), shortTitle(text, QStringLiteral("SMS campaign"))},
-                                    {QStringLiteral("recipients"), qint64(to.size())},
-                                    {QStringLiteral("scheduled_at"), iso(at)},
-                                    {QStringLiteral("status"), QStringLiteral("scheduled")}});
-    return object(QJsonObject{{QStringLiteral("message"), QStringLiteral("Scheduled.")},
-                              {QStringLiteral("id"), id},
-                              {QStringLiteral("recipients"), qint64(to.size())},
-                              {QStringLiteral("scheduled_at"), iso(at)}});
+    return addScheduled(a,
+                        QJsonObject{{QStringLiteral("channel"), QStringLiteral("sms")},
+                                    {QStringLiteral("title"), shortTitle(text, QStringLiteral("SMS campaign"))}},
+                        to.size(), at);
 }
 
 Reply Service::smsHistory(Ctx &c)
@@ -238,17 +258,10 @@ Reply Service::emailSchedule(Ctx &c)
     QDateTime at;
     if (!sendTime(c.body, "send_at", now(), &at, &fail))
         return fail;
-    const qint64 id = nextId();
-    a.scheduled.prepend(QJsonObject{{QStringLiteral("id"), id},
-                                    {QStringLiteral("channel"), QStringLiteral("email")},
-                                    {QStringLiteral("title"), shortTitle(c.body.value(QStringLiteral("subject")).toString(), QStringLiteral("Email campaign"))},
-                                    {QStringLiteral("recipients"), qint64(valid.size())},
-                                    {QStringLiteral("scheduled_at"), iso(at)},
-                                    {QStringLiteral("status"), QStringLiteral("scheduled")}});
-    return object(QJsonObject{{QStringLiteral("message"), QStringLiteral("Scheduled.")},
-                              {QStringLiteral("id"), id},
-                              {QStringLiteral("recipients"), qint64(valid.size())},
-                              {QStringLiteral("scheduled_at"), iso(at)}});
+    return addScheduled(a,
+                        QJsonObject{{QStringLiteral("channel"), QStringLiteral("email")},
+                                    {QStringLiteral("title"), shortTitle(c.body.value(QStringLiteral("subject")).toString(), QStringLiteral("Email campaign"))}},
+                        valid.size(), at);
 }
 
 Reply Service::emailHistory(Ctx &c)
@@ -326,6 +339,12 @@ struct VoiceRequest
     QString audioUrl;
     bool record = false;
 };
+
+// How a voice campaign names whom it calls.
+QString recipientsLabel(const QStringList &to)
+{
+    return to.size() == 1 ? to.first() : QStringLiteral("%1 recipients").arg(to.size());
+}
 } // namespace
 
 static bool voiceRequest(const QJsonObject &body, VoiceRequest *r, Reply *fail)
@@ -374,7 +393,7 @@ Reply Service::voiceCall(Ctx &c)
     a.voiceCampaigns.prepend(QJsonObject{{QStringLiteral("id"), nextId()},
                                          {QStringLiteral("call_id"), ids.first()},
                                          {QStringLiteral("title"), shortTitle(r.message, QStringLiteral("Audio message"))},
-                                         {QStringLiteral("to"), r.to.size() == 1 ? r.to.first() : QStringLiteral("%1 recipients").arg(r.to.size())},
+                                         {QStringLiteral("to"), recipientsLabel(r.to)},
                                          {QStringLiteral("is_audio"), !r.audioUrl.isEmpty() && r.message.isEmpty()},
                                          {QStringLiteral("status"), QStringLiteral("queued")},
                                          {QStringLiteral("created_at"), iso(now())}});
@@ -404,18 +423,11 @@ Reply Service::voiceSchedule(Ctx &c)
     QDateTime at;
     if (!sendTime(c.body, "send_at", now(), &at, &fail))
         return fail;
-    const qint64 id = nextId();
-    a.scheduled.prepend(QJsonObject{{QStringLiteral("id"), id},
-                                    {QStringLiteral("channel"), QStringLiteral("voice")},
+    return addScheduled(a,
+                        QJsonObject{{QStringLiteral("channel"), QStringLiteral("voice")},
                                     {QStringLiteral("title"), shortTitle(r.message, QStringLiteral("Audio message"))},
-                                    {QStringLiteral("to"), r.to.size() == 1 ? r.to.first() : QStringLiteral("%1 recipients").arg(r.to.size())},
-                                    {QStringLiteral("recipients"), qint64(r.to.size())},
-                                    {QStringLiteral("scheduled_at"), iso(at)},
-                                    {QStringLiteral("status"), QStringLiteral("scheduled")}});
-    return object(QJsonObject{{QStringLiteral("message"), QStringLiteral("Scheduled.")},
-                              {QStringLiteral("id"), id},
-                              {QStringLiteral("recipients"), qint64(r.to.size())},
-                              {QStringLiteral("scheduled_at"), iso(at)}});
+                                    {QStringLiteral("to"), recipientsLabel(r.to)}},
+                        r.to.size(), at);
 }
 
 Reply Service::voiceRecent(Ctx &c)
@@ -551,11 +563,8 @@ Reply Service::ttsUpdate(Ctx &c)
 
 Reply Service::ttsDelete(Ctx &c)
 {
-    const qsizetype i = indexOf(c.account->tts, c.ids.value(0));
-    if (i < 0)
-        return message(404, QStringLiteral("Message not found."));
-    c.account->tts.removeAt(i);
-    return message(200, QStringLiteral("Deleted."));
+    return removeRecord(c.account->tts, c.ids.value(0), QStringLiteral("Message not found."),
+                        QStringLiteral("Deleted."));
 }
 
 // ---- contacts and groups ----
@@ -595,22 +604,50 @@ bool tagsOf(const QJsonValue &v, QJsonArray *out)
     }
     return true;
 }
+
+// Checks the contact fields a body carries (a new contact always has a name and a phone);
+// fills `tags` when the body has them. False with the reply to send when one is wrong.
+bool contactFields(const QJsonObject &body, bool isNew, QJsonArray *tags, Reply *fail)
+{
+    const auto given = [&](const char *key) { return isNew || body.contains(QLatin1String(key)); };
+    if (given("name")) {
+        const QString name = trimmed(body, "name");
+        if (name.isEmpty() || name.size() > 120) {
+            *fail = fieldError(QStringLiteral("name"), QStringLiteral("Full name is required."));
+            return false;
+        }
+    }
+    if (given("phone")) {
+        const QString phone = trimmed(body, "phone");
+        if (digitCount(phone) < 6 || phone.size() > 32) {
+            *fail = fieldError(QStringLiteral("phone"), QStringLiteral("Enter a valid phone number."));
+            return false;
+        }
+    }
+    if (given("email")) {
+        const QString email = trimmed(body, "email");
+        if (!email.isEmpty() && !validEmail(email)) {
+            *fail = fieldError(QStringLiteral("email"), QStringLiteral("The email must be a valid email address."));
+            return false;
+        }
+    }
+    if (body.contains(QStringLiteral("tags")) && !tagsOf(body.value(QStringLiteral("tags")), tags)) {
+        *fail = fieldError(QStringLiteral("tags"), QStringLiteral("Tags must be a list of short texts."));
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 Reply Service::contactCreate(Ctx &c)
 {
+    QJsonArray tags;
+    Reply fail;
+    if (!contactFields(c.body, true, &tags, &fail))
+        return fail;
     const QString name = trimmed(c.body, "name");
     const QString phone = trimmed(c.body, "phone");
     const QString email = trimmed(c.body, "email");
-    if (name.isEmpty() || name.size() > 120)
-        return fieldError(QStringLiteral("name"), QStringLiteral("Full name is required."));
-    if (digitCount(phone) < 6 || phone.size() > 32)
-        return fieldError(QStringLiteral("phone"), QStringLiteral("Enter a valid phone number."));
-    if (!email.isEmpty() && !validEmail(email))
-        return fieldError(QStringLiteral("email"), QStringLiteral("The email must be a valid email address."));
-    QJsonArray tags;
-    if (c.body.contains(QStringLiteral("tags")) && !tagsOf(c.body.value(QStringLiteral("tags")), &tags))
-        return fieldError(QStringLiteral("tags"), QStringLiteral("Tags must be a list of short texts."));
     const QString source = trimmed(c.body, "source");
     const QJsonObject item{{QStringLiteral("id"), nextId()},
                            {QStringLiteral("name"), name},
@@ -632,34 +669,19 @@ Reply Service::contactUpdate(Ctx &c)
     const qsizetype i = indexOf(c.account->contacts, c.ids.value(0));
     if (i < 0)
         return message(404, QStringLiteral("Contact not found."));
+    QJsonArray tags;
+    Reply fail;
+    if (!contactFields(c.body, false, &tags, &fail))
+        return fail;
     QJsonObject item = c.account->contacts.at(i).toObject();
-    if (c.body.contains(QStringLiteral("name"))) {
-        const QString name = trimmed(c.body, "name");
-        if (name.isEmpty() || name.size() > 120)
-            return fieldError(QStringLiteral("name"), QStringLiteral("Full name is required."));
-        item.insert(QStringLiteral("name"), name);
-    }
-    if (c.body.contains(QStringLiteral("phone"))) {
-        const QString phone = trimmed(c.body, "phone");
-        if (digitCount(phone) < 6 || phone.size() > 32)
-            return fieldError(QStringLiteral("phone"), QStringLiteral("Enter a valid phone number."));
-        item.insert(QStringLiteral("phone"), phone);
-    }
-    if (c.body.contains(QStringLiteral("email"))) {
-        const QString email = trimmed(c.body, "email");
-        if (!email.isEmpty() && !validEmail(email))
-            return fieldError(QStringLiteral("email"), QStringLiteral("The email must be a valid email address."));
-        item.insert(QStringLiteral("email"), email);
-    }
+    for (const char *k : {"name", "phone", "email"})
+        if (c.body.contains(QLatin1String(k)))
+            item.insert(QLatin1String(k), trimmed(c.body, k));
     for (const char *k : {"company", "notes"})
         if (c.body.contains(QLatin1String(k)))
             item.insert(QLatin1String(k), trimmed(c.body, k).left(2000));
-    if (c.body.contains(QStringLiteral("tags"))) {
-        QJsonArray tags;
-        if (!tagsOf(c.body.value(QStringLiteral("tags")), &tags))
-            return fieldError(QStringLiteral("tags"), QStringLiteral("Tags must be a list of short texts."));
+    if (c.body.contains(QStringLiteral("tags")))
         item.insert(QStringLiteral("tags"), tags);
-    }
     if (c.body.contains(QStringLiteral("favorite")))
         item.insert(QStringLiteral("favorite"), c.body.value(QStringLiteral("favorite")).toBool());
     c.account->contacts.replace(i, item);
@@ -683,12 +705,11 @@ void dropFromGroups(QJsonArray &groups, const QSet<qint64> &ids)
 
 Reply Service::contactDelete(Ctx &c)
 {
-    const qsizetype i = indexOf(c.account->contacts, c.ids.value(0));
-    if (i < 0)
-        return message(404, QStringLiteral("Contact not found."));
-    c.account->contacts.removeAt(i);
-    dropFromGroups(c.account->groups, {c.ids.value(0)});
-    return message(200, QStringLiteral("Contact deleted."));
+    const Reply r = removeRecord(c.account->contacts, c.ids.value(0), QStringLiteral("Contact not found."),
+                                 QStringLiteral("Contact deleted."));
+    if (r.status == 200)
+        dropFromGroups(c.account->groups, {c.ids.value(0)});
+    return r;
 }
 
 Reply Service::contactsImport(Ctx &c)

@@ -156,6 +156,7 @@ private:
     bool chargeVoice(Account &a, qint64 recipients);
     bool chargeSms(Account &a, qint64 units);
     void bump(Account &a, const QString &stat, qint64 by);
+    Reply addScheduled(Account &a, QJsonObject item, qint64 recipients, const QDateTime &at);
     QString callStatus(const Call &c, int *durationSec = nullptr) const;
     void settle(Account &a); // time-driven changes: calls, recordings, reminders, schedules
     QString iso(const QDateTime &t) const;

@@ -178,6 +178,8 @@ private:
     QCoro::Task<> refreshAfterChange();
     // The reply's `user` object, required.
     static QJsonObject requiredUser(const QJsonValue &body);
+    // The reply's `user` when it is an object; otherwise none (the session stays as it is).
+    static std::optional<QJsonObject> optionalUser(const QJsonValue &body);
 
     ApiClient *m_api;
     SessionState m_state;

@@ -3,18 +3,6 @@
 
 #include "core/network/api_client.h"
 
-namespace {
-// The reply's `user` when it is an object; otherwise none (the session stays as it is).
-std::optional<QJsonObject> optionalUser(const QJsonValue &body)
-{
-    const QJsonValue user = body.isObject() ? body.toObject().value(QStringLiteral("user"))
-                                            : QJsonValue(QJsonValue::Undefined);
-    if (user.isObject())
-        return user.toObject();
-    return std::nullopt;
-}
-} // namespace
-
 QCoro::Task<> SessionNotifier::deleteAccount()
 {
     auto request = _apiClient()->del(QStringLiteral("/me"));

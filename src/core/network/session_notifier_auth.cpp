@@ -58,6 +58,15 @@ QJsonObject SessionNotifier::requiredUser(const QJsonValue &body)
     return user.toObject();
 }
 
+std::optional<QJsonObject> SessionNotifier::optionalUser(const QJsonValue &body)
+{
+    const QJsonValue user = body.isObject() ? body.toObject().value(QStringLiteral("user"))
+                                            : QJsonValue(QJsonValue::Undefined);
+    if (user.isObject())
+        return user.toObject();
+    return std::nullopt;
+}
+
 QCoro::Task<> SessionNotifier::refreshAfterChange()
 {
     try {
@@ -185,10 +194,8 @@ QCoro::Task<> SessionNotifier::phoneVerify(QString code)
     const JsonBody body{{QStringLiteral("code"), code}};
     auto request = _apiClient()->post(QStringLiteral("/auth/phone/verify"), body);
     const QJsonValue result = co_await std::move(request);
-    const QJsonValue user = result.isObject() ? result.toObject().value(QStringLiteral("user"))
-                                              : QJsonValue(QJsonValue::Undefined);
-    if (user.isObject())
-        _setSession(state().token(), user.toObject());
+    if (const auto user = optionalUser(result))
+        _setSession(state().token(), *user);
 }
 
 QCoro::Task<> SessionNotifier::logout()
