@@ -1,6 +1,10 @@
 #include "paint_items.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
+#include <QQuickWindow>
+#include <QSGImageNode>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -106,9 +110,9 @@ QPainterPath roundedBox(const QRectF &r, qreal radius, bool squareBottom)
 
 // ---------------------------------------------------------------- SoftShadow
 
-SoftShadow::SoftShadow(QQuickItem *parent) : QQuickPaintedItem(parent)
+SoftShadow::SoftShadow(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents, true);
     connect(this, &SoftShadow::changed, this, [this] { update(); });
 }
 
@@ -143,28 +147,64 @@ QImage SoftShadow::mask(QSize box, qreal radius, qreal blur, qreal offsetY, int 
     return img;
 }
 
-void SoftShadow::paint(QPainter *painter)
+QImage SoftShadow::tinted(QSize box, qreal radius, qreal blur, qreal offsetY, int extent, const QColor &color)
 {
+    // Screens repeat a few card shapes; keep their shadows once. Called while a window syncs, on
+    // its render thread.
+    static QMutex lock;
+    static QHash<QString, QImage> cache;
+    const QMutexLocker locked(&lock);
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6/%7")
+                            .arg(box.width()).arg(box.height()).arg(radius).arg(blur).arg(offsetY).arg(extent)
+                            .arg(color.rgba(), 0, 16);
+    if (const auto it = cache.constFind(key); it != cache.cend())
+        return *it;
+    const QImage m = mask(box, radius, blur, offsetY, extent);
+    QImage out(m.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(color);
+    {
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, m);
+    }
+    if (cache.size() > 64)
+        cache.clear();
+    cache.insert(key, out);
+    return out;
+}
+
+void SoftShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(old);
     const int ext = int(extent());
     const QSize box(int(width()) - 2 * ext, int(height()) - 2 * ext);
-    if (box.width() <= 0 || box.height() <= 0 || m_color.alpha() == 0)
-        return;
-    const QString key = QStringLiteral("%1x%2/%3/%4/%5").arg(box.width()).arg(box.height()).arg(m_radius).arg(m_blur).arg(m_offsetY);
-    if (key != m_maskKey) {
-        m_mask = mask(box, m_radius, m_blur, m_offsetY, ext);
-        m_maskKey = key;
-        m_tinted = QImage();
+    if (box.width() <= 0 || box.height() <= 0 || m_color.alpha() == 0 || !window()) {
+        delete node;
+        m_textureKey.clear();
+        return nullptr;
     }
-    if (m_tinted.isNull() || m_tintedColor != m_color) {
-        m_tinted = QImage(m_mask.size(), QImage::Format_ARGB32_Premultiplied);
-        m_tinted.fill(m_color);
-        QPainter p(&m_tinted);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, m_mask);
-        m_tintedColor = m_color;
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6")
+                            .arg(box.width()).arg(box.height()).arg(m_radius).arg(m_blur).arg(m_offsetY)
+                            .arg(m_color.rgba(), 0, 16);
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
     }
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(0, 0, width(), height()), m_tinted);
+    if (key != m_textureKey || !node->texture()) {
+        const QImage image = tinted(box, m_radius, m_blur, m_offsetY, ext, m_color);
+        node->setTexture(window()->createTextureFromImage(image));
+        m_textureKey = key;
+    }
+    node->setRect(QRectF(0, 0, width(), height()));
+    return node;
 }
 
 // ---------------------------------------------------------------- GradientBox
