@@ -8,7 +8,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 // Three box blurs in a row approximate a Gaussian of standard deviation `sigma`.
@@ -27,26 +29,53 @@ QList<int> boxesFor(qreal sigma)
     return sizes;
 }
 
-// One box blur of half-width r along rows (stride 1) or columns (stride = bytesPerLine).
-void boxPass(uchar *data, int length, int lines, qsizetype step, qsizetype lineStep, int r, QList<int> &buf)
+// One box blur of half-width r along every row, in place. Sums map to bytes through a table:
+// exact, and no division per pixel.
+void boxRows(uchar *data, int w, int h, qsizetype bpl, int r, const uchar *divide, std::vector<uchar> &line)
 {
-    buf.resize(length);
-    const int width = 2 * r + 1;
-    for (int line = 0; line < lines; ++line) {
-        uchar *p = data + line * lineStep;
+    line.resize(size_t(w));
+    uchar *s = line.data();
+    for (int y = 0; y < h; ++y) {
+        uchar *p = data + y * bpl;
+        std::copy(p, p + w, s);
         int sum = 0;
-        for (int i = 0; i < length; ++i)
-            buf[i] = p[i * step];
-        for (int i = 0; i <= r && i < length; ++i)
-            sum += buf[i];
-        for (int i = 0; i < length; ++i) {
-            p[i * step] = uchar(sum / width);
-            const int add = i + r + 1;
-            const int sub = i - r;
-            if (add < length)
-                sum += buf[add];
-            if (sub >= 0)
-                sum -= buf[sub];
+        for (int i = 0; i <= r && i < w; ++i)
+            sum += s[i];
+        for (int i = 0; i < w; ++i) {
+            p[i] = divide[sum];
+            if (i + r + 1 < w)
+                sum += s[i + r + 1];
+            if (i - r >= 0)
+                sum -= s[i - r];
+        }
+    }
+}
+
+// The same along every column, walking the rows in order (cache-friendly) with one running sum per column.
+void boxColumns(uchar *data, int w, int h, qsizetype bpl, int r, const uchar *divide, std::vector<uchar> &copy,
+                std::vector<int> &sums)
+{
+    copy.assign(data, data + h * bpl);
+    sums.assign(size_t(w), 0);
+    int *sum = sums.data();
+    for (int i = 0; i <= r && i < h; ++i) {
+        const uchar *s = copy.data() + i * bpl;
+        for (int x = 0; x < w; ++x)
+            sum[x] += s[x];
+    }
+    for (int y = 0; y < h; ++y) {
+        uchar *p = data + y * bpl;
+        for (int x = 0; x < w; ++x)
+            p[x] = divide[sum[x]];
+        if (y + r + 1 < h) {
+            const uchar *s = copy.data() + (y + r + 1) * bpl;
+            for (int x = 0; x < w; ++x)
+                sum[x] += s[x];
+        }
+        if (y - r >= 0) {
+            const uchar *s = copy.data() + (y - r) * bpl;
+            for (int x = 0; x < w; ++x)
+                sum[x] -= s[x];
         }
     }
 }
@@ -55,13 +84,18 @@ void blurAlpha(QImage &img, qreal sigma)
 {
     if (sigma <= 0.3)
         return;
-    QList<int> buf;
+    std::vector<uchar> scratch, divide;
+    std::vector<int> sums;
     for (int size : boxesFor(sigma)) {
         const int r = (size - 1) / 2;
         if (r < 1)
             continue;
-        boxPass(img.bits(), img.width(), img.height(), 1, img.bytesPerLine(), r, buf);
-        boxPass(img.bits(), img.height(), img.width(), img.bytesPerLine(), 1, r, buf);
+        const int width = 2 * r + 1;
+        divide.resize(size_t(255 * width + 1));
+        for (int v = 0; v <= 255 * width; ++v)
+            divide[size_t(v)] = uchar(v / width);
+        boxRows(img.bits(), img.width(), img.height(), img.bytesPerLine(), r, divide.data(), scratch);
+        boxColumns(img.bits(), img.width(), img.height(), img.bytesPerLine(), r, divide.data(), scratch, sums);
     }
 }
 
