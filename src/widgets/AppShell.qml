@@ -28,7 +28,11 @@ Item {
     implicitWidth: 1280
     implicitHeight: 800
 
-    function openProfileDrawer() { profile.open() }
+    function openProfileDrawer() {
+        // An open before the background load has finished completes it at once.
+        profileLoader.asynchronous = false
+        profileLoader.item.open()
+    }
     function openMenuDrawer() { if (menuLoader.item) menuLoader.item.open() }
     function showQuickActions() { ctl.openQuickActions() }
 
@@ -145,7 +149,13 @@ Item {
         }
     }
 
-    ProfileDrawer { id: profile }
+    // Not on the first frame: built in the background right after it, edge swipe included.
+    Loader {
+        id: profileLoader
+        objectName: "profileDrawerLoader"
+        asynchronous: true
+        sourceComponent: ProfileDrawer {}
+    }
     Loader {
         id: menuLoader
         objectName: "menuDrawerLoader"

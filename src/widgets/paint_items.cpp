@@ -1,10 +1,16 @@
 #include "paint_items.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
+#include <QQuickWindow>
+#include <QSGImageNode>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 // Three box blurs in a row approximate a Gaussian of standard deviation `sigma`.
@@ -23,26 +29,53 @@ QList<int> boxesFor(qreal sigma)
     return sizes;
 }
 
-// One box blur of half-width r along rows (stride 1) or columns (stride = bytesPerLine).
-void boxPass(uchar *data, int length, int lines, qsizetype step, qsizetype lineStep, int r, QList<int> &buf)
+// One box blur of half-width r along every row, in place. Sums map to bytes through a table:
+// exact, and no division per pixel.
+void boxRows(uchar *data, int w, int h, qsizetype bpl, int r, const uchar *divide, std::vector<uchar> &line)
 {
-    buf.resize(length);
-    const int width = 2 * r + 1;
-    for (int line = 0; line < lines; ++line) {
-        uchar *p = data + line * lineStep;
+    line.resize(size_t(w));
+    uchar *s = line.data();
+    for (int y = 0; y < h; ++y) {
+        uchar *p = data + y * bpl;
+        std::copy(p, p + w, s);
         int sum = 0;
-        for (int i = 0; i < length; ++i)
-            buf[i] = p[i * step];
-        for (int i = 0; i <= r && i < length; ++i)
-            sum += buf[i];
-        for (int i = 0; i < length; ++i) {
-            p[i * step] = uchar(sum / width);
-            const int add = i + r + 1;
-            const int sub = i - r;
-            if (add < length)
-                sum += buf[add];
-            if (sub >= 0)
-                sum -= buf[sub];
+        for (int i = 0; i <= r && i < w; ++i)
+            sum += s[i];
+        for (int i = 0; i < w; ++i) {
+            p[i] = divide[sum];
+            if (i + r + 1 < w)
+                sum += s[i + r + 1];
+            if (i - r >= 0)
+                sum -= s[i - r];
+        }
+    }
+}
+
+// The same along every column, walking the rows in order (cache-friendly) with one running sum per column.
+void boxColumns(uchar *data, int w, int h, qsizetype bpl, int r, const uchar *divide, std::vector<uchar> &copy,
+                std::vector<int> &sums)
+{
+    copy.assign(data, data + h * bpl);
+    sums.assign(size_t(w), 0);
+    int *sum = sums.data();
+    for (int i = 0; i <= r && i < h; ++i) {
+        const uchar *s = copy.data() + i * bpl;
+        for (int x = 0; x < w; ++x)
+            sum[x] += s[x];
+    }
+    for (int y = 0; y < h; ++y) {
+        uchar *p = data + y * bpl;
+        for (int x = 0; x < w; ++x)
+            p[x] = divide[sum[x]];
+        if (y + r + 1 < h) {
+            const uchar *s = copy.data() + (y + r + 1) * bpl;
+            for (int x = 0; x < w; ++x)
+                sum[x] += s[x];
+        }
+        if (y - r >= 0) {
+            const uchar *s = copy.data() + (y - r) * bpl;
+            for (int x = 0; x < w; ++x)
+                sum[x] -= s[x];
         }
     }
 }
@@ -51,13 +84,18 @@ void blurAlpha(QImage &img, qreal sigma)
 {
     if (sigma <= 0.3)
         return;
-    QList<int> buf;
+    std::vector<uchar> scratch, divide;
+    std::vector<int> sums;
     for (int size : boxesFor(sigma)) {
         const int r = (size - 1) / 2;
         if (r < 1)
             continue;
-        boxPass(img.bits(), img.width(), img.height(), 1, img.bytesPerLine(), r, buf);
-        boxPass(img.bits(), img.height(), img.width(), img.bytesPerLine(), 1, r, buf);
+        const int width = 2 * r + 1;
+        divide.resize(size_t(255 * width + 1));
+        for (int v = 0; v <= 255 * width; ++v)
+            divide[size_t(v)] = uchar(v / width);
+        boxRows(img.bits(), img.width(), img.height(), img.bytesPerLine(), r, divide.data(), scratch);
+        boxColumns(img.bits(), img.width(), img.height(), img.bytesPerLine(), r, divide.data(), scratch, sums);
     }
 }
 
@@ -106,9 +144,9 @@ QPainterPath roundedBox(const QRectF &r, qreal radius, bool squareBottom)
 
 // ---------------------------------------------------------------- SoftShadow
 
-SoftShadow::SoftShadow(QQuickItem *parent) : QQuickPaintedItem(parent)
+SoftShadow::SoftShadow(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents, true);
     connect(this, &SoftShadow::changed, this, [this] { update(); });
 }
 
@@ -143,28 +181,64 @@ QImage SoftShadow::mask(QSize box, qreal radius, qreal blur, qreal offsetY, int 
     return img;
 }
 
-void SoftShadow::paint(QPainter *painter)
+QImage SoftShadow::tinted(QSize box, qreal radius, qreal blur, qreal offsetY, int extent, const QColor &color)
 {
+    // Screens repeat a few card shapes; keep their shadows once. Called while a window syncs, on
+    // its render thread.
+    static QMutex lock;
+    static QHash<QString, QImage> cache;
+    const QMutexLocker locked(&lock);
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6/%7")
+                            .arg(box.width()).arg(box.height()).arg(radius).arg(blur).arg(offsetY).arg(extent)
+                            .arg(color.rgba(), 0, 16);
+    if (const auto it = cache.constFind(key); it != cache.cend())
+        return *it;
+    const QImage m = mask(box, radius, blur, offsetY, extent);
+    QImage out(m.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(color);
+    {
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, m);
+    }
+    if (cache.size() > 64)
+        cache.clear();
+    cache.insert(key, out);
+    return out;
+}
+
+void SoftShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(old);
     const int ext = int(extent());
     const QSize box(int(width()) - 2 * ext, int(height()) - 2 * ext);
-    if (box.width() <= 0 || box.height() <= 0 || m_color.alpha() == 0)
-        return;
-    const QString key = QStringLiteral("%1x%2/%3/%4/%5").arg(box.width()).arg(box.height()).arg(m_radius).arg(m_blur).arg(m_offsetY);
-    if (key != m_maskKey) {
-        m_mask = mask(box, m_radius, m_blur, m_offsetY, ext);
-        m_maskKey = key;
-        m_tinted = QImage();
+    if (box.width() <= 0 || box.height() <= 0 || m_color.alpha() == 0 || !window()) {
+        delete node;
+        m_textureKey.clear();
+        return nullptr;
     }
-    if (m_tinted.isNull() || m_tintedColor != m_color) {
-        m_tinted = QImage(m_mask.size(), QImage::Format_ARGB32_Premultiplied);
-        m_tinted.fill(m_color);
-        QPainter p(&m_tinted);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.drawImage(0, 0, m_mask);
-        m_tintedColor = m_color;
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6")
+                            .arg(box.width()).arg(box.height()).arg(m_radius).arg(m_blur).arg(m_offsetY)
+                            .arg(m_color.rgba(), 0, 16);
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
     }
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(0, 0, width(), height()), m_tinted);
+    if (key != m_textureKey || !node->texture()) {
+        const QImage image = tinted(box, m_radius, m_blur, m_offsetY, ext, m_color);
+        node->setTexture(window()->createTextureFromImage(image));
+        m_textureKey = key;
+    }
+    node->setRect(QRectF(0, 0, width(), height()));
+    return node;
 }
 
 // ---------------------------------------------------------------- GradientBox

@@ -9,7 +9,9 @@
 
 // A soft blurred shadow of a rounded box, drawn without graphical effects. The item is the box
 // grown by `extent` on every side: anchor it with `anchors.fill: box; anchors.margins: -extent`.
-class SoftShadow : public QQuickPaintedItem
+// A plain texture node (not a painted item): wide shadows stay at half resolution on the GPU, and
+// equal shadows share one image, so a screen of cards costs neither full-size buffers nor blurs.
+class SoftShadow : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -35,23 +37,25 @@ public:
     // A blur radius as a Gaussian standard deviation, the usual design-tool conversion.
     static qreal sigmaFor(qreal blur) { return blur > 0 ? blur * 0.57735 + 0.5 : 0; }
 
-    void paint(QPainter *painter) override;
-
     // The blurred alpha mask of a rounded box of the given size inside an image grown by `extent`.
     static QImage mask(QSize box, qreal radius, qreal blur, qreal offsetY, int extent);
 
+    // The mask tinted in `color` (premultiplied), shared by every shadow of the same shape and colour.
+    static QImage tinted(QSize box, qreal radius, qreal blur, qreal offsetY, int extent, const QColor &color);
+
 signals:
     void changed();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     QColor m_color = QColor(0x63, 0x66, 0xF1, 26);
     qreal m_radius = 0;
     qreal m_blur = 20;
     qreal m_offsetY = 0;
-    QImage m_mask;
-    QString m_maskKey;
-    QImage m_tinted;
-    QColor m_tintedColor;
+    QString m_textureKey; // what the node's texture shows
 };
 
 // A rounded box filled with a linear gradient of evenly spaced colours, with an optional
