@@ -12,11 +12,13 @@ api=()
 standin=build/dev/tools/standin/orvinta-standin
 if [ -x "$standin" ]; then
   password="gallery-$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
-  "$standin" --port 8787 --demo-password "$password" >/dev/null &
+  ORVINTA_STANDIN_DEMO_PASSWORD=$password "$standin" --port 8787 >/dev/null &
   standin_pid=$!
   trap 'kill "$standin_pid" 2>/dev/null || true' EXIT
   sleep 1
-  api=(--api http://127.0.0.1:8787 --login demo@orvinta.test --password "$password")
+  # The password travels in the environment, not on a command line other users can read.
+  export ORVINTA_GALLERY_PASSWORD=$password
+  api=(--api http://127.0.0.1:8787 --login demo@orvinta.test)
 fi
 mkdir -p "$out"
 xvfb-run -a -s "-screen 0 1400x1000x24" \

@@ -135,9 +135,8 @@ int main(int argc, char *argv[])
     args.addOption({QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("dir"),
                     QStringLiteral("build/gallery")});
     args.addOption({QStringLiteral("api"), QStringLiteral("Service root (a local stand-in)."), QStringLiteral("url")});
-    args.addOption({QStringLiteral("login"), QStringLiteral("Sign in to the service as this e-mail (with --password)."),
+    args.addOption({QStringLiteral("login"), QStringLiteral("Sign in to the service as this e-mail (password in ORVINTA_GALLERY_PASSWORD)."),
                     QStringLiteral("email")});
-    args.addOption({QStringLiteral("password"), QStringLiteral("Password for --login."), QStringLiteral("password")});
     args.addOption({QStringLiteral("only"), QStringLiteral("Render only the item of this name."), QStringLiteral("name")});
     args.addHelpOption();
     args.process(app);
@@ -170,7 +169,7 @@ int main(int argc, char *argv[])
             }
         };
         signedIn = QCoro::waitFor(login(scope.session(), args.value(QStringLiteral("login")),
-                                        args.value(QStringLiteral("password"))));
+                                        qEnvironmentVariable("ORVINTA_GALLERY_PASSWORD")));
         if (!signedIn)
             qWarning("could not sign in to %s; using a local session", qPrintable(args.value(QStringLiteral("api"))));
     }

@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default 8787)."),
                                   QStringLiteral("port"), QStringLiteral("8787"));
     QCommandLineOption passwordOption(QStringLiteral("demo-password"),
-                                      QStringLiteral("Password of the demo accounts (default: a new random one each start)."),
+                                      QStringLiteral("Password of the demo accounts (default: ORVINTA_STANDIN_DEMO_PASSWORD, else a new random one each start)."),
                                       QStringLiteral("password"));
     QCommandLineOption routesOption(QStringLiteral("routes"), QStringLiteral("List the endpoints and exit."));
     parser.addOptions({portOption, passwordOption, routesOption});
@@ -35,8 +35,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     standin::Options options;
-    options.demoPassword = parser.value(passwordOption);
-    if (parser.isSet(passwordOption) && options.demoPassword.size() < 8) {
+    // Scripts hand the password over in the environment, out of other users' process lists.
+    const bool passwordGiven = parser.isSet(passwordOption) || qEnvironmentVariableIsSet("ORVINTA_STANDIN_DEMO_PASSWORD");
+    options.demoPassword = parser.isSet(passwordOption) ? parser.value(passwordOption)
+                                                        : qEnvironmentVariable("ORVINTA_STANDIN_DEMO_PASSWORD");
+    if (passwordGiven && options.demoPassword.size() < 8) {
         QTextStream(stderr) << "--demo-password needs at least 8 characters" << Qt::endl;
         return 2;
     }
