@@ -330,12 +330,6 @@ private slots:
         QCOMPARE(t.service.count(), 1);
     }
 
-    void wireTimeIsUtcWithMilliseconds()
-    {
-        QCOMPARE(SessionNotifier::wireTime(kWhen), QStringLiteral("2026-03-05T09:07:00.000Z"));
-        const QDateTime withMs(QDate(2026, 12, 31), QTime(23, 59, 59, 250), QTimeZone(-5 * 3600));
-        QCOMPARE(SessionNotifier::wireTime(withMs), QStringLiteral("2027-01-01T04:59:59.250Z"));
-    }
 
     void browserHooksEndWithNothing()
     {

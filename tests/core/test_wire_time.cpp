@@ -24,6 +24,8 @@ private slots:
         QTest::newRow("converted to utc") << QDateTime(QDate(2026, 3, 5), QTime(10, 7)) << "2026-03-05T09:07:00.000Z";
         QTest::newRow("milliseconds kept") << QDateTime(QDate(2026, 3, 5), QTime(10, 7, 5, 42))
                                            << "2026-03-05T09:07:05.042Z";
+        QTest::newRow("other offset, milliseconds")
+            << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 250), QTimeZone(-5 * 3600)) << "2027-01-01T04:59:59.250Z";
         QTest::newRow("day rolls back") << QDateTime(QDate(2026, 1, 1), QTime(0, 30)) << "2025-12-31T23:30:00.000Z";
     }
     void toWire()

@@ -151,8 +151,6 @@ public:
     QCoro::Task<> cancelReminder(QJsonValue reminderId);                 // nothing (the caller may ignore failures)
     QCoro::Task<> markNotificationRead(QJsonValue notificationId);       // nothing
 
-    // A time as the service takes it (toWireTime): UTC ISO-8601 with milliseconds and a trailing Z.
-    static QString wireTime(const QDateTime &local);
     // A reply value as text: numbers without an exponent, absent or null as "".
     static QString jsonText(const QJsonValue &value);
 
@@ -180,6 +178,8 @@ private:
     static QJsonObject requiredUser(const QJsonValue &body);
     // The reply's `user` when it is an object; otherwise none (the session stays as it is).
     static std::optional<QJsonObject> optionalUser(const QJsonValue &body);
+    // POSTs {"code"} to `path` and stores the reply's user when it carries one.
+    QCoro::Task<> submitCodeKeepingUser(QString path, QString code);
 
     ApiClient *m_api;
     SessionState m_state;

@@ -48,11 +48,8 @@ QCoro::Task<QString> SessionNotifier::callerIdSend(QString method)
 
 QCoro::Task<> SessionNotifier::callerIdVerify(QString code)
 {
-    const JsonBody body{{QStringLiteral("code"), code}};
-    auto request = _apiClient()->post(QStringLiteral("/me/caller-id/verify"), body);
-    const QJsonValue result = co_await std::move(request);
-    if (const auto user = optionalUser(result))
-        _setSession(state().token(), *user);
+    auto job = submitCodeKeepingUser(QStringLiteral("/me/caller-id/verify"), std::move(code));
+    co_await std::move(job);
 }
 
 QCoro::Task<> SessionNotifier::callerIdRemove()

@@ -36,11 +36,6 @@ QString SessionNotifier::jsonText(const QJsonValue &value)
     return {};
 }
 
-QString SessionNotifier::wireTime(const QDateTime &local)
-{
-    return toWireTime(local);
-}
-
 QString SessionNotifier::messageOr(const QJsonValue &body, const QString &fallback)
 {
     const QJsonValue message = body.isObject() ? body.toObject().value(QStringLiteral("message"))
@@ -189,13 +184,19 @@ QCoro::Task<QString> SessionNotifier::phoneSend(QString method, QString phone)
     co_return messageOr(result, QStringLiteral("A verification code has been sent to your phone."));
 }
 
-QCoro::Task<> SessionNotifier::phoneVerify(QString code)
+QCoro::Task<> SessionNotifier::submitCodeKeepingUser(QString path, QString code)
 {
     const JsonBody body{{QStringLiteral("code"), code}};
-    auto request = _apiClient()->post(QStringLiteral("/auth/phone/verify"), body);
+    auto request = _apiClient()->post(path, body);
     const QJsonValue result = co_await std::move(request);
     if (const auto user = optionalUser(result))
         _setSession(state().token(), *user);
+}
+
+QCoro::Task<> SessionNotifier::phoneVerify(QString code)
+{
+    auto job = submitCodeKeepingUser(QStringLiteral("/auth/phone/verify"), std::move(code));
+    co_await std::move(job);
 }
 
 QCoro::Task<> SessionNotifier::logout()

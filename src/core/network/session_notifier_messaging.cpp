@@ -3,6 +3,7 @@
 #include "core/network/session_notifier.h"
 
 #include "core/network/api_client.h"
+#include "core/network/wire_time.h"
 
 namespace {
 const QString kCountry = QStringLiteral("US");
@@ -51,7 +52,7 @@ QCoro::Task<QJsonObject> SessionNotifier::scheduleSms(QStringList recipients, QS
 {
     const JsonBody payload{{QStringLiteral("recipients"), phones(recipients)},
                            {QStringLiteral("body"), body},
-                           {QStringLiteral("send_at"), wireTime(sendAt)}};
+                           {QStringLiteral("send_at"), toWireTime(sendAt)}};
     auto request = _apiClient()->post(QStringLiteral("/sms/schedule"), payload);
     const QJsonValue result = co_await std::move(request);
     co_return reply::wholeBody(result);
@@ -73,7 +74,7 @@ QCoro::Task<QJsonObject> SessionNotifier::scheduleEmail(QStringList recipients, 
     const JsonBody payload{{QStringLiteral("recipients"), phones(recipients)},
                            {QStringLiteral("subject"), subject},
                            {QStringLiteral("body"), body},
-                           {QStringLiteral("send_at"), wireTime(sendAt)}};
+                           {QStringLiteral("send_at"), toWireTime(sendAt)}};
     auto request = _apiClient()->post(QStringLiteral("/email/schedule"), payload);
     const QJsonValue result = co_await std::move(request);
     co_return reply::wholeBody(result);
@@ -136,7 +137,7 @@ QCoro::Task<QJsonObject> SessionNotifier::scheduleVoice(QStringList recipients, 
     addMessage(body, message);
     body.add(QStringLiteral("voice"), voice);
     body.add(QStringLiteral("record"), record);
-    body.add(QStringLiteral("send_at"), wireTime(sendAt));
+    body.add(QStringLiteral("send_at"), toWireTime(sendAt));
     if (audioUrl)
         body.add(QStringLiteral("audio_url"), *audioUrl);
     auto request = _apiClient()->post(QStringLiteral("/voice/schedule"), body);
@@ -253,7 +254,7 @@ QCoro::Task<> SessionNotifier::createReminder(QString channel, QString message, 
     const JsonBody body{{QStringLiteral("channel"), channel},
                         {QStringLiteral("to_number"), toNumber},
                         {QStringLiteral("message"), message},
-                        {QStringLiteral("remind_at"), wireTime(remindAt)},
+                        {QStringLiteral("remind_at"), toWireTime(remindAt)},
                         {QStringLiteral("timezone"), QStringLiteral("UTC")}};
     auto request = _apiClient()->post(QStringLiteral("/reminders"), body);
     co_await std::move(request);
