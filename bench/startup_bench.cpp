@@ -19,7 +19,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QProcess>
-#include "app_startup.h"
+#include "app/app_startup.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>

@@ -7,7 +7,7 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtquick-shapes qml6-module-qttest
   qml6-module-qtqml-models qml6-module-qtquick-dialogs
-  dbus-daemon dbus-x11 gnome-keyring libsecret-1-0
+  dbus-daemon dbus-x11 gnome-keyring libsecret-1-0 desktop-file-utils
   fonts-dejavu-core fonts-noto-color-emoji xvfb xauth libgl1-mesa-dri x11-apps imagemagick
 )
 missing=()

@@ -1,4 +1,4 @@
-#include "app_startup.h"
+#include "app/app_startup.h"
 #include "core/provider_scope.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/store.h"

@@ -1,4 +1,4 @@
-#include "app_startup.h"
+#include "app/app_startup.h"
 
 #include "core/theme/app_theme.h"
 
@@ -14,6 +14,7 @@ void prepareApplication()
 {
     QGuiApplication::setApplicationName(QStringLiteral("Orvinta"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvinta"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvinta"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     AppTheme::loadFonts();

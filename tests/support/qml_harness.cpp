@@ -1,6 +1,6 @@
 #include "support/qml_harness.h"
 
-#include "app_startup.h"
+#include "app/app_startup.h"
 
 #include <QMutex>
 #include <QQuickItem>

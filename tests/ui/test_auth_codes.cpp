@@ -1,13 +1,13 @@
 // The code-entry screens (e-mail verification, password reset), the forgotten-password screen and
 // the resend cooldown, against the service double.
-#include "auth_cooldown.h"
+#include "ui/auth/auth_cooldown.h"
 #include "core/feedback.h"
 #include "core/router/router.h"
-#include "forgot_password_screen.h"
-#include "reset_password_screen.h"
+#include "ui/auth/forgot_password_screen.h"
+#include "ui/auth/reset_password_screen.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
-#include "verify_email_screen.h"
+#include "ui/auth/verify_email_screen.h"
 
 #include <QTest>
 

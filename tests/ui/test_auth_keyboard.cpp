@@ -2,7 +2,7 @@
 // between the fields, and Enter submits.
 #include "core/countries/detect_country.h"
 #include "core/router/router.h"
-#include "onboarding_screen.h"
+#include "ui/auth/onboarding_screen.h"
 #include "support/qml_harness.h"
 #include "support/test_scope.h"
 
@@ -48,7 +48,7 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("page"); // onboarding: the page shown
-        const QString ui = QStringLiteral("qrc:/Orvinta/ui/");
+        const QString ui = QStringLiteral("qrc:/Orvinta/ui/auth/");
         QTest::newRow("login") << ui + "LoginScreen.qml"
                                << QStringList{"Email Address", "Password", "Show password", "Forgot Password?", "Login",
                                               "Sign in with a code instead", "Sign Up"} << -1;
@@ -108,7 +108,7 @@ private slots:
         Store::onboardingSeen = true;
         t.service.on("POST", "/auth/login", ServiceDouble::Reply::json(QJsonObject{{"message", "Nope"}}, 401));
         QQmlEngine engine;
-        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/ui/LoginScreen.qml"));
+        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/ui/auth/LoginScreen.qml"));
         QVERIFY(object);
         QQuickWindow *window = qobject_cast<QQuickItem *>(object.get())->window();
         window->show();

@@ -1,6 +1,6 @@
 // Onboarding: pages, interests and the two first-run flags.
 #include "core/router/router.h"
-#include "onboarding_screen.h"
+#include "ui/auth/onboarding_screen.h"
 #include "support/test_scope.h"
 
 #include <QTest>

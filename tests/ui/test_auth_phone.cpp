@@ -5,7 +5,7 @@
 #include "core/sheets.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
-#include "verify_phone_screen.h"
+#include "ui/auth/verify_phone_screen.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Registration and its password rules, against the service double.
 #include "core/router/router.h"
-#include "register_screen.h"
+#include "ui/auth/register_screen.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
 

@@ -1,6 +1,6 @@
 // Password and code sign-in through their screen states, against the service double.
-#include "login_screen.h"
-#include "otp_login_screen.h"
+#include "ui/auth/login_screen.h"
+#include "ui/auth/otp_login_screen.h"
 #include "core/router/router.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"

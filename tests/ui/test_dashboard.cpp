@@ -1,4 +1,4 @@
-#include "dashboard_screen.h"
+#include "ui/home/dashboard_screen.h"
 
 #include "core/network/session_notifier.h"
 #include "core/providers/activity_provider.h"
@@ -10,7 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include "app_startup.h"
+#include "app/app_startup.h"
 
 #include <QQuickView>
 #include <QSignalSpy>
@@ -371,7 +371,7 @@ private slots:
         startup::prepareEngine(*view.engine());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(1000, 800);
-        view.setSource(QUrl(QStringLiteral("qrc:/Orvinta/ui/DashboardScreen.qml")));
+        view.setSource(QUrl(QStringLiteral("qrc:/Orvinta/ui/home/DashboardScreen.qml")));
         QVERIFY2(view.status() == QQuickView::Ready, qPrintable(view.errors().isEmpty() ? QString() : view.errors().first().toString()));
         view.show();
         view.requestActivate();
@@ -430,7 +430,7 @@ private slots:
         TestScope t;
         QQmlEngine engine;
         startup::prepareEngine(engine);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/ui/DashboardCarousel.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/ui/home/DashboardCarousel.qml")));
         QVariantList items;
         for (const char *label : {"ACCOUNT", "SMS", "VOICE", "POINTS"})
             items << QVariantMap{{"value", "1"}, {"label", label}};

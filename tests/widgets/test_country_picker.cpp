@@ -1,4 +1,4 @@
-#include "country_picker.h"
+#include "widgets/kit/country_picker.h"
 #include "core/sheets.h"
 #include "support/qml_harness.h"
 #include "support/test_scope.h"

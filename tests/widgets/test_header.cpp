@@ -1,6 +1,6 @@
-#include "header_state.h"
-#include "notifications_feed.h"
-#include "notifications_sheet.h"
+#include "widgets/frame/header_state.h"
+#include "widgets/frame/notifications_feed.h"
+#include "widgets/frame/notifications_sheet.h"
 
 #include "core/router/router.h"
 #include "core/sheets.h"
@@ -11,7 +11,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include "app_startup.h"
+#include "app/app_startup.h"
 
 #include <QQuickView>
 #include <QTest>
@@ -255,7 +255,7 @@ private slots:
         t.signIn(QStringLiteral("tok"), user);
         QQmlEngine engine;
         startup::prepareEngine(engine);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/widgets/StickyHeader.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/widgets/frame/StickyHeader.qml")));
         std::unique_ptr<QObject> header(component.createWithInitialProperties(
             {{"greeting", true}, {"showUpgrade", showUpgrade}, {"width", 900}}));
         QVERIFY2(header, qPrintable(component.errorString()));

@@ -1,4 +1,4 @@
-#include "widgets/kit_logic.h"
+#include "widgets/kit/kit_logic.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

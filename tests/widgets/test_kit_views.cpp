@@ -2,8 +2,8 @@
 #include "support/test_scope.h"
 
 #include "core/router/router.h"
-#include "widgets/svg_icon.h"
-#include "widgets/paint_items.h"
+#include "widgets/kit/svg_icon.h"
+#include "widgets/kit/paint_items.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -73,7 +73,7 @@ struct Shown
     bool loadInline(const QByteArray &qml, QSize size = QSize(600, 600))
     {
         QQmlComponent component(&engine);
-        component.setData(qml, QUrl(QStringLiteral("qrc:/Orvinta/widgets/InlineTest.qml")));
+        component.setData(qml, QUrl(QStringLiteral("qrc:/Orvinta/widgets/kit/InlineTest.qml")));
         if (component.isError()) {
             qWarning("%s", qPrintable(component.errorString()));
             return false;
@@ -116,7 +116,7 @@ private slots:
         TestScope t;
         t.signIn();
         Shown s;
-        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/AppShell.qml"), {}, QSize(width, 800)));
+        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/frame/AppShell.qml"), {}, QSize(width, 800)));
         QTRY_COMPARE(s.item()->property("wide").toBool(), wide);
         QCOMPARE(child(s.item(), "sideRail")->isVisible(), wide);
         QCOMPARE(child(s.item(), "bottomBar")->isVisible(), !wide);
@@ -149,7 +149,7 @@ private slots:
         TestScope t;
         t.signIn();
         Shown s;
-        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/AppShell.qml"), {{"selected", selected}}, QSize(width, 800)));
+        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/frame/AppShell.qml"), {{"selected", selected}}, QSize(width, 800)));
         const bool wide = width >= 900;
         const QStringList names = wide ? QStringList{"rail_Home", "rail_Wallet", "rail_Plans", "rail_Contacts", "railAccount"}
                                        : QStringList{"bar_Home", "bar_Contacts", "bar_Wallet", "bar_Menu"};
@@ -168,7 +168,7 @@ private slots:
         TestScope t;
         t.signIn();
         Shown s;
-        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/AppShell.qml"), {{"selected", 0}}, QSize(1280, 800)));
+        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/frame/AppShell.qml"), {{"selected", 0}}, QSize(1280, 800)));
         click(child(s.item(), "rail_Wallet"));
         QCOMPARE(t.scope->router()->path(), QStringLiteral("/wallet"));
         click(child(s.item(), "railAccount"));
@@ -187,7 +187,7 @@ private slots:
         QAccessible::setActive(true);
         for (int width : {1280, 700}) {
             Shown s;
-            QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/AppShell.qml"), {}, QSize(width, 800)));
+            QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/frame/AppShell.qml"), {}, QSize(width, 800)));
             int buttons = 0;
             for (QQuickItem *item : descendants(s.window()->contentItem())) {
                 if (!item->isVisible() || !derivesFrom(item, "QQuickAbstractButton"))
@@ -277,7 +277,7 @@ private slots:
         QFETCH(int, expected);
         TestScope t;
         Shown s;
-        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/AppTextField.qml"),
+        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/kit/AppTextField.qml"),
                        {{"maxLines", maxLines}, {"keyboardType", keyboardType}, {"label", "Message"}}, QSize(400, 200)));
         QCOMPARE(s.item()->property("effectiveKeyboardType").toInt(), expected);
         QCOMPARE(s.item()->property("multiLine").toBool(), maxLines > 1);
@@ -341,7 +341,7 @@ private slots:
                                                             {QStringLiteral("is_highest"), isHighest}});
         t.signIn(QStringLiteral("tok-1"), user);
         Shown s;
-        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/PromoBanner.qml"), {}, QSize(500, 300)));
+        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/kit/PromoBanner.qml"), {}, QSize(500, 300)));
         QCOMPARE(s.item()->property("kind").toString(), kind);
         QTRY_COMPARE(s.item()->opacity(), 1.0);
         click(child(s.item(), "promoButton"));
@@ -366,7 +366,7 @@ private slots:
         QFETCH(bool, picture);
         TestScope t;
         Shown s;
-        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/Avatar.qml"), {{"name", "ada obi"}, {"url", url}, {"size", 60}},
+        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/kit/Avatar.qml"), {{"name", "ada obi"}, {"url", url}, {"size", 60}},
                        QSize(60, 60)));
         QCOMPARE(s.item()->property("showsPicture").toBool(), picture);
         bool initialsShown = false;
@@ -381,7 +381,7 @@ private slots:
     {
         TestScope t;
         Shown s;
-        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/IconChip.qml"), {{"color", QColor("#10B981")}, {"soft", false}},
+        QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/kit/IconChip.qml"), {{"color", QColor("#10B981")}, {"soft", false}},
                        QSize(44, 44)));
         GradientBox *fill = nullptr;
         SoftShadow *shadow = nullptr;

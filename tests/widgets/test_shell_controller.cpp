@@ -1,5 +1,5 @@
 #include "support/test_scope.h"
-#include "widgets/shell_controller.h"
+#include "widgets/frame/shell_controller.h"
 
 #include "core/feedback.h"
 #include "core/router/router.h"

@@ -10,7 +10,7 @@
 #include "core/storage/store.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_mode.h"
-#include "widgets/kit_logic.h"
+#include "widgets/kit/kit_logic.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -20,7 +20,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
-#include "app_startup.h"
+#include "app/app_startup.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>

@@ -1,0 +1,68 @@
+#include "ui/auth/auth_code_state.h"
+
+#include "ui/auth/auth_support.h"
+#include "core/feedback.h"
+
+AuthCodeState::AuthCodeState(QObject *parent) : AuthFormState(parent)
+{
+    connect(&m_cooldown, &AuthCooldown::changed, this, &AuthCodeState::cooldownChanged);
+}
+
+void AuthCodeState::setEmail(const QString &email)
+{
+    if (m_email == email)
+        return;
+    m_email = email;
+    emit emailChanged();
+}
+
+void AuthCodeState::setCode(const QString &code)
+{
+    const QString digits = auth::digitsOnly(code, kCodeLength);
+    if (m_code == digits)
+        return;
+    m_code = digits;
+    setError({});
+    emit codeChanged();
+    codeEdited();
+}
+
+void AuthCodeState::setResending(bool resending)
+{
+    if (m_resending == resending)
+        return;
+    m_resending = resending;
+    emit resendingChanged();
+}
+
+void AuthCodeState::setTickInterval(int ms)
+{
+    if (ms == m_cooldown.tickInterval())
+        return;
+    m_cooldown.setTickInterval(ms);
+    emit tickIntervalChanged();
+}
+
+QCoro::Task<> AuthCodeState::resend()
+{
+    if (cooldown() != 0 || m_resending)
+        co_return;
+    QPointer<AuthCodeState> self(this);
+    setResending(true);
+    try {
+        QCoro::Task<QString> job = resendRequest();
+        const QString text = co_await std::move(job);
+        if (self) {
+            if (Feedback *f = self->feedback())
+                f->snack(text);
+            self->m_cooldown.start();
+        }
+    } catch (...) {
+        // Any failure: the count stays at 0, so the line is active again at once.
+        if (self)
+            if (Feedback *f = self->feedback())
+                f->snack(QStringLiteral("Could not resend the code."));
+    }
+    if (self)
+        self->setResending(false);
+}

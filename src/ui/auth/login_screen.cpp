@@ -1,0 +1,58 @@
+#include "ui/auth/login_screen.h"
+
+#include "ui/auth/auth_support.h"
+#include "core/network/session_notifier.h"
+
+LoginScreenState::LoginScreenState(QObject *parent) : AuthFormState(parent) {}
+
+void LoginScreenState::setEmail(const QString &email)
+{
+    if (m_email == email)
+        return;
+    m_email = email;
+    emit emailChanged();
+}
+
+void LoginScreenState::setPassword(const QString &password)
+{
+    if (m_password == password)
+        return;
+    m_password = password;
+    emit passwordChanged();
+}
+
+void LoginScreenState::setObscure(bool obscure)
+{
+    if (m_obscure == obscure)
+        return;
+    m_obscure = obscure;
+    emit obscureChanged();
+}
+
+QCoro::Task<> LoginScreenState::submit()
+{
+    QPointer<LoginScreenState> self(this);
+    setLoading(true);
+    setError({});
+    // The form checks nothing itself: the e-mail is trimmed, the password sent as typed.
+    const QString email = m_email.trimmed();
+    const QString password = m_password;
+    try {
+        QCoro::Task<> job = session()->login(email, password);
+        co_await std::move(job);
+        if (self)
+            self->go(QStringLiteral("/dashboard"));
+    } catch (const ApiError &e) {
+        if (self) {
+            if (e.status() == 403 && e.code() == QStringLiteral("email_unverified"))
+                self->go(QStringLiteral("/verify-email?email=") + auth::uriComponent(email));
+            else
+                self->setError(auth::firstOf({auth::message(e)}, QStringLiteral("Invalid email or password")));
+        }
+    } catch (...) {
+        if (self)
+            self->setError(QStringLiteral("Could not reach the server. Is the API running?"));
+    }
+    if (self)
+        self->setLoading(false);
+}

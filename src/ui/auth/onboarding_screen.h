@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ui/auth/auth_form_state.h"
+
+#include <QStringList>
+
+// State of OnboardingScreen: five pages, the chosen interests and the two first-run flags.
+class OnboardingScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
+    Q_PROPERTY(int count READ count CONSTANT)
+    Q_PROPERTY(QStringList interests READ interests NOTIFY interestsChanged)
+    Q_PROPERTY(bool canContinue READ canContinue NOTIFY stateChanged)
+    Q_PROPERTY(bool showBack READ showBack NOTIFY stateChanged)
+    Q_PROPERTY(bool showHint READ showHint NOTIFY stateChanged)
+    Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY stateChanged)
+
+public:
+    enum Step { Welcome, Voice, Sms, Email, Interests };
+    Q_ENUM(Step)
+    static constexpr int kCount = 5;
+
+    explicit OnboardingScreenState(QObject *parent = nullptr);
+
+    int page() const { return m_page; }
+    // The page the view settled on.
+    void setPage(int page);
+    int count() const { return kCount; }
+    QStringList interests() const { return m_interests; }
+    Q_INVOKABLE bool isSelected(const QString &key) const { return m_interests.contains(key); }
+
+    bool canContinue() const { return m_page < Interests || !m_interests.isEmpty(); }
+    bool showBack() const { return m_page > 0; }
+    bool showHint() const { return m_page == Interests && m_interests.isEmpty(); }
+    QString mainLabel() const { return m_page == Interests ? QStringLiteral("Get Started") : QStringLiteral("Continue"); }
+    // "voice" alone does not ask for the add-ons.
+    bool _wantsAddons() const;
+
+    Q_INVOKABLE void toggle(const QString &key);
+    // The main button: the next page, or the end on the last one; inert while it is disabled.
+    Q_INVOKABLE void _next();
+    Q_INVOKABLE void _back();
+    Q_INVOKABLE void _finish();
+    // "Log in": leaves the wants-add-ons flag as it was.
+    Q_INVOKABLE void goLogin() { _leave(QStringLiteral("/login")); }
+    void _leave(const QString &path);
+
+signals:
+    void pageChanged();
+    void interestsChanged();
+    void stateChanged();
+
+private:
+    QPointer<ProviderScope> m_scope;
+    int m_page = 0;
+    QStringList m_interests;
+};

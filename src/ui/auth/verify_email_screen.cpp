@@ -1,0 +1,60 @@
+#include "ui/auth/verify_email_screen.h"
+
+#include "ui/auth/auth_support.h"
+#include "core/network/session_notifier.h"
+#include "core/router/router.h"
+
+#include <QJsonObject>
+
+VerifyEmailScreenState::VerifyEmailScreenState(QObject *parent) : AuthCodeState(parent)
+{
+    // The resend line is inert for the first 45 seconds.
+    _startCooldown();
+}
+
+void VerifyEmailScreenState::_back()
+{
+    if (Router *r = router(); r && r->canPop())
+        r->pop();
+    else
+        go(QStringLiteral("/login"));
+}
+
+void VerifyEmailScreenState::codeEdited()
+{
+    // The sixth digit verifies by itself, but never while a verification is already on its way.
+    if (code().size() == kCodeLength && !loading())
+        verify();
+}
+
+QCoro::Task<QString> VerifyEmailScreenState::resendRequest()
+{
+    const QString address = email();
+    QCoro::Task<QString> job = session()->resendCode(address);
+    co_return co_await std::move(job);
+}
+
+QCoro::Task<> VerifyEmailScreenState::verify()
+{
+    QPointer<VerifyEmailScreenState> self(this);
+    const QString code = this->code().trimmed();
+    if (code.size() != kCodeLength) {
+        setError(QStringLiteral("Enter the 6-digit code from your email."));
+        co_return;
+    }
+    const QString address = email();
+    setLoading(true);
+    setError({});
+    try {
+        QCoro::Task<QJsonObject> job = session()->verifyEmail(address, code);
+        co_await std::move(job);
+        // Signed in or not, the redirect rule decides where the user lands.
+        if (self)
+            self->go(QStringLiteral("/dashboard"));
+    } catch (...) {
+        if (self)
+            self->setError(auth::verifyError(std::current_exception()));
+    }
+    if (self)
+        self->setLoading(false);
+}

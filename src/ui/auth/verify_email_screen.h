@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/auth/auth_code_state.h"
+
+// State of VerifyEmailScreen: the e-mailed code, sent by itself on the sixth digit.
+class VerifyEmailScreenState : public AuthCodeState
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit VerifyEmailScreenState(QObject *parent = nullptr);
+
+    Q_INVOKABLE void _verify() { verify(); }
+    // The corner back button: pops when there is a page beneath, else sign-in.
+    Q_INVOKABLE void _back();
+    // "Change" and "Login".
+    Q_INVOKABLE void goLogin() { go(QStringLiteral("/login")); }
+
+    QCoro::Task<> verify();
+
+protected:
+    void codeEdited() override;
+    QCoro::Task<QString> resendRequest() override;
+};

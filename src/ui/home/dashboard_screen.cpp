@@ -1,0 +1,335 @@
+#include "ui/home/dashboard_screen.h"
+
+#include "core/format/format.h"
+#include "core/network/api_client.h"
+#include "core/network/session_notifier.h"
+#include "core/provider_scope.h"
+#include "core/providers/activity_provider.h"
+#include "core/providers/data_providers.h"
+#include "core/router/router.h"
+
+#include <QPointer>
+
+namespace dashboard {
+
+namespace {
+QVariantMap entry(const QString &value, const QString &label)
+{
+    return {{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
+}
+
+QString asText(const QJsonValue &v)
+{
+    return v.isString() ? v.toString() : v.toVariant().toString();
+}
+} // namespace
+
+QVariantList balanceItems(const QJsonObject &b)
+{
+    // Always dollars for the money balances, whatever the user's currency.
+    return {entry(fmt::dollarsOf(b.value(QStringLiteral("cash"))), QStringLiteral("ACCOUNT")),
+            entry(fmt::plainCount(b.value(QStringLiteral("sms_credit"))), QStringLiteral("SMS")),
+            entry(fmt::dollarsOf(b.value(QStringLiteral("voice_credit"))), QStringLiteral("VOICE")),
+            entry(fmt::plainCount(b.value(QStringLiteral("reward_points"))), QStringLiteral("POINTS"))};
+}
+
+QJsonObject balancesOf(const std::optional<QJsonObject> &user)
+{
+    if (!user)
+        return {};
+    const QJsonValue wallet = user->value(QStringLiteral("wallet"));
+    if (!wallet.isObject())
+        return {};
+    const QJsonValue balances = wallet.toObject().value(QStringLiteral("balances"));
+    return balances.isObject() ? balances.toObject() : QJsonObject{};
+}
+
+QString planName(const std::optional<QJsonObject> &plan)
+{
+    const QJsonValue name = plan ? plan->value(QStringLiteral("name")) : QJsonValue();
+    if (name.isUndefined() || name.isNull())
+        return QStringLiteral("Free");
+    return asText(name);
+}
+
+QString validity(const QJsonObject &user, const QString &planName)
+{
+    const QJsonValue subscription = user.value(QStringLiteral("subscription"));
+    if (subscription.isObject()) {
+        const QJsonObject s = subscription.toObject();
+        QJsonValue when = s.value(QStringLiteral("renews_at"));
+        // Only an absent renews_at falls back; an unreadable one does not.
+        if (when.isUndefined() || when.isNull())
+            when = s.value(QStringLiteral("current_period_end"));
+        if (!when.isUndefined() && !when.isNull()) {
+            if (const auto local = fmt::parseIso(asText(when)))
+                return QStringLiteral("Valid until ") + fmt::monthDayYear(*local);
+        }
+    }
+    return planName + QStringLiteral(" plan");
+}
+
+QVariantList featureCards(const QStringList &addons)
+{
+    auto card = [](const char *title, const char *subtitle, const char *icon, const char *color, const char *route) {
+        return QVariantMap{{QStringLiteral("title"), QString::fromUtf8(title)},
+                           {QStringLiteral("subtitle"), QString::fromUtf8(subtitle)},
+                           {QStringLiteral("icon"), QString::fromUtf8(icon)},
+                           {QStringLiteral("color"), QString::fromUtf8(color)},
+                           {QStringLiteral("route"), QString::fromUtf8(route)}};
+    };
+    QVariantList out{card("Voice Calls", "Make crystal clear calls", "campaign", "#6366F1", "/voice"),
+                     card("Text to Speech", "Convert text to voice", "record_voice_over", "#D946EF", "/tts")};
+    if (addons.contains(QStringLiteral("sms")))
+        out << card("Bulk SMS", "Send messages in bulk", "sms", "#22D3EE", "/sms");
+    if (addons.contains(QStringLiteral("email")))
+        out << card("Bulk Emails", "Send emails in bulk", "alternate_email", "#10B981", "/email");
+    return out;
+}
+
+QVariantList statistics(const std::optional<QJsonObject> &stats)
+{
+    struct Stat
+    {
+        const char *label, *key, *icon, *color;
+    };
+    static constexpr Stat kStats[] = {{"Voice Calls", "voice_calls", "phone", "#22D3EE"},
+                                      {"SMS Sent", "sms_sent", "sms", "#10B981"},
+                                      {"Emails Sent", "emails_sent", "email", "#8B5CF6"},
+                                      {"TTS Used", "tts_used", "graphic_eq", "#F97316"}};
+    QVariantList out;
+    for (const Stat &s : kStats) {
+        const qint64 value = stats ? fmt::wholeNumber(stats->value(QLatin1String(s.key))) : 0;
+        out << QVariantMap{{QStringLiteral("label"), QString::fromLatin1(s.label)},
+                           {QStringLiteral("icon"), QString::fromLatin1(s.icon)},
+                           {QStringLiteral("color"), QString::fromLatin1(s.color)},
+                           {QStringLiteral("value"), fmt::thousands(value)}};
+    }
+    return out;
+}
+
+QString activityAmount(const QJsonObject &r)
+{
+    const bool credit = r.value(QStringLiteral("direction")) == QJsonValue(QStringLiteral("credit"));
+    const QString sign = credit ? QStringLiteral("+") : QStringLiteral("-");
+    const QJsonValue amount = r.value(QStringLiteral("amount"));
+    if (r.value(QStringLiteral("sub")) == QJsonValue(QStringLiteral("cash")))
+        return sign + QLatin1Char(' ') + fmt::dollarsOf(amount);
+    return sign + (amount.isDouble() ? fmt::plainCount(amount) : QStringLiteral("0"));
+}
+
+QString longDate(const QJsonValue &at)
+{
+    if (at.isUndefined() || at.isNull())
+        return QStringLiteral("Earlier");
+    const auto local = fmt::parseIso(asText(at));
+    return local ? fmt::monthDayYearTime24(*local) : QStringLiteral("Earlier");
+}
+
+QVariantMap activityRow(const QJsonObject &r)
+{
+    const QString type = r.value(QStringLiteral("type")).toString();
+    QString label = QStringLiteral("Transaction"), icon = QStringLiteral("receipt"), color = QStringLiteral("#64748B");
+    if (type == QLatin1String("topup")) {
+        label = QStringLiteral("Top-up"), icon = QStringLiteral("add_card"), color = QStringLiteral("#10B981");
+    } else if (type == QLatin1String("purchase") || type == QLatin1String("conversion")) {
+        label = QStringLiteral("Credit purchase"), icon = QStringLiteral("swap_horiz"), color = QStringLiteral("#6366F1");
+    } else if (type == QLatin1String("usage")) {
+        if (r.value(QStringLiteral("sub")) == QJsonValue(QStringLiteral("voice_credit")))
+            label = QStringLiteral("Voice Call"), icon = QStringLiteral("phone"), color = QStringLiteral("#22D3EE");
+        else
+            label = QStringLiteral("SMS Campaign"), icon = QStringLiteral("sms"), color = QStringLiteral("#10B981");
+    } else if (type == QLatin1String("grant")) {
+        label = QStringLiteral("Plan credits"), icon = QStringLiteral("workspace_premium"), color = QStringLiteral("#F97316");
+    } else if (type == QLatin1String("reward")) {
+        label = QStringLiteral("Reward"), icon = QStringLiteral("stars"), color = QStringLiteral("#F97316");
+    } else if (type == QLatin1String("commission")) {
+        label = QStringLiteral("Commission"), icon = QStringLiteral("groups"), color = QStringLiteral("#8B5CF6");
+    } else if (type == QLatin1String("refund") || type == QLatin1String("reversal")) {
+        label = QStringLiteral("Refund"), icon = QStringLiteral("undo"), color = QStringLiteral("#F59E0B");
+    }
+    return {{QStringLiteral("label"), label},
+            {QStringLiteral("icon"), icon},
+            {QStringLiteral("color"), color},
+            {QStringLiteral("amount"), activityAmount(r)},
+            {QStringLiteral("date"), longDate(r.value(QStringLiteral("at")))}};
+}
+
+} // namespace dashboard
+
+// ---- BalanceCarousel
+
+namespace {
+int s_defaultInterval = 0;
+} // namespace
+
+void BalanceCarousel::setDefaultInterval(int ms)
+{
+    s_defaultInterval = ms;
+}
+
+BalanceCarousel::BalanceCarousel(QObject *parent) : QObject(parent)
+{
+    m_timer.setInterval(s_defaultInterval > 0 ? s_defaultInterval : kIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &BalanceCarousel::tick);
+    // Never paused: a swipe only moves the page the next tick starts from.
+    m_timer.start();
+}
+
+void BalanceCarousel::setCount(int count)
+{
+    count = qMax(1, count);
+    if (count == m_count)
+        return;
+    m_count = count;
+    emit countChanged();
+    if (m_page >= m_count)
+        settle(m_count - 1);
+}
+
+void BalanceCarousel::setInterval(int ms)
+{
+    if (ms <= 0 || ms == m_timer.interval())
+        return;
+    m_timer.start(ms);
+    emit intervalChanged();
+}
+
+void BalanceCarousel::setAttached(bool attached)
+{
+    if (attached == m_attached)
+        return;
+    m_attached = attached;
+    emit attachedChanged();
+}
+
+void BalanceCarousel::settle(int page)
+{
+    if (page < 0 || page >= m_count || page == m_page)
+        return;
+    m_page = page;
+    emit pageChanged();
+}
+
+void BalanceCarousel::tick()
+{
+    if (!m_attached)
+        return;
+    emit advanceRequested((m_page + 1) % m_count);
+}
+
+// ---- DashboardScreen
+
+AsyncProvider<QJsonObject> *dashboardStats(ProviderScope *scope)
+{
+    return scope->providers()->dashboardStatsProvider();
+}
+
+DashboardScreen::DashboardScreen(QObject *parent)
+    : QObject(parent),
+      m_scope(ProviderScope::current()),
+      m_session(m_scope->session()),
+      m_activity(activityProvider(m_scope)),
+      m_stats(dashboardStats(m_scope))
+{
+    connect(m_session, &SessionNotifier::changed, this, &DashboardScreen::sessionChanged);
+    connect(m_activity, &AsyncProviderBase::changed, this, &DashboardScreen::activityChanged);
+    connect(m_stats, &AsyncProviderBase::changed, this, &DashboardScreen::statisticsChanged);
+    m_activityWatch = m_activity->watch();
+    m_statsWatch = m_stats->watch();
+}
+
+DashboardScreen::~DashboardScreen()
+{
+    m_activityWatch.reset();
+    m_statsWatch.reset();
+}
+
+QVariantList DashboardScreen::balances() const
+{
+    return dashboard::balanceItems(dashboard::balancesOf(m_session->state().user()));
+}
+
+QString DashboardScreen::validity() const
+{
+    const SessionState &s = m_session->state();
+    return dashboard::validity(s.user().value_or(QJsonObject{}), dashboard::planName(s.plan()));
+}
+
+QVariantList DashboardScreen::features() const
+{
+    return dashboard::featureCards(m_session->state().addons());
+}
+
+QVariantList DashboardScreen::statistics() const
+{
+    if (m_stats->status() == AsyncProviderBase::Failed)
+        return dashboard::statistics(std::nullopt);
+    return dashboard::statistics(m_stats->value());
+}
+
+QString DashboardScreen::activityPhase() const
+{
+    // A re-fetch after an invalidation keeps the rows it had.
+    if (m_activity->status() == AsyncProviderBase::Failed)
+        return QStringLiteral("error");
+    if (!m_activity->value())
+        return QStringLiteral("loading");
+    return m_activity->value()->isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+}
+
+QVariantList DashboardScreen::activityRows() const
+{
+    if (activityPhase() != QLatin1String("list"))
+        return {};
+    QVariantList rows;
+    const QJsonArray &list = *m_activity->value();
+    for (qsizetype i = 0; i < list.size() && i < kActivityRows; ++i)
+        rows << dashboard::activityRow(list.at(i).toObject());
+    return rows;
+}
+
+void DashboardScreen::setRefreshing(bool on)
+{
+    if (on == m_refreshing)
+        return;
+    m_refreshing = on;
+    emit refreshingChanged();
+}
+
+void DashboardScreen::refresh()
+{
+    if (m_refreshing)
+        return;
+    [](QPointer<DashboardScreen> self) -> QCoro::Task<> {
+        try {
+            if (self)
+                co_await self->refreshAsync();
+        } catch (...) {
+        }
+    }(QPointer<DashboardScreen>(this));
+}
+
+QCoro::Task<> DashboardScreen::refreshAsync()
+{
+    QPointer<DashboardScreen> self(this);
+    setRefreshing(true);
+    try {
+        co_await m_session->refresh();
+    } catch (...) {
+        // Silent: the lists are left as they are.
+        if (self)
+            self->setRefreshing(false);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_activity->invalidate();
+    m_stats->invalidate();
+    setRefreshing(false);
+}
+
+void DashboardScreen::go(const QString &route)
+{
+    m_scope->router()->go(route);
+}
