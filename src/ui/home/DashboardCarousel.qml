@@ -86,11 +86,11 @@ FocusScope {
                 colors: Kit.brandColors
                 clip: true
 
-                // Decoration.
+                // Decoration: whole, inside the card and clear of the badge above it.
                 Icon { name: "account_balance_wallet"; size: 120; color: Qt.rgba(1, 1, 1, 0.08)
-                       x: parent.width - 110; y: -18 }
+                       x: parent.width - 136; y: Math.max(56, parent.height - 136) }
                 Icon { name: "bar_chart"; size: 96; color: Qt.rgba(1, 1, 1, 0.08)
-                       x: parent.width - 200; y: parent.height - 70 }
+                       x: parent.width - 236; y: parent.height - 104 }
 
                 ColumnLayout {
                     anchors.fill: parent
