@@ -20,10 +20,13 @@ Item {
         target: null
         xAxis.enabled: false
         // Scene positions: the sheet moves under the pointer.
-        onCentroidChanged: if (active) root.dragOffset = Math.max(0, centroid.scenePosition.y - centroid.scenePressPosition.y)
+        property real startY: 0
+        onCentroidChanged: if (active) root.dragOffset = Math.max(0, centroid.scenePosition.y - startY)
         onActiveChanged: {
-            if (active)
+            if (active) {
+                startY = centroid.scenePosition.y
                 return
+            }
             if (root.dragOffset > root.height * 0.5)
                 root.done(undefined)
             else

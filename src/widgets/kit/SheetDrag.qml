@@ -28,10 +28,8 @@ DragHandler {
     // Scene positions: the sheet itself moves under the pointer while it resizes.
     onActiveChanged: {
         if (active) {
-            lastY = centroid.scenePressPosition.y
-            pull = 0
-            move(centroid.scenePosition.y - lastY)
             lastY = centroid.scenePosition.y
+            pull = 0
         } else {
             if (closing)
                 closeRequested()
