@@ -47,6 +47,9 @@ Item {
             spacing: 16
             boundsBehavior: Flickable.StopAtBounds
             activeFocusOnTab: false
+            // Up and Down move between the cards' buttons.
+            keyNavigationEnabled: true
+            currentIndex: -1
             ScrollBar.vertical: ScrollBar {}
             model: addons.cards
 
@@ -105,6 +108,7 @@ Item {
                 x: Math.max(16, (list.width - width) / 2)
                 width: Math.min(list.width - 32, 900)
                 implicitHeight: body.implicitHeight
+                onActiveFocusChanged: if (activeFocus) list.currentIndex = index
                 opacity: 0
                 transform: Translate { id: shift }
                 SequentialAnimation {

@@ -140,6 +140,7 @@ Item {
                     x: Math.max(16, (list.width - width) / 2)
                     width: Math.min(list.width - 32, 900)
                     implicitHeight: cardBody.implicitHeight
+                onActiveFocusChanged: if (activeFocus) list.currentIndex = index
                     Accessible.role: Accessible.ListItem
                     Accessible.name: modelData.title + ", " + modelData.amount + ", " + modelData.status + ", " + modelData.date
                     opacity: 0

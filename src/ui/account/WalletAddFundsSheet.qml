@@ -65,7 +65,7 @@ Item {
         width: root.width - 40
         spacing: 16
 
-        WalletSheetTitle { title: "Add Funds" }
+        WalletSheetTitle { Layout.fillWidth: true; title: "Add Funds" }
 
         Flow {
             Layout.fillWidth: true

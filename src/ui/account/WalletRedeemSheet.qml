@@ -20,7 +20,7 @@ Item {
         width: root.width - 40
         spacing: 16
 
-        WalletSheetTitle { title: "Redeem code" }
+        WalletSheetTitle { Layout.fillWidth: true; title: "Redeem code" }
 
         AppTextField {
             id: field

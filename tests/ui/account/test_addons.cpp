@@ -340,6 +340,13 @@ private slots:
         QVERIFY2(moneywin::inOrder(names, {"Cancel add-on Bulk SMS", "Subscribe \u2014 \u20A6 1,500/mo"}),
                  qPrintable(names.join(" | ")));
 
+        // Down and Up move between the cards.
+        active->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.window, Qt::Key_Down);
+        QVERIFY(spinUntil([&] { return w.window->activeFocusItem()->objectName() == QStringLiteral("addonButton_email"); }));
+        QTest::keyClick(w.window, Qt::Key_Up);
+        QVERIFY(spinUntil([&] { return w.window->activeFocusItem()->objectName() == QStringLiteral("addonButton_sms"); }));
+
         // Subscribe by keyboard: the dialog opens with Verify focused; pending keeps it open.
         moneywin::item(w.page(), "addonButton_email")->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(w.window, Qt::Key_Return);

@@ -249,6 +249,10 @@ private slots:
         const QStringList names = moneywin::tabNames(w.window, w.page());
         QVERIFY2(moneywin::inOrder(names, {"Refresh", "Invoices", "Download INV-1 as PDF", "Download INV-2 as PDF"}),
                  qPrintable(names.join(" | ")));
+        // Down moves to the next invoice.
+        moneywin::item(w.page(), "pdf0")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.window, Qt::Key_Down);
+        QVERIFY(spinUntil([&] { return w.window->activeFocusItem()->objectName() == QStringLiteral("pdf1"); }));
         t.service.on("GET", "/billing/invoices/2/pdf", ServiceDouble::Reply::raw("%PDF", "application/pdf"));
         QQuickItem *pdf = moneywin::item(w.page(), "pdf1");
         const QPointF centre = pdf->mapToScene(QPointF(pdf->width() / 2, pdf->height() / 2));
