@@ -3,20 +3,24 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
 
-// The grab handle and the title of a wallet sheet.
-ColumnLayout {
+// The grab handle (centred) and the title of a wallet sheet.
+Item {
     id: root
     property string title
     Layout.fillWidth: true
-    spacing: 12
+    implicitWidth: heading.implicitWidth
+    implicitHeight: heading.y + heading.implicitHeight
+
     Rectangle {
-        Layout.alignment: Qt.AlignHCenter
-        implicitWidth: 40
-        implicitHeight: 4
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 40
+        height: 4
         radius: 2
         color: Theme.line
     }
     Label {
+        id: heading
+        y: 16
         text: root.title
         color: Theme.text
         font.family: Theme.fontFamily
