@@ -234,6 +234,14 @@ int main(int argc, char *argv[])
                         const kit::Document d = kit::document(doc);
                         props = {{QStringLiteral("title"), d.title}, {QStringLiteral("text"), d.text}};
                     }
+                    // prop.<name>=<value> sets one of the sheet's properties (a number when it reads as one).
+                    for (auto it = item.options.cbegin(); it != item.options.cend(); ++it) {
+                        if (!it.key().startsWith(QLatin1String("prop.")))
+                            continue;
+                        bool isNumber = false;
+                        const qint64 n = it.value().toString().toLongLong(&isNumber);
+                        props.insert(it.key().mid(5), isNumber ? QVariant(n) : it.value());
+                    }
                     settle(200);
                     scope.sheets()->open(item.target, props,
                                          item.options.value(QStringLiteral("dialog")).toBool() ? Sheets::Dialog
