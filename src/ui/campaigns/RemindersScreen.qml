@@ -15,6 +15,23 @@ Item {
 
     RemindersScreenState { id: screen }
 
+    // A closed sheet hands the focus back to the list (once its exit has played).
+    Connections {
+        target: Sheets
+        function onFinished() { refocus.restart() }
+    }
+    Timer {
+        id: refocus
+        interval: 220
+        onTriggered: {
+            // Only when the focus went nowhere: not while another sheet or this page holds it.
+            for (let p = root.Window.activeFocusItem; p; p = p.parent)
+                if (p === root || p === root.Overlay.overlay)
+                    return
+            list.forceActiveFocus()
+        }
+    }
+
     Shortcut {
         sequences: ["F5", "Ctrl+R"]
         context: Qt.WindowShortcut

@@ -26,6 +26,7 @@ ListView {
     boundsBehavior: Flickable.DragOverBounds
     keyNavigationEnabled: true
     activeFocusOnTab: true
+    Accessible.role: Accessible.List
     topMargin: 4
     bottomMargin: 24
     onModelChanged: modelShownAt = Date.now()

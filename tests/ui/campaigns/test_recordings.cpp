@@ -10,6 +10,15 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
+#include "core/router/router.h"
+#include "support/qml_harness.h"
+#include "support/window_driver.h"
+
+#include <QAccessible>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTest>
 #include <ctime>
 
@@ -18,6 +27,40 @@ QJsonObject withData(const QJsonValue &data)
 {
     return QJsonObject{{QStringLiteral("data"), data}};
 }
+
+// The routed page in the real root window, signed in, with every GET answered by `fallback`.
+struct Window
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    WindowDriver ui;
+    bool open(TestScope &t, const QString &location, const QString &objectName)
+    {
+        root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
+        if (!root)
+            return false;
+        ui.window = qobject_cast<QQuickWindow *>(root.get());
+        ui.window->requestActivate();
+        if (!QTest::qWaitForWindowActive(ui.window) || !ui.settledOn(QStringLiteral("dashboardScreen")))
+            return false;
+        t.scope->router()->go(location);
+        return ui.settledOn(objectName);
+    }
+    // The accessible names of the Tab stops, from the focused item round to it again.
+    QStringList tabNames()
+    {
+        QStringList names;
+        QQuickItem *first = ui.window->activeFocusItem();
+        for (int i = 0; i < 40 && first; ++i) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(ui.window->activeFocusItem());
+            names << (iface ? iface->text(QAccessible::Name) : QString());
+            QTest::keyClick(ui.window, Qt::Key_Tab);
+            if (ui.window->activeFocusItem() == first)
+                break;
+        }
+        return names;
+    }
+};
 } // namespace
 
 class RecordingsTest : public QObject
@@ -25,7 +68,39 @@ class RecordingsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        QAccessible::setActive(true);
+    }
+
+    // In the real window: the list has the focus, Down moves, Enter opens that recording's sheet.
+    void keyboard()
+    {
+        TestScope t;
+        t.service.setFallback([](const ServiceDouble::Request &) { return ServiceDouble::Reply::json(withData(QJsonArray{})); });
+        t.service.onJson("GET", "/voice/recordings",
+                         withData(QJsonArray{QJsonObject{{"id", 1}, {"to", "+1"}}, QJsonObject{{"id", 2}, {"to", "+2"}}}));
+        t.service.onJson("GET", "/voice/recordings/2", withData(QJsonObject{{"transcript", "Hello"}}));
+        t.signIn();
+        Window w;
+        QVERIFY(w.open(t, QStringLiteral("/recordings"), QStringLiteral("recordingsScreen")));
+        auto *list = w.ui.item(QStringLiteral("recordingsList"));
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        QTRY_VERIFY(w.ui.window->activeFocusItem() && list->isAncestorOf(w.ui.window->activeFocusItem()));
+        QTest::keyClick(w.ui.window, Qt::Key_Down);
+        QCOMPARE(list->property("currentIndex").toInt(), 1);
+        QTest::keyClick(w.ui.window, Qt::Key_Return);
+        QTRY_COMPARE(t.service.requestsTo("GET", "/voice/recordings/2").size(), 1);
+        QTRY_COMPARE(t.scope->sheets()->openCount(), 1);
+        QTest::qWait(300);
+        QTest::keyClick(w.ui.window, Qt::Key_Escape);
+        QTRY_COMPARE(t.scope->sheets()->openCount(), 0);
+        // The focus comes back to the list.
+        QTRY_VERIFY(w.ui.window->activeFocusItem() && list->isAncestorOf(w.ui.window->activeFocusItem()));
+        const QStringList names = w.tabNames();
+        QVERIFY2(names.contains(QStringLiteral("Refresh")) && !names.contains(QString()), qPrintable(names.join(" | ")));
+    }
     void init()
     {
         qputenv("TZ", "UTC");

@@ -12,6 +12,15 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QSignalSpy>
+#include "core/router/router.h"
+#include "support/qml_harness.h"
+#include "support/window_driver.h"
+
+#include <QAccessible>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTest>
 #include <ctime>
 
@@ -20,6 +29,40 @@ QJsonObject withData(const QJsonValue &data)
 {
     return QJsonObject{{QStringLiteral("data"), data}};
 }
+
+// The routed page in the real root window, signed in, with every GET answered by `fallback`.
+struct Window
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    WindowDriver ui;
+    bool open(TestScope &t, const QString &location, const QString &objectName)
+    {
+        root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
+        if (!root)
+            return false;
+        ui.window = qobject_cast<QQuickWindow *>(root.get());
+        ui.window->requestActivate();
+        if (!QTest::qWaitForWindowActive(ui.window) || !ui.settledOn(QStringLiteral("dashboardScreen")))
+            return false;
+        t.scope->router()->go(location);
+        return ui.settledOn(objectName);
+    }
+    // The accessible names of the Tab stops, from the focused item round to it again.
+    QStringList tabNames()
+    {
+        QStringList names;
+        QQuickItem *first = ui.window->activeFocusItem();
+        for (int i = 0; i < 40 && first; ++i) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(ui.window->activeFocusItem());
+            names << (iface ? iface->text(QAccessible::Name) : QString());
+            QTest::keyClick(ui.window, Qt::Key_Tab);
+            if (ui.window->activeFocusItem() == first)
+                break;
+        }
+        return names;
+    }
+};
 } // namespace
 
 class RemindersTest : public QObject
@@ -27,7 +70,44 @@ class RemindersTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        QAccessible::setActive(true);
+    }
+
+    // In the real window: the list has the focus, the add button opens the sheet with the
+    // number field focused, Tab walks the sheet, Escape closes it.
+    void keyboard()
+    {
+        TestScope t;
+        t.service.setFallback([](const ServiceDouble::Request &) { return ServiceDouble::Reply::json(withData(QJsonArray{})); });
+        t.service.onJson("GET", "/reminders", withData(QJsonArray{QJsonObject{{"id", 1}, {"message", "Meet"}}}));
+        t.signIn();
+        Window w;
+        QVERIFY(w.open(t, QStringLiteral("/reminders"), QStringLiteral("remindersScreen")));
+        auto *list = w.ui.item(QStringLiteral("remindersList"));
+        QTRY_COMPARE(list->property("count").toInt(), 1);
+        QTRY_VERIFY(w.ui.window->activeFocusItem() && list->isAncestorOf(w.ui.window->activeFocusItem()));
+        const QStringList names = w.tabNames();
+        QVERIFY2(names.contains(QStringLiteral("New reminder")) && names.contains(QStringLiteral("Refresh")),
+                 qPrintable(names.join(" | ")));
+        QVERIFY2(!names.contains(QString()), qPrintable(names.join(" | ")));
+
+        QVERIFY(w.ui.click(QStringLiteral("addReminder")));
+        QTRY_COMPARE(t.scope->sheets()->openCount(), 1);
+        QTRY_VERIFY(w.ui.window->activeFocusItem()
+                    && w.ui.window->activeFocusItem()->parentItem()
+                    && QString::fromLatin1(w.ui.window->activeFocusItem()->metaObject()->className()).contains("TextField"));
+        const QStringList sheetNames = w.tabNames();
+        const QStringList expected{"Recipient (E.164)", "Message", "Remind at " + sheetNames.value(2).mid(10)};
+        QVERIFY2(sheetNames.mid(0, 2) == expected.mid(0, 2) && sheetNames.value(2).startsWith("Remind at ")
+                     && sheetNames.contains("Schedule reminder") && sheetNames.contains("SMS")
+                     && sheetNames.contains("WhatsApp"),
+                 qPrintable(sheetNames.join(" | ")));
+        QTest::keyClick(w.ui.window, Qt::Key_Escape);
+        QTRY_COMPARE(t.scope->sheets()->openCount(), 0);
+    }
     void init()
     {
         qputenv("TZ", "UTC");

@@ -7,6 +7,15 @@
 #include "core/router/router.h"
 #include "support/test_scope.h"
 
+#include "core/router/router.h"
+#include "support/qml_harness.h"
+#include "support/window_driver.h"
+
+#include <QAccessible>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTest>
 
 namespace {
@@ -39,6 +48,40 @@ struct Fixture
     }
     QStringList snacks() const { return t.scope->feedback()->shown; }
 };
+
+// The routed page in the real root window, signed in, with every GET answered by `fallback`.
+struct Window
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    WindowDriver ui;
+    bool open(TestScope &t, const QString &location, const QString &objectName)
+    {
+        root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
+        if (!root)
+            return false;
+        ui.window = qobject_cast<QQuickWindow *>(root.get());
+        ui.window->requestActivate();
+        if (!QTest::qWaitForWindowActive(ui.window) || !ui.settledOn(QStringLiteral("dashboardScreen")))
+            return false;
+        t.scope->router()->go(location);
+        return ui.settledOn(objectName);
+    }
+    // The accessible names of the Tab stops, from the focused item round to it again.
+    QStringList tabNames()
+    {
+        QStringList names;
+        QQuickItem *first = ui.window->activeFocusItem();
+        for (int i = 0; i < 40 && first; ++i) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(ui.window->activeFocusItem());
+            names << (iface ? iface->text(QAccessible::Name) : QString());
+            QTest::keyClick(ui.window, Qt::Key_Tab);
+            if (ui.window->activeFocusItem() == first)
+                break;
+        }
+        return names;
+    }
+};
 } // namespace
 
 class TtsScreenTest : public QObject
@@ -46,6 +89,43 @@ class TtsScreenTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        QAccessible::setActive(true);
+    }
+
+    // In the real window: the name field has the focus, Tab visits the editor in order, every
+    // stop has a name, and Enter on a tile's edit button enters the edit mode.
+    void keyboard()
+    {
+        TestScope t;
+        t.service.setFallback([](const ServiceDouble::Request &) { return ServiceDouble::Reply::json(withData(QJsonArray{})); });
+        t.service.onJson("GET", "/tts", withData(QJsonArray{kMessages.at(0)}));
+        t.signIn();
+        Window w;
+        QVERIFY(w.open(t, QStringLiteral("/tts"), QStringLiteral("ttsScreen")));
+        QTRY_VERIFY(w.ui.window->activeFocusItem()
+                    && w.ui.item(QStringLiteral("ttsName"))->isAncestorOf(w.ui.window->activeFocusItem()));
+        QTRY_VERIFY(w.ui.item(QStringLiteral("ttsTiles"))->childItems().size() > 1);
+        const QStringList names = w.tabNames();
+        const QStringList editor{"Message name (e.g. \u201CAppointment reminder\u201D)", "What should be spoken?",
+                                 "Voice Johan \u00B7 Natural HD", "Preview", "Save", "Play Known", "Edit Known",
+                                 "Delete Known"};
+        QVERIFY2(names.mid(0, editor.size()) == editor, qPrintable(names.join(" | ")));
+        QVERIFY2(!names.contains(QString()), qPrintable(names.join(" | ")));
+        // To "Edit Known" and press Enter: the editor switches to "Edit message".
+        while (true) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.ui.window->activeFocusItem());
+            if (iface && iface->text(QAccessible::Name) == QStringLiteral("Edit Known"))
+                break;
+            QTest::keyClick(w.ui.window, Qt::Key_Tab);
+        }
+        QTest::keyClick(w.ui.window, Qt::Key_Return);
+        QTRY_COMPARE(w.ui.item(QStringLiteral("ttsEditorTitle"))->property("text").toString(), QStringLiteral("Edit message"));
+        QVERIFY(w.ui.item(QStringLiteral("ttsCancelEdit"))->isVisible());
+    }
+
     void startState()
     {
         Fixture f;
