@@ -109,6 +109,7 @@ Item {
                         Accessible.role: Accessible.Heading
                     }
                     Button {
+                        font.capitalization: Font.MixedCase
                         objectName: "playButton"
                         visible: detail.playable
                         highlighted: true

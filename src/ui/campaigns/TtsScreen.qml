@@ -132,6 +132,7 @@ Item {
                             Layout.fillWidth: true
                             spacing: 12
                             Button {
+                                font.capitalization: Font.MixedCase
                                 id: previewButton
                                 objectName: "ttsPreview"
                                 text: "Preview"
@@ -158,6 +159,7 @@ Item {
                             }
                         }
                         Button {
+                            font.capitalization: Font.MixedCase
                             objectName: "ttsCancelEdit"
                             Layout.alignment: Qt.AlignRight
                             visible: tts.editing
