@@ -137,7 +137,7 @@ int main(int argc, char *argv[])
     args.addOption({QStringLiteral("api"), QStringLiteral("Service root (a local stand-in)."), QStringLiteral("url")});
     args.addOption({QStringLiteral("login"), QStringLiteral("Sign in to the service as this e-mail (password in ORVINTA_GALLERY_PASSWORD)."),
                     QStringLiteral("email")});
-    args.addOption({QStringLiteral("only"), QStringLiteral("Render only the item of this name."), QStringLiteral("name")});
+    args.addOption({QStringLiteral("only"), QStringLiteral("Render only the items of these names (the option may repeat)."), QStringLiteral("name")});
     args.addHelpOption();
     args.process(app);
 
@@ -191,7 +191,7 @@ int main(int argc, char *argv[])
                                                                    {QStringLiteral("dark"), ThemeModeState::Dark}};
     int saved = 0;
     for (const Item &item : items) {
-        if (args.isSet(QStringLiteral("only")) && item.name != args.value(QStringLiteral("only")))
+        if (args.isSet(QStringLiteral("only")) && !args.values(QStringLiteral("only")).contains(item.name))
             continue;
         const int wait = item.options.value(QStringLiteral("wait"), 900).toInt();
         QList<QSize> itemSizes;
@@ -247,6 +247,14 @@ int main(int argc, char *argv[])
                     if (!doc.isEmpty()) {
                         const kit::Document d = kit::document(doc);
                         props = {{QStringLiteral("title"), d.title}, {QStringLiteral("text"), d.text}};
+                    }
+                    // prop.<name>=<value> sets one of the sheet's properties (a number when it reads as one).
+                    for (auto it = item.options.cbegin(); it != item.options.cend(); ++it) {
+                        if (!it.key().startsWith(QLatin1String("prop.")))
+                            continue;
+                        bool isNumber = false;
+                        const qint64 n = it.value().toString().toLongLong(&isNumber);
+                        props.insert(it.key().mid(5), isNumber ? QVariant(n) : it.value());
                     }
                     settle(200);
                     scope.sheets()->open(item.target, props,

@@ -147,6 +147,9 @@ FocusScope {
                 cursorDelegate: cursor
                 Accessible.name: root.label
                 onTextChanged: if (activeFocus && text !== root.text) root.textEdited(text)
+                // Tab moves on, as in every other field, instead of typing a tab character.
+                Keys.onTabPressed: (event) => { event.accepted = true; edit.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason) }
+                Keys.onBacktabPressed: (event) => { event.accepted = true; edit.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason) }
             }
         }
     }

@@ -1,0 +1,183 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// The detail sheet of one recording: opens at 70 % of the window's height and is dragged by its
+// handle between 40 % and 92 %. The AI summary with its action items, then the transcript.
+Item {
+    id: root
+    signal done(var result)
+    property var recordingId
+    readonly property real windowHeight: Window.height > 0 ? Window.height : 800
+    property real fraction: 0.7
+
+    implicitWidth: 620
+    implicitHeight: Math.round(windowHeight * fraction)
+    focus: true
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Call recording"
+    Keys.onEscapePressed: root.done(undefined)
+
+    RecordingDetailState { id: detail; recordingId: root.recordingId }
+
+    component Caption: RowLayout {
+        property string glyph
+        property color tint
+        property string text
+        spacing: 6
+        Icon { name: parent.glyph; size: 16; color: parent.tint; Layout.preferredWidth: 16; Layout.preferredHeight: 16 }
+        Label {
+            text: parent.text
+            color: parent.tint
+            font.pixelSize: 12
+            font.weight: Font.Bold
+            font.letterSpacing: 0.6
+            Accessible.role: Accessible.Heading
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // The drag handle.
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 26
+            Rectangle { anchors.centerIn: parent; width: 44; height: 5; radius: 3; color: Theme.line }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.SizeVerCursor
+                property real startY: 0
+                property real startFraction: 0.7
+                onPressed: (mouse) => { startY = mapToGlobal(mouse.x, mouse.y).y; startFraction = root.fraction }
+                onPositionChanged: (mouse) => {
+                    const dy = mapToGlobal(mouse.x, mouse.y).y - startY
+                    root.fraction = Math.max(0.4, Math.min(0.92, startFraction - dy / root.windowHeight))
+                    if (startFraction - dy / root.windowHeight < 0.3)
+                        root.done(undefined)
+                }
+            }
+        }
+
+        BusyIndicator {
+            objectName: "detailLoading"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.margins: 40
+            visible: detail.phase === "loading"
+            running: visible
+            Accessible.name: "Loading recording"
+        }
+        Label {
+            objectName: "detailError"
+            Layout.fillWidth: true
+            Layout.margins: 40
+            visible: detail.phase === "error"
+            horizontalAlignment: Text.AlignHCenter
+            text: "Could not load."
+            color: "#64748B"
+        }
+
+        Flickable {
+            id: flick
+            objectName: "detailBody"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: detail.phase === "ready"
+            clip: true
+            contentWidth: width
+            contentHeight: body.implicitHeight + 32
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            ColumnLayout {
+                id: body
+                x: 22
+                width: flick.width - 44
+                spacing: 10
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 6
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Call recording"
+                        color: Theme.text
+                        font.pixelSize: 18
+                        font.weight: Font.Bold
+                        Accessible.role: Accessible.Heading
+                    }
+                    Button {
+                        font.capitalization: Font.MixedCase
+                        objectName: "playButton"
+                        visible: detail.playable
+                        highlighted: true
+                        text: "Play"
+                        icon.source: "qrc:/icons/play_arrow.svg"
+                        Accessible.name: "Play"
+                        onClicked: detail.play()
+                    }
+                }
+
+                Caption {
+                    visible: detail.summary !== ""
+                    glyph: "auto_awesome"
+                    tint: "#6366F1"
+                    text: "AI summary"
+                }
+                Label {
+                    objectName: "summaryText"
+                    visible: detail.summary !== ""
+                    Layout.fillWidth: true
+                    Layout.bottomMargin: 6
+                    text: detail.summary
+                    color: Theme.text
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 14
+                }
+                Caption {
+                    objectName: "actionItemsCaption"
+                    visible: detail.actionItems.length > 0
+                    glyph: "checklist"
+                    tint: "#10B981"
+                    text: "Action items"
+                }
+                Repeater {
+                    model: detail.actionItems
+                    RowLayout {
+                        id: item
+                        required property string modelData
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Icon { name: "check_circle"; size: 18; color: "#10B981"; Layout.alignment: Qt.AlignTop
+                               Layout.preferredWidth: 18; Layout.preferredHeight: 18 }
+                        Label {
+                            Layout.fillWidth: true
+                            text: item.modelData
+                            color: Theme.text
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 14
+                        }
+                    }
+                }
+
+                Caption {
+                    Layout.topMargin: 8
+                    glyph: "subject"
+                    tint: "#8B5CF6"
+                    text: "Transcript"
+                }
+                Label {
+                    objectName: "transcriptText"
+                    Layout.fillWidth: true
+                    text: detail.transcript !== "" ? detail.transcript : "Transcript not available yet."
+                    color: detail.transcript !== "" ? Theme.text : "#64748B"
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 14
+                    lineHeight: 1.25
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/providers/async_provider.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QStringList>
+#include <QVariantList>
+#include <QCoroTask>
+
+class ProviderScope;
+
+// The rules of the call recordings screen, free of any view.
+namespace recordings {
+struct Pill
+{
+    QString label;
+    QString color;
+};
+// "Transcribed", "Transcribing…", "Failed" or "No transcript" for a transcription status.
+Pill transcriptionPill(const QJsonValue &status);
+// The duration as minutes and seconds, each at least two digits: 65 -> "01:05". A value that is
+// absent, negative, not a number or out of range counts as 0.
+QString clock(const QJsonValue &durationSec);
+// "3/5" in local time; "" when absent or unreadable.
+QString shortDate(const QJsonValue &createdAt);
+// One card: {id, title, duration, date, pill, pillColor}.
+QVariantMap card(const QJsonObject &item);
+
+inline const QString kDetailUrl = QStringLiteral("qrc:/Orvinta/ui/campaigns/RecordingDetail.qml");
+} // namespace recordings
+
+// "/recordings": the recordings list, pull-to-refresh and the detail sheet.
+class RecordingsScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // "loading", "error", "empty" or "list".
+    Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY phaseChanged)
+
+public:
+    explicit RecordingsScreenState(QObject *parent = nullptr);
+    ~RecordingsScreenState() override;
+
+    QString phase() const;
+    QVariantList cards() const { return m_cards; }
+    bool refreshing() const;
+
+    Q_INVOKABLE void refresh();
+    // Opens the detail sheet of card `index` (for its record's id, whatever it holds).
+    Q_INVOKABLE void openDetail(int index);
+    QCoro::Task<> openDetailAsync(int index);
+
+signals:
+    void phaseChanged();
+    void cardsChanged();
+
+private:
+    void rebuild();
+
+    QPointer<ProviderScope> m_scope;
+    AsyncProvider<QJsonArray> *m_provider = nullptr;
+    AsyncProviderBase::Watch m_watch;
+    QVariantList m_cards;
+};
+
+// The detail sheet of one recording: it watches the auto-disposed detail provider of its id
+// while it lives, so closing drops the detail and opening again fetches it again.
+class RecordingDetailState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant recordingId READ recordingId WRITE setRecordingId NOTIFY recordingIdChanged)
+    // "loading", "error" or "ready".
+    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    Q_PROPERTY(bool playable READ playable NOTIFY changed)
+    Q_PROPERTY(QString summary READ summary NOTIFY changed)
+    Q_PROPERTY(QStringList actionItems READ actionItems NOTIFY changed)
+    Q_PROPERTY(QString transcript READ transcript NOTIFY changed)
+
+public:
+    explicit RecordingDetailState(QObject *parent = nullptr);
+    ~RecordingDetailState() override;
+
+    QVariant recordingId() const { return m_id; }
+    void setRecordingId(const QVariant &id);
+
+    QString phase() const;
+    bool playable() const;
+    QString summary() const;
+    QStringList actionItems() const;
+    QString transcript() const;
+
+    // The desktop form has no playback: the Play button ends without effect.
+    Q_INVOKABLE void play() {}
+
+signals:
+    void recordingIdChanged();
+    void changed();
+
+private:
+    QJsonObject detail() const;
+
+    QPointer<ProviderScope> m_scope;
+    QVariant m_id;
+    QPointer<AsyncProvider<QJsonObject>> m_provider;
+    AsyncProviderBase::Watch m_watch;
+    QMetaObject::Connection m_connection;
+};

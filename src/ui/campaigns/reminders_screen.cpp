@@ -1,0 +1,294 @@
+#include "ui/campaigns/reminders_screen.h"
+
+#include "core/feedback.h"
+#include "core/format/format.h"
+#include "core/network/api_error.h"
+#include "core/network/session_notifier.h"
+#include "core/provider_scope.h"
+#include "core/providers/data_providers.h"
+#include "core/sheets.h"
+#include "widgets/date_time_picker/date_time_picker.h"
+#include "widgets/history_kit/history_kit.h"
+
+namespace reminders {
+
+namespace {
+QString two(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+QString cardTime(const QJsonValue &remindAtUtc)
+{
+    if (remindAtUtc.isUndefined() || remindAtUtc.isNull())
+        return {};
+    const auto local = fmt::parseIso(SessionNotifier::jsonText(remindAtUtc));
+    if (!local)
+        return {};
+    return QStringLiteral("%1/%2 %3:%4")
+        .arg(local->date().month())
+        .arg(local->date().day())
+        .arg(two(local->time().hour()), two(local->time().minute()));
+}
+
+QVariantMap card(const QJsonObject &item)
+{
+    const QString channel = history::textOr(item.value(QStringLiteral("channel")), QStringLiteral("sms"));
+    QString icon = QStringLiteral("sms"), color = QStringLiteral("#8B5CF6");
+    if (channel == QLatin1String("voice"))
+        icon = QStringLiteral("call"), color = QStringLiteral("#6366F1");
+    else if (channel == QLatin1String("whatsapp"))
+        icon = QStringLiteral("chat"), color = QStringLiteral("#10B981");
+    const QString status = history::textOr(item.value(QStringLiteral("status")), QStringLiteral("pending"));
+    return {{QStringLiteral("id"), item.value(QStringLiteral("id")).toVariant()},
+            {QStringLiteral("icon"), icon},
+            {QStringLiteral("color"), color},
+            {QStringLiteral("message"), history::textOr(item.value(QStringLiteral("message")), QString())},
+            {QStringLiteral("time"), cardTime(item.value(QStringLiteral("remind_at_utc")))},
+            {QStringLiteral("toNumber"), history::textOr(item.value(QStringLiteral("to_number")), QString())},
+            {QStringLiteral("status"), status},
+            {QStringLiteral("pending"), status == QLatin1String("pending")}};
+}
+
+QString timeRow(const QDateTime &local)
+{
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return QStringLiteral("%1-%2-%3  %4:%5")
+        .arg(d.year())
+        .arg(two(d.month()), two(d.day()), two(t.hour()), two(t.minute()));
+}
+
+QString messageLabel(const QString &channel)
+{
+    return channel == QLatin1String("voice") ? QStringLiteral("What to say (text-to-speech)") : QStringLiteral("Message");
+}
+
+} // namespace reminders
+
+// ---- RemindersScreenState
+
+RemindersScreenState::RemindersScreenState(QObject *parent) : QObject(parent), m_scope(ProviderScope::current())
+{
+    if (!m_scope)
+        return;
+    m_provider = m_scope->providers()->remindersProvider();
+    connect(m_provider, &AsyncProviderBase::changed, this, &RemindersScreenState::rebuild);
+    m_watch = m_provider->watch();
+    rebuild();
+}
+
+RemindersScreenState::~RemindersScreenState()
+{
+    m_watch.reset();
+}
+
+void RemindersScreenState::rebuild()
+{
+    QVariantList cards;
+    if (m_provider && m_provider->status() != AsyncProviderBase::Failed && m_provider->value()) {
+        for (const QJsonValue &item : *m_provider->value())
+            cards << reminders::card(item.isObject() ? item.toObject() : QJsonObject{});
+    }
+    if (cards != m_cards) {
+        m_cards = std::move(cards);
+        emit cardsChanged();
+    }
+    emit phaseChanged();
+}
+
+QString RemindersScreenState::phase() const
+{
+    if (!m_provider)
+        return QStringLiteral("loading");
+    if (m_provider->status() == AsyncProviderBase::Failed)
+        return QStringLiteral("error");
+    if (!m_provider->value())
+        return QStringLiteral("loading");
+    return m_cards.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+}
+
+bool RemindersScreenState::refreshing() const
+{
+    return m_provider && m_provider->loading() && m_provider->value().has_value();
+}
+
+void RemindersScreenState::refresh()
+{
+    if (m_provider)
+        m_provider->invalidate();
+}
+
+void RemindersScreenState::cancel(int index)
+{
+    [](QPointer<RemindersScreenState> self, int index) -> QCoro::Task<> {
+        try {
+            if (self)
+                co_await self->cancelAsync(index);
+        } catch (...) {
+        }
+    }(QPointer<RemindersScreenState>(this), index);
+}
+
+QCoro::Task<> RemindersScreenState::cancelAsync(int index)
+{
+    if (!m_scope || index < 0 || index >= m_cards.size())
+        co_return;
+    QPointer<ProviderScope> scope(m_scope);
+    const QJsonValue id = QJsonValue::fromVariant(m_cards.at(index).toMap().value(QStringLiteral("id")));
+    try {
+        auto request = m_scope->session()->cancelReminder(id);
+        co_await std::move(request);
+    } catch (...) {
+        co_return; // ignored without a message; the list stays as it was
+    }
+    if (scope)
+        scope->providers()->remindersProvider()->invalidate();
+}
+
+void RemindersScreenState::openCreate()
+{
+    if (m_scope)
+        m_scope->sheets()->open(reminders::kCreateSheetUrl);
+}
+
+// ---- CreateReminderSheetState
+
+namespace {
+std::function<QDateTime()> s_clock;
+}
+
+void CreateReminderSheetState::setClock(std::function<QDateTime()> clock)
+{
+    s_clock = std::move(clock);
+}
+
+CreateReminderSheetState::CreateReminderSheetState(QObject *parent)
+    : QObject(parent),
+      m_scope(ProviderScope::current()),
+      // Set once, when the sheet opens; then only by a pick.
+      m_remindAt((s_clock ? s_clock() : QDateTime::currentDateTime()).addSecs(3600))
+{
+}
+
+void CreateReminderSheetState::setChannel(const QString &channel)
+{
+    if (channel == m_channel)
+        return;
+    m_channel = channel;
+    emit formChanged();
+}
+
+void CreateReminderSheetState::setToNumber(const QString &to)
+{
+    if (to == m_to)
+        return;
+    m_to = to;
+    emit formChanged();
+}
+
+void CreateReminderSheetState::setMessage(const QString &message)
+{
+    if (message == m_message)
+        return;
+    m_message = message;
+    emit formChanged();
+}
+
+void CreateReminderSheetState::setSaving(bool on)
+{
+    if (on == m_saving)
+        return;
+    m_saving = on;
+    emit savingChanged();
+}
+
+void CreateReminderSheetState::pick()
+{
+    if (m_picking)
+        return;
+    [](QPointer<CreateReminderSheetState> self) -> QCoro::Task<> {
+        try {
+            if (self)
+                co_await self->pickAsync();
+        } catch (...) {
+        }
+    }(QPointer<CreateReminderSheetState>(this));
+}
+
+QCoro::Task<> CreateReminderSheetState::pickAsync()
+{
+    if (!m_scope || m_picking)
+        co_return;
+    QPointer<CreateReminderSheetState> self(this);
+    m_picking = true;
+    DateTimePickerOptions options;
+    options.first = QDate::currentDate();
+    options.last = options.first.addDays(365);
+    options.initial = m_remindAt;
+    auto shown = showDateTimePicker(options, m_scope->sheets());
+    const std::optional<QDateTime> picked = co_await std::move(shown);
+    if (!self)
+        co_return; // the sheet is gone
+    m_picking = false;
+    if (!picked)
+        co_return;
+    // The picked day, hour and minute, seconds zero; past times are allowed.
+    m_remindAt = QDateTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
+    emit formChanged();
+}
+
+void CreateReminderSheetState::save()
+{
+    if (m_saving)
+        return;
+    [](QPointer<CreateReminderSheetState> self) -> QCoro::Task<> {
+        try {
+            if (self)
+                co_await self->saveAsync();
+        } catch (...) {
+        }
+    }(QPointer<CreateReminderSheetState>(this));
+}
+
+QCoro::Task<> CreateReminderSheetState::saveAsync()
+{
+    if (m_saving || !m_scope)
+        co_return;
+    QPointer<CreateReminderSheetState> self(this);
+    QPointer<ProviderScope> scope(m_scope);
+    // Sent as typed (trimmed): the number's form is not checked.
+    const QString to = m_to.trimmed();
+    const QString message = m_message.trimmed();
+    if (to.isEmpty() || message.isEmpty()) {
+        m_scope->feedback()->snack(QStringLiteral("Add a recipient and a message."));
+        co_return;
+    }
+    setSaving(true);
+    std::optional<QString> failure;
+    try {
+        auto request = m_scope->session()->createReminder(m_channel, message, m_remindAt, to);
+        co_await std::move(request);
+    } catch (const ApiError &e) {
+        failure = e.message().value_or(QStringLiteral("Could not schedule reminder."));
+    } catch (...) {
+        // Not a request failure: nothing to tell; the sheet only stops being busy.
+        if (self)
+            self->setSaving(false);
+        co_return;
+    }
+    if (!failure && scope)
+        scope->providers()->remindersProvider()->invalidate();
+    if (!self)
+        co_return;
+    if (failure) {
+        m_scope->feedback()->snack(*failure);
+    } else {
+        m_scope->feedback()->snack(QStringLiteral("Reminder scheduled \U0001F514"));
+        setSaving(false);
+        emit finished();
+        co_return;
+    }
+    setSaving(false);
+}

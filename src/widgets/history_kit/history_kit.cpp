@@ -1,0 +1,215 @@
+#include "widgets/history_kit/history_kit.h"
+
+#include "core/format/format.h"
+#include "core/network/session_notifier.h"
+#include "core/provider_scope.h"
+#include "core/sheets.h"
+
+#include <QSet>
+#include <cmath>
+
+namespace history {
+
+QString statusColor(const QString &status)
+{
+    static const QSet<QString> green{QStringLiteral("delivered"), QStringLiteral("sent"), QStringLiteral("completed"),
+                                     QStringLiteral("ready"), QStringLiteral("done")};
+    static const QSet<QString> amber{QStringLiteral("queued"), QStringLiteral("scheduled"), QStringLiteral("pending"),
+                                     QStringLiteral("processing"), QStringLiteral("in_progress"),
+                                     QStringLiteral("ringing"), QStringLiteral("claimed")};
+    static const QSet<QString> rose{QStringLiteral("failed"), QStringLiteral("undelivered"), QStringLiteral("no_answer"),
+                                    QStringLiteral("busy"), QStringLiteral("rejected"), QStringLiteral("cancelled")};
+    const QString key = status.toLower();
+    if (green.contains(key))
+        return QStringLiteral("#10B981");
+    if (amber.contains(key))
+        return QStringLiteral("#F59E0B");
+    if (rose.contains(key))
+        return QStringLiteral("#F43F5E");
+    return QStringLiteral("#64748B");
+}
+
+QString fmtWhen(const QJsonValue &value)
+{
+    if (value.isUndefined() || value.isNull())
+        return {};
+    const auto local = fmt::parseIso(SessionNotifier::jsonText(value));
+    if (!local)
+        return {};
+    return fmt::monthDayTime12(*local);
+}
+
+QString fmtDuration(const QJsonValue &value)
+{
+    qint64 seconds = 0;
+    if (value.isDouble()) {
+        // Beyond any real duration (or not finite) counts as unreadable.
+        const double d = value.toDouble();
+        seconds = std::isfinite(d) && std::abs(d) < 9.0e15 ? qint64(std::trunc(d)) : 0;
+    } else if (value.isString()) {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        seconds = ok ? n : 0;
+    }
+    if (seconds < 1)
+        return QStringLiteral("\u2014");
+    if (seconds < 60)
+        return QStringLiteral("%1s").arg(seconds);
+    return QStringLiteral("%1m %2s").arg(seconds / 60).arg(seconds % 60);
+}
+
+QString _fmtSize(const QJsonValue &value)
+{
+    double bytes = 0;
+    if (value.isDouble()) {
+        bytes = value.toDouble();
+    } else if (value.isString()) {
+        bool ok = false;
+        const double d = value.toString().trimmed().toDouble(&ok);
+        bytes = ok ? d : 0;
+    }
+    if (!std::isfinite(bytes) || bytes <= 0)
+        return QStringLiteral("\u2014");
+    if (bytes < 1024)
+        return QString::number(std::trunc(bytes), 'f', 0) + QStringLiteral(" B");
+    if (bytes >= 1048576)
+        return QString::number(bytes / 1048576.0, 'f', 1) + QStringLiteral(" MB");
+    return QString::number(std::round(bytes / 1024.0), 'f', 0) + QStringLiteral(" KB");
+}
+
+QString textOr(const QJsonValue &value, const QString &fallback)
+{
+    if (value.isUndefined() || value.isNull())
+        return fallback;
+    return SessionNotifier::jsonText(value);
+}
+
+int staggerDelay(int index, int stepMs, int capMs)
+{
+    if (index <= 0 || stepMs <= 0)
+        return 0;
+    return index >= capMs / stepMs ? capMs : index * stepMs;
+}
+
+QVariantMap Row::toVariant() const
+{
+    return {{QStringLiteral("icon"), icon},
+            {QStringLiteral("color"), color},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("subtitle"), subtitle},
+            {QStringLiteral("status"), status.value_or(QString())}};
+}
+
+QVariantMap detailProps(const QList<DetailRow> &rows, const QString &icon, const QString &color, const QString &title,
+                        const std::optional<QString> &status)
+{
+    QVariantList lines;
+    for (const DetailRow &r : rows)
+        lines << QVariantMap{{QStringLiteral("label"), r.label},
+                             {QStringLiteral("value"), r.value.isEmpty() ? QStringLiteral("\u2014") : r.value}};
+    return {{QStringLiteral("icon"), icon},
+            {QStringLiteral("color"), color},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("status"), status.value_or(QString())},
+            {QStringLiteral("rows"), lines}};
+}
+
+QCoro::Task<> showHistoryDetail(Sheets *sheets, QList<DetailRow> rows, QString icon, QString color, QString title,
+                                std::optional<QString> status)
+{
+    if (!sheets)
+        co_return;
+    auto shown = sheets->show(kDetailSheetUrl, detailProps(rows, icon, color, title, status));
+    co_await std::move(shown);
+}
+
+} // namespace history
+
+// ---- HistoryPageState
+
+HistoryPageState::HistoryPageState(QObject *parent) : QObject(parent), m_scope(ProviderScope::current()) {}
+
+HistoryPageState::~HistoryPageState()
+{
+    m_watch.reset();
+}
+
+void HistoryPageState::configure(Config config)
+{
+    if (m_connection)
+        disconnect(m_connection);
+    m_watch.reset();
+    m_config = std::move(config);
+    if (m_config.provider) {
+        m_connection = connect(m_config.provider, &AsyncProviderBase::changed, this, &HistoryPageState::rebuild);
+        m_watch = m_config.provider->watch();
+    }
+    emit configured();
+    rebuild();
+}
+
+void HistoryPageState::rebuild()
+{
+    QList<history::Row> rows;
+    AsyncProvider<QJsonArray> *p = m_config.provider;
+    if (p && p->status() != AsyncProviderBase::Failed && p->value() && m_config.rowBuilder) {
+        for (const QJsonValue &item : *p->value())
+            // A list item that is not an object is shown with every default.
+            rows << m_config.rowBuilder(item.isObject() ? item.toObject() : QJsonObject{});
+    }
+    QVariantList variant;
+    variant.reserve(rows.size());
+    for (const history::Row &r : rows)
+        variant << r.toVariant();
+    m_rows = std::move(rows);
+    if (variant != m_rowsVariant) {
+        m_rowsVariant = std::move(variant);
+        emit rowsChanged();
+    }
+    emit phaseChanged();
+}
+
+QString HistoryPageState::phase() const
+{
+    AsyncProvider<QJsonArray> *p = m_config.provider;
+    if (!p)
+        return QStringLiteral("loading");
+    // A refetch keeps the list it had until the new one arrives.
+    if (p->status() == AsyncProviderBase::Failed)
+        return QStringLiteral("error");
+    if (!p->value())
+        return QStringLiteral("loading");
+    return m_rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+}
+
+bool HistoryPageState::refreshing() const
+{
+    return m_config.provider && m_config.provider->loading() && m_config.provider->value().has_value();
+}
+
+void HistoryPageState::refresh()
+{
+    if (m_config.provider)
+        m_config.provider->invalidate();
+}
+
+void HistoryPageState::openDetail(int index)
+{
+    [](QPointer<HistoryPageState> self, int index) -> QCoro::Task<> {
+        try {
+            if (self)
+                co_await self->openDetailAsync(index);
+        } catch (...) {
+        }
+    }(QPointer<HistoryPageState>(this), index);
+}
+
+QCoro::Task<> HistoryPageState::openDetailAsync(int index)
+{
+    if (index < 0 || index >= m_rows.size() || !m_scope)
+        co_return;
+    // The sheet shows the data of the row that opened it; it fetches nothing.
+    const history::Row row = m_rows.at(index);
+    auto shown = history::showHistoryDetail(m_scope->sheets(), row.details, row.icon, row.color, row.title, row.status);
+    co_await std::move(shown);
+}

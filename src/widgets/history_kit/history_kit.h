@@ -1,0 +1,157 @@
+#pragma once
+
+#include "core/providers/async_provider.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantList>
+#include <QCoroTask>
+#include <functional>
+#include <optional>
+
+class ProviderScope;
+class Sheets;
+
+// The shared pieces of the read-only server lists: formatters, the status colour rule, the row
+// and detail data, and the page state every history screen configures.
+namespace history {
+
+// Green, amber, rose or slate for a status; the text is lower-cased only to choose.
+QString statusColor(const QString &status);
+
+// "Mar 5, 9:07 AM" in local time; "" when absent or unreadable.
+QString fmtWhen(const QJsonValue &value);
+// "—", "45s" or "1m 15s" (no hours).
+QString fmtDuration(const QJsonValue &seconds);
+// "—", "1023 B", "2 KB" or "1.0 MB".
+QString _fmtSize(const QJsonValue &bytes);
+
+// A record's value as text, `fallback` when the key is absent (or null).
+QString textOr(const QJsonValue &value, const QString &fallback);
+
+// Each row's entrance waits index × step, never longer than the cap: a long list's late rows
+// (built as they scroll in) appear at once instead of seconds later.
+constexpr int kStaggerStepMs = 35;
+constexpr int kStaggerCapMs = 420;
+int staggerDelay(int index, int stepMs = kStaggerStepMs, int capMs = kStaggerCapMs);
+
+// The subtitle separator: two spaces, a middle dot, two spaces.
+inline const QString kSeparator = QStringLiteral("  \u00B7  ");
+
+struct DetailRow
+{
+    QString label;
+    QString value;
+};
+
+// One list card and what its detail sheet shows.
+struct Row
+{
+    QString icon;
+    QString color;
+    QString title;
+    QString subtitle;
+    std::optional<QString> status;
+    QList<DetailRow> details;
+    QVariantMap toVariant() const;
+};
+
+using RowBuilder = std::function<Row(const QJsonObject &item)>;
+
+// The detail sheet's properties: {icon, color, title, status, rows: [{label, value}]};
+// an empty value shows as "—".
+QVariantMap detailProps(const QList<DetailRow> &rows, const QString &icon, const QString &color,
+                        const QString &title, const std::optional<QString> &status);
+inline const QString kDetailSheetUrl = QStringLiteral("qrc:/Orvinta/widgets/history_kit/HistoryDetailSheet.qml");
+
+// Opens the detail sheet; completes when it is closed.
+QCoro::Task<> showHistoryDetail(Sheets *sheets, QList<DetailRow> rows, QString icon, QString color, QString title,
+                                std::optional<QString> status = std::nullopt);
+
+} // namespace history
+
+// The state of one history page: the header texts, the empty state, the provider it watches and
+// the row builder. A screen sets these through configure(); the view reads the rest.
+class HistoryPageState : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QString title READ title NOTIFY configured)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY configured)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY configured)
+    Q_PROPERTY(QString emptyIcon READ emptyIcon NOTIFY configured)
+    // "loading", "error", "empty" or "list".
+    Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
+    // Changes only when the rows do, so a refetch that brings the same list replays nothing.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // A refresh runs (the provider fetches again while it still shows the old list).
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY phaseChanged)
+
+public:
+    struct Config
+    {
+        QString title;
+        QString subtitle;
+        AsyncProvider<QJsonArray> *provider = nullptr;
+        history::RowBuilder rowBuilder;
+        QString emptyText;
+        QString emptyIcon;
+    };
+
+    explicit HistoryPageState(QObject *parent = nullptr);
+    ~HistoryPageState() override;
+
+    QString title() const { return m_config.title; }
+    QString subtitle() const { return m_config.subtitle; }
+    QString emptyText() const { return m_config.emptyText; }
+    QString emptyIcon() const { return m_config.emptyIcon; }
+    QString phase() const;
+    QVariantList rows() const { return m_rowsVariant; }
+    bool refreshing() const;
+
+    // Pull-to-refresh, the refresh button and F5: the provider fetches again; nothing waits.
+    Q_INVOKABLE void refresh();
+    // Opens the detail sheet of row `index`.
+    Q_INVOKABLE void openDetail(int index);
+    QCoro::Task<> openDetailAsync(int index);
+
+signals:
+    void configured();
+    void phaseChanged();
+    void rowsChanged();
+
+protected:
+    void configure(Config config);
+    ProviderScope *scope() const { return m_scope; }
+
+private:
+    void rebuild();
+
+    QPointer<ProviderScope> m_scope;
+    Config m_config;
+    AsyncProviderBase::Watch m_watch;
+    QMetaObject::Connection m_connection;
+    QList<history::Row> m_rows;
+    QVariantList m_rowsVariant;
+};
+
+// The kit's rules for the views (QML singleton `HistoryKit`).
+class HistoryKitHelpers : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(HistoryKit)
+    QML_SINGLETON
+public:
+    explicit HistoryKitHelpers(QObject *parent = nullptr) : QObject(parent) {}
+    Q_INVOKABLE QString statusColor(const QString &status) const { return history::statusColor(status); }
+    Q_INVOKABLE int staggerDelay(int index, int stepMs = history::kStaggerStepMs) const
+    {
+        return history::staggerDelay(index, stepMs);
+    }
+};
