@@ -7,19 +7,19 @@ import Orvinta
 // The current row's buttons take Tab; the list itself moves with the arrow keys.
 Item {
     id: row
-    required property int index
-    required property string kind
-    required property string name
-    required property string phone
-    required property bool favorite
-    required property string consentColor
-    required property string sourceLabel
-    required property string sourceColor
-    required property bool divider
-    required property bool hasId
-    required property string tag
-    required property string tagColor
-    required property string countText
+    property int rowIndex: -1
+    property string kind: "row"
+    property string name
+    property string phone
+    property bool favorite: false
+    property color consentColor: "#F59E0B"
+    property string sourceLabel: "Manual"
+    property color sourceColor: "#8B5CF6"
+    property bool divider: false
+    property bool hasId: false
+    property string tag
+    property color tagColor: "#8B5CF6"
+    property string countText
     // The list shows this row as its current one.
     property bool current: false
     property bool listFocused: false
@@ -97,7 +97,7 @@ Item {
                 text: row.countText
                 color: "#64748B"
                 font.family: Theme.fontFamily
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 font.weight: Font.DemiBold
             }
         }
@@ -166,14 +166,14 @@ Item {
                 implicitWidth: badge.implicitWidth + 16
                 implicitHeight: 24
                 radius: 12
-                color: Qt.rgba(Qt.color(row.sourceColor).r, Qt.color(row.sourceColor).g, Qt.color(row.sourceColor).b, 0.12)
+                color: Qt.rgba(row.sourceColor.r, row.sourceColor.g, row.sourceColor.b, 0.12)
                 Label {
                     id: badge
                     anchors.centerIn: parent
                     text: row.sourceLabel
                     color: row.sourceColor
                     font.family: Theme.fontFamily
-                    font.pixelSize: 11.5
+                    font.pixelSize: 12
                     font.weight: Font.Bold
                 }
             }

@@ -221,7 +221,7 @@ Item {
                                     text: "Contacts Summary"
                                     color: "white"
                                     font.family: Theme.fontFamily
-                                    font.pixelSize: 16.5
+                                    font.pixelSize: 17
                                     font.weight: Font.ExtraBold
                                     Accessible.role: Accessible.Heading
                                     Accessible.name: text
@@ -242,7 +242,7 @@ Item {
                                         color: Qt.rgba(1, 1, 1, 0.92)
                                         elide: Text.ElideRight
                                         font.family: Theme.fontFamily
-                                        font.pixelSize: 13.5
+                                        font.pixelSize: 14
                                         font.weight: Font.Medium
                                     }
                                     Label {
@@ -377,7 +377,7 @@ Item {
                                                 text: tab.modelData.label
                                                 color: tab.selected ? root.indigo : root.slate
                                                 font.family: Theme.fontFamily
-                                                font.pixelSize: 13.5
+                                                font.pixelSize: 14
                                                 font.weight: tab.selected ? Font.Bold : Font.Medium
                                             }
                                             Label {
@@ -385,7 +385,7 @@ Item {
                                                 text: tab.modelData.count
                                                 color: tab.selected ? root.indigo : root.slate
                                                 font.family: Theme.fontFamily
-                                                font.pixelSize: 12.5
+                                                font.pixelSize: 13
                                                 font.weight: tab.selected ? Font.Bold : Font.Normal
                                             }
                                         }
@@ -419,7 +419,7 @@ Item {
                             y: tabLine.y + 1
                             width: parent.width - 32
                             height: book.listEmpty ? emptyView.implicitHeight + 40 : rows.count * root.rowHeight
-                            readonly property real top: content.y + listCard.y + y
+                            readonly property real topInPage: content.y + listCard.y + y
 
                             ColumnLayout {
                                 id: emptyView
@@ -441,7 +441,7 @@ Item {
                                     text: "No contacts found"
                                     color: Theme.text
                                     font.family: Theme.fontFamily
-                                    font.pixelSize: 15.5
+                                    font.pixelSize: 16
                                     font.weight: Font.Bold
                                 }
                                 Label {
@@ -458,7 +458,7 @@ Item {
                                 objectName: "contactsRows"
                                 visible: !book.listEmpty
                                 width: parent.width
-                                readonly property real windowTop: Math.max(0, Math.min(flick.contentY - rowsArea.top, rowsArea.height - height))
+                                readonly property real windowTop: Math.max(0, Math.min(flick.contentY - rowsArea.topInPage, rowsArea.height - height))
                                 y: windowTop
                                 height: Math.max(0, Math.min(rowsArea.height, flick.height))
                                 interactive: false
@@ -495,7 +495,7 @@ Item {
                                     currentIndex = Math.max(0, Math.min(count - 1, i))
                                     if (!activeFocus)
                                         forceActiveFocus()
-                                    const top = rowsArea.top + currentIndex * root.rowHeight
+                                    const top = rowsArea.topInPage + currentIndex * root.rowHeight
                                     flick.reveal(top, top + root.rowHeight)
                                 }
                                 Keys.onDownPressed: moveTo(currentIndex + 1)
@@ -515,6 +515,21 @@ Item {
 
                                 delegate: ContactRow {
                                     id: entry
+                                    required property int index
+                                    required property var model
+                                    rowIndex: index
+                                    kind: model.kind
+                                    name: model.name
+                                    phone: model.phone
+                                    favorite: model.favorite
+                                    consentColor: model.consentColor || "#F59E0B"
+                                    sourceLabel: model.sourceLabel
+                                    sourceColor: model.sourceColor || "#8B5CF6"
+                                    divider: model.divider
+                                    hasId: model.hasId
+                                    tag: model.tag
+                                    tagColor: model.tagColor || "#8B5CF6"
+                                    countText: model.countText
                                     width: ListView.view ? ListView.view.width : 0
                                     height: root.rowHeight
                                     current: ListView.isCurrentItem

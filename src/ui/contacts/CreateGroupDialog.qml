@@ -62,7 +62,7 @@ FocusScope {
                 text: "No contacts yet."
                 color: "#64748B"
                 font.family: Theme.fontFamily
-                font.pixelSize: 13.5
+                font.pixelSize: 14
             }
             ListView {
                 id: picks
@@ -86,7 +86,7 @@ FocusScope {
                     required property int index
                     required property string name
                     required property string phone
-                    required property bool checked
+                    required property bool ticked
                     required property bool hasId
                     width: ListView.view ? ListView.view.width : 0
                     height: 48
@@ -94,7 +94,7 @@ FocusScope {
                     enabled: hasId
                     Accessible.role: Accessible.CheckBox
                     Accessible.name: name + ", " + phone
-                    Accessible.checked: checked
+                    Accessible.checked: ticked
                     onClicked: root.pick.toggle(index)
                     background: Rectangle {
                         radius: 10
@@ -105,9 +105,9 @@ FocusScope {
                         spacing: 10
                         Icon {
                             Layout.leftMargin: 8
-                            name: pickRow.checked ? "check_box" : "check_box_outline_blank"
+                            name: pickRow.ticked ? "check_box" : "check_box_outline_blank"
                             size: 22
-                            color: pickRow.checked ? "#6366F1" : "#64748B"
+                            color: pickRow.ticked ? "#6366F1" : "#64748B"
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -119,7 +119,7 @@ FocusScope {
                                 maximumLineCount: 1
                                 color: Theme.text
                                 font.family: Theme.fontFamily
-                                font.pixelSize: 13.5
+                                font.pixelSize: 14
                                 font.weight: Font.Bold
                             }
                             Label {

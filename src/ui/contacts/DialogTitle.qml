@@ -39,7 +39,7 @@ RowLayout {
             wrapMode: Text.Wrap
             color: "#64748B"
             font.family: Theme.fontFamily
-            font.pixelSize: 12.5
+            font.pixelSize: 13
         }
     }
     AbstractButton {

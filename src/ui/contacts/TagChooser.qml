@@ -62,7 +62,7 @@ FocusScope {
                 elide: Text.ElideRight
                 color: choice.chosen ? "#6366F1" : choice.tint
                 font.family: Theme.fontFamily
-                font.pixelSize: 14.5
+                font.pixelSize: 15
                 font.weight: choice.chosen ? Font.Bold : Font.Medium
             }
             Icon { Layout.rightMargin: 10; visible: choice.chosen; name: "check"; size: 20; color: "#6366F1" }
@@ -140,7 +140,7 @@ FocusScope {
                 text: "No groups yet — create one above."
                 color: "#64748B"
                 font.family: Theme.fontFamily
-                font.pixelSize: 13.5
+                font.pixelSize: 14
             }
         }
     }

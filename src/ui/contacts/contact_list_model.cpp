@@ -177,7 +177,7 @@ QVariant ContactPickModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ContactPickModel::roleNames() const
 {
-    return {{NameRole, "name"}, {PhoneRole, "phone"}, {CheckedRole, "checked"}, {HasIdRole, "hasId"}};
+    return {{NameRole, "name"}, {PhoneRole, "phone"}, {CheckedRole, "ticked"}, {HasIdRole, "hasId"}};
 }
 
 void ContactPickModel::setChecked(int row, bool checked)
