@@ -336,11 +336,33 @@ Item {
                     }
 
                     // List card: the tabs, then the rows or the groups.
-                    SectionCard {
+                    Item {
                         id: listCard
                         Layout.fillWidth: true
-                        padding: 0
                         implicitHeight: tabRow.height + 1 + rowsArea.height + 12
+                        readonly property real pageTop: content.y + y
+
+                        // The card's shadow covers only the part near the screen, in steps of 256 px:
+                        // a card as tall as 100,000 rows cannot have one blurred image.
+                        SoftShadow {
+                            readonly property real from: Math.max(0, Math.floor((flick.contentY - listCard.pageTop - 128) / 256) * 256)
+                            readonly property real to: Math.max(from, Math.min(listCard.height,
+                                                                               Math.ceil((flick.contentY + flick.height - listCard.pageTop + 128) / 256) * 256))
+                            visible: to - from > 1
+                            x: -extent
+                            y: from - extent
+                            width: listCard.width + 2 * extent
+                            height: to - from + 2 * extent
+                            radius: Theme.cardRadius
+                            blur: 30
+                            offsetY: 12
+                            color: Theme.softShadow
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: Theme.cardRadius
+                            color: Theme.card
+                        }
 
                         Row {
                             id: tabRow

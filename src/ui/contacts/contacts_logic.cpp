@@ -67,8 +67,6 @@ Contact fromJson(const QJsonObject &r)
     else if (consent == QJsonValue(QLatin1String("opted_out")))
         c.consent = Consent::OptedOut;
     c.display = displayName(c.name, c.phone);
-    c.nameLower = c.name.toLower();
-    c.sortKey = c.display.toLower();
     return c;
 }
 
@@ -180,14 +178,35 @@ Book::Book(std::vector<Contact> list) : m_contacts(std::move(list))
         m_bucketStart.push_back(int(m_bucketIds.size()));
     }
 
+    // The search blobs. A NUL ends each entry, so no query (which holds none) spans two.
+    m_nameStart.reserve(size_t(n) + 1);
+    m_phoneStart.reserve(size_t(n) + 1);
+    for (const Contact &c : m_contacts) {
+        m_nameStart.push_back(int(m_nameBlob.size()));
+        m_nameBlob += c.name.toLower();
+        m_nameBlob += QChar(0);
+        m_phoneStart.push_back(int(m_phoneBlob.size()));
+        m_phoneBlob += c.phone;
+        m_phoneBlob += QChar(0);
+    }
+    m_nameStart.push_back(int(m_nameBlob.size()));
+    m_phoneStart.push_back(int(m_phoneBlob.size()));
+    m_nameBlob.squeeze();
+    m_phoneBlob.squeeze();
+
     m_nameOrder.resize(size_t(n));
     for (int i = 0; i < n; ++i)
         m_nameOrder[size_t(i)] = i;
     m_recentOrder = m_nameOrder;
-    // Stable: equal keys keep the server's order.
-    std::stable_sort(m_nameOrder.begin(), m_nameOrder.end(), [this](int a, int b) {
-        return m_contacts[size_t(a)].sortKey < m_contacts[size_t(b)].sortKey;
-    });
+    {
+        std::vector<QString> keys;
+        keys.reserve(size_t(n));
+        for (const Contact &c : m_contacts)
+            keys.push_back(c.display.toLower());
+        // Stable: equal keys keep the server's order.
+        std::stable_sort(m_nameOrder.begin(), m_nameOrder.end(),
+                         [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    }
     // Highest id first; a record without an integer id goes last.
     std::stable_sort(m_recentOrder.begin(), m_recentOrder.end(), [this](int a, int b) {
         const auto &x = m_contacts[size_t(a)].id;
@@ -212,9 +231,31 @@ QString queryOf(const QString &search)
     return search.trimmed().toLower();
 }
 
-bool matches(const Contact &c, const QString &query)
+void Book::markHits(const QString &blob, const std::vector<int> &start, const QString &query, std::vector<char> &mask)
 {
-    return query.isEmpty() || c.nameLower.contains(query) || c.phone.contains(query);
+    qsizetype from = 0;
+    while ((from = blob.indexOf(query, from)) >= 0) {
+        const auto next = std::upper_bound(start.begin(), start.end(), int(from));
+        const size_t i = size_t(next - start.begin()) - 1;
+        mask[i] = 1;
+        from = *next; // on to the next contact
+    }
+}
+
+std::vector<char> Book::matchMask(const QString &query) const
+{
+    std::vector<char> mask(m_contacts.size(), query.isEmpty() ? 1 : 0);
+    if (query.isEmpty())
+        return mask;
+    if (query.contains(QChar(0))) {
+        // Cannot be typed; answer it the slow way rather than across two entries.
+        for (size_t i = 0; i < m_contacts.size(); ++i)
+            mask[i] = m_contacts[i].name.toLower().contains(query) || m_contacts[i].phone.contains(query);
+        return mask;
+    }
+    markHits(m_nameBlob, m_nameStart, query, mask);
+    markHits(m_phoneBlob, m_phoneStart, query, mask);
+    return mask;
 }
 
 std::vector<int> visible(const Book &book, int tab, bool favoritesOnly, const QString &query, Sort sort)
@@ -222,15 +263,16 @@ std::vector<int> visible(const Book &book, int tab, bool favoritesOnly, const QS
     const std::vector<int> &order = sort == Sort::Recent ? book.recentOrder() : book.nameOrder();
     const QLatin1String wanted = tab == Phone ? QLatin1String("device") : QLatin1String("import");
     const bool bySource = tab == Phone || tab == Imported;
+    const std::vector<char> found = book.matchMask(query);
     std::vector<int> out;
     out.reserve(order.size());
     for (int i : order) {
+        if (!found[size_t(i)])
+            continue;
         const Contact &c = book.at(i);
         if (bySource && c.source != wanted)
             continue;
         if (favoritesOnly && !c.favorite)
-            continue;
-        if (!matches(c, query))
             continue;
         out.push_back(i);
     }
@@ -240,8 +282,9 @@ std::vector<int> visible(const Book &book, int tab, bool favoritesOnly, const QS
 std::vector<Bucket> groups(const Book &book, const QString &query)
 {
     std::vector<std::vector<int>> members(size_t(book.bucketNames().size()));
+    const std::vector<char> found = book.matchMask(query);
     for (qsizetype i = 0; i < book.size(); ++i) {
-        if (!matches(book.at(i), query))
+        if (!found[size_t(i)])
             continue;
         int count = 0;
         const int *ids = book.bucketsOf(i, &count);

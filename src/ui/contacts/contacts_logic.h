@@ -32,9 +32,7 @@ struct Contact
     bool favorite = false;
     Consent consent = Consent::Other;
 
-    QString display;   // _name
-    QString nameLower; // what the query is matched against
-    QString sortKey;   // the display name lower-cased
+    QString display; // _name
 };
 
 Contact fromJson(const QJsonObject &record);
@@ -82,7 +80,17 @@ public:
     const std::vector<int> &nameOrder() const { return m_nameOrder; }
     const std::vector<int> &recentOrder() const { return m_recentOrder; }
 
+    // Which contacts the query finds: the lower-cased name or the phone contains it. One search
+    // over all names and one over all phones, so a keystroke costs little however long the book.
+    std::vector<char> matchMask(const QString &query) const;
+
 private:
+    static void markHits(const QString &blob, const std::vector<int> &start, const QString &query,
+                         std::vector<char> &mask);
+
+    // All lower-cased names, and all phones, each ended by a NUL; start[i] is contact i's first.
+    QString m_nameBlob, m_phoneBlob;
+    std::vector<int> m_nameStart, m_phoneStart;
     std::vector<Contact> m_contacts;
     std::vector<int> m_nameOrder;
     std::vector<int> m_recentOrder;
@@ -96,7 +104,6 @@ private:
 
 // The search text as the list uses it: trimmed and lower-cased.
 QString queryOf(const QString &search);
-bool matches(const Contact &c, const QString &query);
 
 // _visible: server order, then the tab, the favourites, the query, the sort.
 std::vector<int> visible(const Book &book, int tab, bool favoritesOnly, const QString &query, Sort sort);
