@@ -11,6 +11,7 @@ FocusScope {
     readonly property bool editing: form ? form.editing : false
     readonly property bool saving: form ? form.saving : false
     signal done(var result)
+    focus: true
 
     implicitWidth: 380
     implicitHeight: head.implicitHeight + scroller.contentHeight + footer.implicitHeight + 72

@@ -22,7 +22,6 @@ Item {
     property string countText
     // The list shows this row as its current one.
     property bool current: false
-    property bool listFocused: false
     readonly property bool isHeader: kind === "header"
 
     signal action(string value)
@@ -30,6 +29,9 @@ Item {
     signal messageTapped()
 
     implicitHeight: 68
+    objectName: "contactRow"
+    // The current row is the list's one stop for Tab; its buttons follow it.
+    activeFocusOnTab: current || activeFocus
     Accessible.role: isHeader ? Accessible.Heading : Accessible.ListItem
     Accessible.name: isHeader ? tag + ", " + countText : name + ", " + phone + ", " + sourceLabel + (favorite ? ", favorite" : "")
 
@@ -45,7 +47,6 @@ Item {
         implicitHeight: 34
         padding: 0
         focusPolicy: Qt.StrongFocus
-        activeFocusOnTab: row.current
         Accessible.role: Accessible.Button
         Accessible.name: label
         Keys.onReturnPressed: clicked()
@@ -73,7 +74,7 @@ Item {
             anchors.leftMargin: -8
             anchors.rightMargin: -8
             radius: 12
-            visible: !row.isHeader && row.current && row.listFocused
+            visible: row.activeFocus
             color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.08)
             border.width: 1.5
             border.color: "#6366F1"
@@ -183,6 +184,7 @@ Item {
                 glyph: "call"
                 tint: "#10B981"
                 label: "Call " + row.name
+                activeFocusOnTab: row.current || activeFocus
                 onClicked: row.callTapped()
             }
             TintButton {
@@ -190,6 +192,7 @@ Item {
                 glyph: "chat"
                 tint: "#6366F1"
                 label: "Message " + row.name
+                activeFocusOnTab: row.current || activeFocus
                 onClicked: row.messageTapped()
             }
             AbstractButton {
@@ -199,7 +202,7 @@ Item {
                 implicitHeight: 34
                 padding: 0
                 focusPolicy: Qt.StrongFocus
-                activeFocusOnTab: row.current
+                activeFocusOnTab: row.current || activeFocus
                 enabled: row.hasId
                 Accessible.role: Accessible.ButtonMenu
                 Accessible.name: "More actions for " + row.name
@@ -234,7 +237,7 @@ Item {
             id: mi
             property string value
             property string glyph
-            property color tint: Theme.text
+            property color tint: "#334155"
             Accessible.name: text
             icon.name: ""
             contentItem: RowLayout {
@@ -249,10 +252,14 @@ Item {
                     font.weight: Font.DemiBold
                 }
             }
+        }
+        RowMenuItem { text: "Edit"; value: "edit"; glyph: "edit"; onTriggered: row.action(value) }
+        RowMenuItem {
+            text: row.favorite ? "Unfavorite" : "Favorite"
+            value: "fav"
+            glyph: row.favorite ? "star_outline" : "star"
             onTriggered: row.action(value)
         }
-        RowMenuItem { text: "Edit"; value: "edit"; glyph: "edit" }
-        RowMenuItem { text: row.favorite ? "Unfavorite" : "Favorite"; value: "fav"; glyph: row.favorite ? "star_outline" : "star" }
-        RowMenuItem { text: "Delete"; value: "delete"; glyph: "delete"; tint: "#F43F5E" }
+        RowMenuItem { text: "Delete"; value: "delete"; glyph: "delete"; tint: "#F43F5E"; onTriggered: row.action(value) }
     }
 }

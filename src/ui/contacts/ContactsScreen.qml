@@ -18,6 +18,18 @@ Item {
 
     ContactsScreenState { id: book }
 
+    // The search takes the keyboard once the first load has ended.
+    property bool focusedOnce: false
+    Connections {
+        target: book
+        function onLoadingChanged() {
+            if (book.loading || root.focusedOnce)
+                return
+            root.focusedOnce = true
+            Qt.callLater(() => { if (!book.loadFailed) searchField.forceActiveFocus() })
+        }
+    }
+
     Shortcut {
         sequences: ["F5", "Ctrl+R"]
         context: Qt.WindowShortcut
@@ -53,19 +65,18 @@ Item {
                 }
                 Label {
                     text: mi.subtitle
-                    color: root.slate
+                    color: "#64748B"
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                 }
             }
         }
-        onTriggered: book.menu(value)
     }
 
     component IconAction: AbstractButton {
         id: ia
         property string glyph
-        property color tint: root.slate
+        property color tint: "#64748B"
         property string label
         implicitWidth: 38
         implicitHeight: 38
@@ -143,12 +154,12 @@ Item {
                     font.pixelSize: 13
                 }
                 GradientButton {
+                    id: retry
                     objectName: "retryButton"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.topMargin: 6
                     label: "Try again"
                     icon: "refresh"
-                    focus: visible
                     onClicked: book.reload()
                 }
             }
@@ -292,7 +303,7 @@ Item {
                                 font.pixelSize: 15
                                 Accessible.name: "Search contacts"
                                 onTextEdited: book.search = text
-                                Keys.onDownPressed: if (rows.count > 0) rows.forceActiveFocus()
+                                Keys.onDownPressed: rows.moveTo(rows.currentIndex)
                             }
                             IconAction {
                                 objectName: "clearSearch"
@@ -325,11 +336,11 @@ Item {
                                     id: moreMenu
                                     objectName: "moreMenu"
                                     width: 300
-                                    MoreItem { text: "Import from phone book"; subtitle: "Open your device contacts"; value: "phone"; glyph: "contact_phone"; tint: "#6366F1" }
-                                    MoreItem { text: "Import CSV"; subtitle: "Paste a contact list"; value: "csv"; glyph: "upload"; tint: "#10B981" }
+                                    MoreItem { text: "Import from phone book"; subtitle: "Open your device contacts"; value: "phone"; onTriggered: book.menu(value); glyph: "contact_phone"; tint: "#6366F1" }
+                                    MoreItem { text: "Import CSV"; subtitle: "Paste a contact list"; value: "csv"; onTriggered: book.menu(value); glyph: "upload"; tint: "#10B981" }
                                     MenuSeparator {}
-                                    MoreItem { text: "Create group"; subtitle: "Organize your contacts"; value: "group"; glyph: "group_add"; tint: "#8B5CF6" }
-                                    MoreItem { text: "Merge duplicates"; subtitle: "Clean up your list"; value: "merge"; glyph: "merge_type"; tint: "#F59E0B" }
+                                    MoreItem { text: "Create group"; subtitle: "Organize your contacts"; value: "group"; onTriggered: book.menu(value); glyph: "group_add"; tint: "#8B5CF6" }
+                                    MoreItem { text: "Merge duplicates"; subtitle: "Clean up your list"; value: "merge"; onTriggered: book.menu(value); glyph: "merge_type"; tint: "#F59E0B" }
                                 }
                             }
                         }
@@ -488,7 +499,6 @@ Item {
                                 cacheBuffer: root.rowHeight * 4
                                 highlightFollowsCurrentItem: false
                                 keyNavigationEnabled: false
-                                activeFocusOnTab: true
                                 reuseItems: true
                                 Accessible.role: Accessible.List
                                 Accessible.name: book.groupsView ? "Contact groups" : "Contacts"
@@ -506,19 +516,23 @@ Item {
                                     target: book.rows
                                     function onModelReset() {
                                         rows.resetAt = Date.now()
-                                        rows.currentIndex = rows.count > 0 ? 0 : -1
-                                        Qt.callLater(rows.follow)
+                                        Qt.callLater(rows.restart)
                                     }
                                 }
 
+                                // After the rows changed: the first one is current again.
+                                function restart() {
+                                    currentIndex = count > 0 ? 0 : -1
+                                    follow()
+                                }
                                 function moveTo(i) {
                                     if (count === 0)
                                         return
                                     currentIndex = Math.max(0, Math.min(count - 1, i))
-                                    if (!activeFocus)
-                                        forceActiveFocus()
                                     const top = rowsArea.topInPage + currentIndex * root.rowHeight
                                     flick.reveal(top, top + root.rowHeight)
+                                    // The row is made once it is in view; the keyboard goes with it.
+                                    Qt.callLater(() => { if (rows.currentItem) rows.currentItem.forceActiveFocus(Qt.TabFocusReason) })
                                 }
                                 Keys.onDownPressed: moveTo(currentIndex + 1)
                                 Keys.onUpPressed: {
@@ -555,7 +569,6 @@ Item {
                                     width: ListView.view ? ListView.view.width : 0
                                     height: root.rowHeight
                                     current: ListView.isCurrentItem
-                                    listFocused: rows.activeFocus
                                     onAction: (value) => book.rowAction(index, value)
                                     onCallTapped: book.call(index)
                                     onMessageTapped: book.message(index)

@@ -10,6 +10,7 @@ FocusScope {
     property QtObject form: null
     readonly property var pick: form ? form.contacts : null
     signal done(var result)
+    focus: true
 
     implicitWidth: 380
     implicitHeight: column.implicitHeight + 48

@@ -10,6 +10,7 @@ FocusScope {
     property string sort: "name"
     property bool favoritesOnly: false
     signal done(var result)
+    focus: true
 
     implicitWidth: 480
     implicitHeight: column.implicitHeight + 36

@@ -12,6 +12,7 @@ FocusScope {
     property string hint: "Paste numbers (or \"Name, +123…\") — one per line."
     property string icon: "phone"
     signal done(var result)
+    focus: true
 
     implicitWidth: 380
     implicitHeight: column.implicitHeight + 40

@@ -8,6 +8,7 @@ FocusScope {
     id: root
     property string question: ""
     signal done(var result)
+    focus: true
 
     implicitWidth: 380
     implicitHeight: column.implicitHeight + 48

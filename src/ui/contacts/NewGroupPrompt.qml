@@ -7,6 +7,7 @@ import Orvinta
 FocusScope {
     id: root
     signal done(var result)
+    focus: true
     property string typed: ""
 
     implicitWidth: 380

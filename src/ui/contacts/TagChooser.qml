@@ -10,6 +10,7 @@ FocusScope {
     property var names: []
     property string current: ""
     signal done(var result)
+    focus: true
 
     readonly property string promptUrl: "qrc:/Orvinta/ui/contacts/NewGroupPrompt.qml"
     property int promptId: -1
