@@ -192,8 +192,18 @@ int main(int argc, char *argv[])
 
     // ---- computations
     {
-        auto book = std::make_shared<contacts::Book>(contacts::Book::fromReply(
-            QJsonDocument::fromJson(bytes).object().value(QLatin1String("data")).toArray()));
+        QJsonArray data;
+        const double decodeMs = timeMs([&] { data = QJsonDocument::fromJson(bytes).object().value(QLatin1String("data")).toArray(); });
+        std::shared_ptr<contacts::Book> book;
+        const double buildMs = timeMs([&] { book = std::make_shared<contacts::Book>(contacts::Book::fromReply(data)); });
+        std::vector<contacts::Contact> list;
+        const double recordsMs = timeMs([&] {
+            list.reserve(size_t(data.size()));
+            for (const QJsonValue &v : data)
+                list.push_back(contacts::fromJson(v.toObject()));
+        });
+        const double indexMs = timeMs([&] { contacts::Book b(std::move(list)); });
+        std::printf("decode_ms=%.1f book_ms=%.1f (records %.1f, orders and buckets %.1f)\n", decodeMs, buildMs, recordsMs, indexMs);
         // What one keystroke runs on the screen: the pipeline, then the rows' model takes the result.
         ContactListModel model;
         model.setBook(book);
