@@ -1,0 +1,265 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// One line of the contacts list: a contact row, or in the groups view a bucket's header.
+// The current row's buttons take Tab; the list itself moves with the arrow keys.
+Item {
+    id: row
+    property int rowIndex: -1
+    property string kind: "row"
+    property string name
+    property string phone
+    property bool favorite: false
+    property color consentColor: "#F59E0B"
+    property string sourceLabel: "Manual"
+    property color sourceColor: "#8B5CF6"
+    property bool divider: false
+    property bool hasId: false
+    property string tag
+    property color tagColor: "#8B5CF6"
+    property string countText
+    // The list shows this row as its current one.
+    property bool current: false
+    readonly property bool isHeader: kind === "header"
+
+    signal action(string value)
+    signal callTapped()
+    signal messageTapped()
+
+    implicitHeight: 68
+    objectName: "contactRow"
+    // The current row is the list's one stop for Tab; its buttons follow it.
+    activeFocusOnTab: current || activeFocus
+    Accessible.role: isHeader ? Accessible.Heading : Accessible.ListItem
+    Accessible.name: isHeader ? tag + ", " + countText : name + ", " + phone + ", " + sourceLabel + (favorite ? ", favorite" : "")
+
+    function fade(delay) { entrance.delay = delay; entrance.play() }
+    Entrance { id: entrance; target: body; shift: shift; duration: 260 }
+
+    component TintButton: AbstractButton {
+        id: tb
+        property string glyph
+        property color tint: "#6366F1"
+        property string label
+        implicitWidth: 34
+        implicitHeight: 34
+        padding: 0
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: label
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        ToolTip.visible: hovered
+        ToolTip.text: label
+        ToolTip.delay: 600
+        background: Rectangle {
+            radius: 10
+            color: Qt.rgba(tb.tint.r, tb.tint.g, tb.tint.b, tb.down ? 0.24 : (tb.hovered ? 0.18 : 0.12))
+            FocusRing { visible: tb.visualFocus; radius: 12 }
+        }
+        contentItem: Item {
+            Icon { anchors.centerIn: parent; name: tb.glyph; size: 18; color: tb.tint }
+        }
+    }
+
+    Item {
+        id: body
+        anchors.fill: parent
+        transform: Translate { id: shift }
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.leftMargin: -8
+            anchors.rightMargin: -8
+            radius: 12
+            visible: row.activeFocus
+            color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.08)
+            border.width: 1.5
+            border.color: "#6366F1"
+        }
+
+        // A bucket's header: the tag as a pill and the count.
+        RowLayout {
+            visible: row.isHeader
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 10
+            spacing: 10
+            PillTag {
+                label: row.tag
+                color: row.tagColor
+                icon: "label"
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.countText
+                color: "#64748B"
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+            }
+        }
+
+        RowLayout {
+            visible: !row.isHeader
+            anchors.fill: parent
+            spacing: 12
+
+            Item {
+                implicitWidth: 44
+                implicitHeight: 44
+                Avatar { anchors.fill: parent; name: row.name; size: 44 }
+                // The consent dot, ringed in the card colour.
+                Rectangle {
+                    objectName: "consentDot"
+                    x: parent.width - width + 1
+                    y: parent.height - height + 1
+                    width: 12
+                    height: 12
+                    radius: 6
+                    color: row.consentColor
+                    border.width: 2
+                    border.color: Theme.card
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 3
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Label {
+                        Layout.fillWidth: implicitWidth > width
+                        Layout.maximumWidth: implicitWidth
+                        text: row.name
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Theme.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 15
+                        font.weight: Font.Bold
+                    }
+                    Icon {
+                        visible: row.favorite
+                        name: "star"
+                        size: 16
+                        color: "#F59E0B"
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: row.phone
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: "#64748B"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                }
+            }
+
+            // The source badge.
+            Rectangle {
+                implicitWidth: badge.implicitWidth + 16
+                implicitHeight: 24
+                radius: 12
+                color: Qt.rgba(row.sourceColor.r, row.sourceColor.g, row.sourceColor.b, 0.12)
+                Label {
+                    id: badge
+                    anchors.centerIn: parent
+                    text: row.sourceLabel
+                    color: row.sourceColor
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    font.weight: Font.Bold
+                }
+            }
+
+            TintButton {
+                objectName: "callButton"
+                glyph: "call"
+                tint: "#10B981"
+                label: "Call " + row.name
+                activeFocusOnTab: row.current || activeFocus
+                onClicked: row.callTapped()
+            }
+            TintButton {
+                objectName: "messageButton"
+                glyph: "chat"
+                tint: "#6366F1"
+                label: "Message " + row.name
+                activeFocusOnTab: row.current || activeFocus
+                onClicked: row.messageTapped()
+            }
+            AbstractButton {
+                id: more
+                objectName: "rowMenuButton"
+                implicitWidth: 30
+                implicitHeight: 34
+                padding: 0
+                focusPolicy: Qt.StrongFocus
+                activeFocusOnTab: row.current || activeFocus
+                enabled: row.hasId
+                Accessible.role: Accessible.ButtonMenu
+                Accessible.name: "More actions for " + row.name
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: rowMenu.popup(more, 0, more.height)
+                background: Rectangle {
+                    radius: 10
+                    color: more.hovered ? Theme.inputFill : "transparent"
+                    FocusRing { visible: more.visualFocus; radius: 12 }
+                }
+                contentItem: Item {
+                    Icon { anchors.centerIn: parent; name: "more_vert"; size: 20; color: "#64748B" }
+                }
+            }
+        }
+
+        Rectangle {
+            visible: row.divider
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: Theme.line
+        }
+    }
+
+    Menu {
+        id: rowMenu
+        objectName: "rowMenu"
+        component RowMenuItem: MenuItem {
+            id: mi
+            property string value
+            property string glyph
+            property color tint: "#334155"
+            Accessible.name: text
+            icon.name: ""
+            contentItem: RowLayout {
+                spacing: 12
+                Icon { name: mi.glyph; size: 20; color: mi.tint }
+                Label {
+                    Layout.fillWidth: true
+                    text: mi.text
+                    color: mi.tint
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                }
+            }
+        }
+        RowMenuItem { text: "Edit"; value: "edit"; glyph: "edit"; onTriggered: row.action(value) }
+        RowMenuItem {
+            text: row.favorite ? "Unfavorite" : "Favorite"
+            value: "fav"
+            glyph: row.favorite ? "star_outline" : "star"
+            onTriggered: row.action(value)
+        }
+        RowMenuItem { text: "Delete"; value: "delete"; glyph: "delete"; tint: "#F43F5E"; onTriggered: row.action(value) }
+    }
+}

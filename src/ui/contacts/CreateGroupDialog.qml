@@ -1,0 +1,146 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// "Create group": a name and ticks over all loaded contacts. Closes with true for "Create";
+// the screen reads the name and the ticks from `form`.
+FocusScope {
+    id: root
+    property QtObject form: null
+    readonly property var pick: form ? form.contacts : null
+    signal done(var result)
+    focus: true
+
+    implicitWidth: 380
+    implicitHeight: column.implicitHeight + 48
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Create group"
+
+    ColumnLayout {
+        id: column
+        x: 24
+        y: 24
+        width: parent.width - 48
+        spacing: 14
+
+        Label {
+            text: "Create group"
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 19
+            font.weight: Font.ExtraBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        AppTextField {
+            objectName: "newGroupName"
+            Layout.fillWidth: true
+            focus: true
+            label: "Group name"
+            icon: "sell"
+            text: root.form ? root.form.name : ""
+            onTextEdited: (t) => { if (root.form) root.form.name = t }
+        }
+        Label {
+            text: "Add contacts to this group"
+            color: "#64748B"
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 260
+            radius: 14
+            color: "transparent"
+            border.width: picks.activeFocus ? 1.5 : 1
+            border.color: picks.activeFocus ? "#6366F1" : Theme.line
+
+            Label {
+                anchors.centerIn: parent
+                visible: !root.pick || root.pick.count === 0
+                text: "No contacts yet."
+                color: "#64748B"
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+            }
+            ListView {
+                id: picks
+                objectName: "groupPicks"
+                anchors.fill: parent
+                anchors.margins: 4
+                clip: true
+                model: root.pick
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                highlightMoveDuration: 0
+                reuseItems: true
+                boundsBehavior: Flickable.StopAtBounds
+                Accessible.role: Accessible.List
+                Accessible.name: "Contacts"
+                ScrollBar.vertical: ScrollBar {}
+                Keys.onSpacePressed: if (root.pick) root.pick.toggle(currentIndex)
+                Keys.onReturnPressed: if (root.pick) root.pick.toggle(currentIndex)
+                delegate: AbstractButton {
+                    id: pickRow
+                    required property int index
+                    required property string name
+                    required property string phone
+                    required property bool ticked
+                    required property bool hasId
+                    width: ListView.view ? ListView.view.width : 0
+                    height: 48
+                    focusPolicy: Qt.NoFocus
+                    enabled: hasId
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.name: name + ", " + phone
+                    Accessible.checked: ticked
+                    onClicked: root.pick.toggle(index)
+                    background: Rectangle {
+                        radius: 10
+                        color: pickRow.ListView.isCurrentItem && picks.activeFocus ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.10)
+                                                                                   : (pickRow.hovered ? Theme.inputFill : "transparent")
+                    }
+                    contentItem: RowLayout {
+                        spacing: 10
+                        Icon {
+                            Layout.leftMargin: 8
+                            name: pickRow.ticked ? "check_box" : "check_box_outline_blank"
+                            size: 22
+                            color: pickRow.ticked ? "#6366F1" : "#64748B"
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 0
+                            Label {
+                                Layout.fillWidth: true
+                                text: pickRow.name
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                color: Theme.text
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 14
+                                font.weight: Font.Bold
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: pickRow.phone
+                                elide: Text.ElideRight
+                                color: "#64748B"
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 12
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 8
+            DialogTextButton { objectName: "groupCancel"; label: "Cancel"; onClicked: root.done(undefined) }
+            DialogTextButton { objectName: "groupCreate"; label: "Create"; filled: true; onClicked: root.done(true) }
+        }
+    }
+}

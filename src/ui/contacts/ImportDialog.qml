@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// The paste import, as "Import from phone book" or "Import CSV": closes with the pasted text
+// for "Import", without a result for the close button and "Cancel".
+FocusScope {
+    id: root
+    property string title: "Import from phone book"
+    property string subtitle: "Paste numbers from your phone book"
+    property string hint: "Paste numbers (or \"Name, +123…\") — one per line."
+    property string icon: "phone"
+    signal done(var result)
+    focus: true
+
+    implicitWidth: 380
+    implicitHeight: column.implicitHeight + 40
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
+
+    ColumnLayout {
+        id: column
+        x: 20
+        y: 20
+        width: parent.width - 40
+        spacing: 14
+
+        DialogTitle {
+            Layout.fillWidth: true
+            icon: root.icon
+            title: root.title
+            subtitle: root.subtitle
+            onCloseTapped: root.done(undefined)
+        }
+        Label {
+            Layout.fillWidth: true
+            text: root.hint
+            wrapMode: Text.Wrap
+            color: "#64748B"
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: Math.ceil(paste.font.pixelSize * 1.45) * 6 + 24
+            radius: 14
+            color: Theme.inputFill
+            border.width: paste.activeFocus ? 1.5 : 1
+            border.color: paste.activeFocus ? "#6366F1" : Theme.line
+            ScrollView {
+                anchors.fill: parent
+                anchors.margins: 12
+                TextArea {
+                    id: paste
+                    objectName: "pasteText"
+                    focus: true
+                    placeholderText: "Jane Doe, +15551234567\n+447700900123"
+                    placeholderTextColor: "#94A3B8"
+                    wrapMode: TextEdit.NoWrap
+                    background: null
+                    padding: 0
+                    selectByMouse: true
+                    color: Theme.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    Accessible.name: "Contacts to import"
+                    Keys.onTabPressed: { const n = paste.nextItemInFocusChain(true); if (n) n.forceActiveFocus(Qt.TabFocusReason) }
+                    Keys.onBacktabPressed: { const p = paste.nextItemInFocusChain(false); if (p) p.forceActiveFocus(Qt.BacktabFocusReason) }
+                }
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            OutlineButton {
+                objectName: "importCancel"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                label: "Cancel"
+                onClicked: root.done(undefined)
+            }
+            GradientButton {
+                objectName: "importGo"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 2
+                label: "Import"
+                icon: root.icon
+                onClicked: root.done(paste.text)
+            }
+        }
+    }
+}

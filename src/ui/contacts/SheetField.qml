@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// A field box of the contact dialog: an outlined box with an icon, a bold label (a required
+// one ends in a rose " *") and the text input with a grey hint. `edited(text)` follows each edit.
+FocusScope {
+    id: box
+    property string label
+    property bool required: false
+    property string hint
+    property string icon: "person"
+    property string text
+    property bool multiLine: false
+    property bool readOnly: false
+    property int inputHints: Qt.ImhNone
+    readonly property Item input: multiLine ? area : line
+    signal edited(string text)
+    signal submitted()
+
+    implicitWidth: 340
+    implicitHeight: column.implicitHeight + 24
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: box.readOnly ? Qt.rgba(0.39, 0.45, 0.55, 0.06) : Theme.inputFill
+        border.width: box.activeFocus ? 1.5 : 1
+        border.color: box.activeFocus ? "#6366F1" : Theme.line
+    }
+
+    ColumnLayout {
+        id: column
+        x: 14
+        y: 12
+        width: parent.width - 28
+        spacing: 6
+        RowLayout {
+            spacing: 8
+            Icon { name: box.icon; size: 18; color: box.activeFocus ? "#6366F1" : "#64748B" }
+            Label {
+                text: box.label
+                color: Theme.text
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.Bold
+            }
+            Label {
+                visible: box.required
+                text: " *"
+                color: "#F43F5E"
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.Bold
+            }
+        }
+        TextField {
+            id: line
+            visible: !box.multiLine
+            Layout.fillWidth: true
+            focus: !box.multiLine
+            text: box.text
+            placeholderText: box.hint
+            placeholderTextColor: "#94A3B8"
+            readOnly: box.readOnly
+            inputMethodHints: box.inputHints
+            background: null
+            padding: 0
+            topPadding: 2
+            bottomPadding: 2
+            selectByMouse: true
+            color: box.readOnly ? "#64748B" : Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            Accessible.name: box.label
+            onTextEdited: box.edited(text)
+            onAccepted: box.submitted()
+        }
+        TextArea {
+            id: area
+            visible: box.multiLine
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.ceil(font.pixelSize * 1.4) * 2 + 4
+            focus: box.multiLine
+            text: box.text
+            placeholderText: box.hint
+            placeholderTextColor: "#94A3B8"
+            wrapMode: TextEdit.Wrap
+            background: null
+            padding: 0
+            topPadding: 2
+            bottomPadding: 2
+            selectByMouse: true
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            Accessible.name: box.label
+            // Tab leaves the notes rather than typing a tab character.
+            Keys.onTabPressed: { const n = area.nextItemInFocusChain(true); if (n) n.forceActiveFocus(Qt.TabFocusReason) }
+            Keys.onBacktabPressed: { const p = area.nextItemInFocusChain(false); if (p) p.forceActiveFocus(Qt.BacktabFocusReason) }
+            onTextChanged: if (activeFocus && text !== box.text) box.edited(text)
+        }
+    }
+}

@@ -1,0 +1,678 @@
+#include "ui/contacts/contacts_screen.h"
+
+#include "core/feedback.h"
+#include "core/network/api_client.h"
+#include "core/network/session_notifier.h"
+#include "core/provider_scope.h"
+#include "core/router/router.h"
+#include "core/sheets.h"
+
+#include <QUrl>
+#include <cmath>
+
+using namespace contacts;
+
+namespace {
+bool isTrue(const QVariant &v)
+{
+    return v.typeId() == QMetaType::Bool && v.toBool();
+}
+
+qint64 wholeOrZero(const QJsonValue &v)
+{
+    if (!v.isDouble())
+        return 0;
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) >= 9007199254740992.0)
+        return 0;
+    return qint64(d);
+}
+
+QString contactPath(qint64 id)
+{
+    return QStringLiteral("/contacts/") + pathId(id);
+}
+} // namespace
+
+// ---- ContactDialogState
+
+ContactDialogState::ContactDialogState(ContactsScreenState *screen, const Contact *contact, QObject *parent)
+    : QObject(parent), m_screen(screen)
+{
+    const QString dial = screen ? screen->dial() : QStringLiteral("+");
+    if (!contact) {
+        m_phone = dial;
+        return;
+    }
+    m_editing = true;
+    m_id = contact->id;
+    m_name = contact->name;
+    m_phone = contact->phone.isEmpty() ? dial : contact->phone;
+    m_email = contact->email;
+    m_company = contact->company;
+    m_notes = contact->notes;
+    m_group = contact->tags.value(0);
+}
+
+ContactForm ContactDialogState::form() const
+{
+    return ContactForm{m_name, m_phone, m_email, m_company, m_notes, m_group};
+}
+
+void ContactDialogState::setForm(const ContactForm &f)
+{
+    m_name = f.name;
+    m_phone = f.phone;
+    m_email = f.email;
+    m_company = f.company;
+    m_notes = f.notes;
+    m_group = f.group;
+    emit changed();
+    emit groupChanged();
+}
+
+void ContactDialogState::setSaving(bool on)
+{
+    if (on == m_saving)
+        return;
+    m_saving = on;
+    emit savingChanged();
+}
+
+void ContactDialogState::save()
+{
+    [](QPointer<ContactDialogState> self) -> QCoro::Task<> {
+        try {
+            if (self)
+                co_await self->saveAsync();
+        } catch (...) {
+        }
+    }(this);
+}
+
+QCoro::Task<> ContactDialogState::saveAsync()
+{
+    QPointer<ContactDialogState> self(this);
+    if (m_saving || !m_screen || !m_screen->scope())
+        co_return;
+    if (m_name.trimmed().isEmpty()) {
+        m_screen->toast(QStringLiteral("Full name is required"));
+        co_return;
+    }
+    if (!m_editing && !enoughDigits(m_phone.trimmed())) {
+        m_screen->toast(QStringLiteral("Enter a valid phone number"));
+        co_return;
+    }
+    if (m_editing && !m_id) {
+        // No integer id, no path to send the change to.
+        m_screen->toast(QStringLiteral("Could not save contact"));
+        co_return;
+    }
+    setSaving(true);
+    ApiClient *api = m_screen->scope()->apiClient();
+    bool ok = true;
+    try {
+        if (m_editing) {
+            auto request = api->put(contactPath(*m_id), editBody(form()));
+            co_await std::move(request);
+        } else {
+            auto request = api->post(QStringLiteral("/contacts"), addBody(form()));
+            co_await std::move(request);
+        }
+    } catch (...) {
+        ok = false;
+    }
+    if (!self)
+        co_return;
+    if (!ok) {
+        setSaving(false);
+        if (m_screen)
+            m_screen->toast(QStringLiteral("Could not save contact"));
+        co_return;
+    }
+    setSaving(false);
+    emit saved();
+    if (self)
+        emit self->closeRequested(true);
+}
+
+void ContactDialogState::pickGroup()
+{
+    [](QPointer<ContactDialogState> self) -> QCoro::Task<> {
+        try {
+            if (self)
+                co_await self->pickGroupAsync();
+        } catch (...) {
+        }
+    }(this);
+}
+
+QCoro::Task<> ContactDialogState::pickGroupAsync()
+{
+    QPointer<ContactDialogState> self(this);
+    if (!m_screen || !m_screen->scope())
+        co_return;
+    const QVariantMap props{{QStringLiteral("names"), m_screen->groupNames()}, {QStringLiteral("current"), m_group}};
+    auto shown = m_screen->scope()->sheets()->show(QString::fromLatin1(ContactsScreenState::kChooserUrl), props,
+                                                   Sheets::BottomSheet);
+    const QVariant chosen = co_await std::move(shown);
+    if (self)
+        self->takeGroup(chosen);
+}
+
+void ContactDialogState::takeGroup(const QVariant &chosen)
+{
+    if (chosen.typeId() != QMetaType::QString)
+        return; // dismissed: nothing changes
+    const QString g = chosen.toString();
+    if (g == m_group)
+        return;
+    m_group = g;
+    emit groupChanged();
+}
+
+// ---- GroupFormState
+
+GroupFormState::GroupFormState(std::shared_ptr<const Book> book, QObject *parent)
+    : QObject(parent), m_contacts(std::move(book))
+{
+}
+
+// ---- ContactsScreenState
+
+ContactsScreenState::ContactsScreenState(QObject *parent) : ContactsScreenState(ProviderScope::current(), true, parent) {}
+
+ContactsScreenState::ContactsScreenState(ProviderScope *scope, bool start, QObject *parent)
+    : QObject(parent), m_scope(scope), m_book(std::make_shared<Book>())
+{
+    m_rows.setBook(m_book);
+    if (start) {
+        detach(load());
+        detach(resolveDial());
+    }
+}
+
+ContactsScreenState::~ContactsScreenState() = default;
+
+void ContactsScreenState::detach(QCoro::Task<> task) const
+{
+    [](QCoro::Task<> t) -> QCoro::Task<> {
+        try {
+            co_await std::move(t);
+        } catch (...) {
+        }
+    }(std::move(task));
+}
+
+bool ContactsScreenState::shown() const
+{
+    if (!m_scope)
+        return false;
+    const QString location = m_scope->router()->location();
+    return QUrl(location).path() == QLatin1String(kRoute);
+}
+
+void ContactsScreenState::toast(const QString &text) const
+{
+    if (shown())
+        m_scope->feedback()->snack(text);
+}
+
+void ContactsScreenState::setLoading(bool loading, bool failed)
+{
+    if (loading == m_loading && failed == m_loadFailed)
+        return;
+    m_loading = loading;
+    m_loadFailed = failed;
+    emit loadingChanged();
+}
+
+void ContactsScreenState::reload()
+{
+    detach(load());
+}
+
+QCoro::Task<> ContactsScreenState::load()
+{
+    QPointer<ContactsScreenState> self(this);
+    if (!m_scope)
+        co_return;
+    const quint64 seq = ++m_loadSeq;
+    setLoading(true, false);
+    std::optional<Book> book;
+    try {
+        auto request = m_scope->apiClient()->get(QStringLiteral("/contacts"));
+        const QJsonValue body = co_await std::move(request);
+        book = Book::fromReply(reply::listUnderData(body));
+    } catch (...) {
+    }
+    // Only the newest load speaks; an older reply that arrives late is dropped.
+    if (!self || seq != self->m_loadSeq)
+        co_return;
+    if (!self->shown())
+        co_return;
+    self->setBook(book ? std::move(*book) : Book());
+    self->setLoading(false, !book.has_value());
+}
+
+QCoro::Task<> ContactsScreenState::resolveDial()
+{
+    QPointer<ContactsScreenState> self(this);
+    if (!m_scope)
+        co_return;
+    QString dial;
+    try {
+        auto request = m_scope->apiClient()->get(QStringLiteral("/geo/country"));
+        const QJsonValue body = co_await std::move(request);
+        const QJsonValue v = body.toObject().value(QLatin1String("dial"));
+        dial = v.isString() ? v.toString() : (v.isUndefined() || v.isNull() ? QStringLiteral("+") : v.toVariant().toString());
+    } catch (...) {
+        co_return;
+    }
+    if (!self || !self->shown())
+        co_return;
+    if (dial.startsWith(QLatin1Char('+')) && dial.size() >= 2 && dial != self->m_dial) {
+        self->m_dial = dial;
+        emit self->dialChanged();
+    }
+}
+
+void ContactsScreenState::setBook(Book book)
+{
+    m_book = std::make_shared<Book>(std::move(book));
+    ++m_bookSeq;
+    m_rows.setBook(m_book);
+    emit bookChanged();
+    redraw();
+}
+
+void ContactsScreenState::redraw()
+{
+    const bool wasEmpty = listEmpty();
+    if (m_tab == Groups)
+        m_rows.showGroups(groups(*m_book, m_query));
+    else
+        m_rows.showFlat(visible(*m_book, m_tab, m_favoritesOnly, m_query, m_sort));
+    if (wasEmpty != listEmpty())
+        emit listChanged();
+}
+
+void ContactsScreenState::setSearch(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    emit searchChanged();
+    const QString q = queryOf(text);
+    if (q == m_query)
+        return;
+    m_query = q;
+    redraw();
+}
+
+void ContactsScreenState::setTabIndex(int tab)
+{
+    if (tab < All || tab > Groups || tab == m_tab)
+        return;
+    m_tab = tab;
+    emit viewChanged();
+    redraw();
+}
+
+void ContactsScreenState::setSort(const QString &sort)
+{
+    const Sort s = sort == QLatin1String("recent") ? Sort::Recent : Sort::Name;
+    if (s == m_sort)
+        return;
+    m_sort = s;
+    emit viewChanged();
+    redraw();
+}
+
+void ContactsScreenState::setFavoritesOnly(bool on)
+{
+    if (on == m_favoritesOnly)
+        return;
+    m_favoritesOnly = on;
+    emit viewChanged();
+    redraw();
+}
+
+QVariantList ContactsScreenState::summary() const
+{
+    auto row = [](const char *icon, const char *label, qsizetype value) {
+        return QVariantMap{{QStringLiteral("icon"), QString::fromLatin1(icon)},
+                           {QStringLiteral("label"), QString::fromLatin1(label)},
+                           {QStringLiteral("value"), fmt(value)}};
+    };
+    return {row("contacts", "Total Contacts", m_book->size()),
+            row("smartphone", "Phone Contacts (from device)", m_book->phoneCount()),
+            row("upload", "Imported (CSV / import)", m_book->importedCount()),
+            row("groups", "Contact Groups", m_book->groupNames().size())};
+}
+
+QVariantList ContactsScreenState::tabs() const
+{
+    auto tab = [](const char *label, qsizetype count) {
+        return QVariantMap{{QStringLiteral("label"), QString::fromLatin1(label)},
+                           {QStringLiteral("count"), QString::number(count)}};
+    };
+    return {tab("All", m_book->size()), tab("Phone", m_book->phoneCount()), tab("Imported", m_book->importedCount()),
+            tab("Groups", m_book->groupNames().size())};
+}
+
+std::optional<qint64> ContactsScreenState::idAt(int contact) const
+{
+    if (contact < 0 || contact >= m_book->size())
+        return std::nullopt;
+    return m_book->at(contact).id;
+}
+
+QString ContactsScreenState::call(int row) const
+{
+    const int c = m_rows.contactAt(row);
+    if (c < 0 || m_book->at(c).phone.isEmpty())
+        return {};
+    // The desktop has no dialler to hand this to.
+    return QStringLiteral("tel:") + m_book->at(c).phone;
+}
+
+QString ContactsScreenState::message(int row) const
+{
+    const int c = m_rows.contactAt(row);
+    if (c < 0 || m_book->at(c).phone.isEmpty())
+        return {};
+    return QStringLiteral("sms:") + m_book->at(c).phone;
+}
+
+void ContactsScreenState::rowAction(int row, const QString &value)
+{
+    const int c = m_rows.contactAt(row);
+    if (c < 0)
+        return;
+    if (value == QLatin1String("edit"))
+        detach(contactDialog(c));
+    else if (value == QLatin1String("fav"))
+        detach(toggleFavorite(c));
+    else if (value == QLatin1String("delete"))
+        detach(remove(c));
+}
+
+QCoro::Task<> ContactsScreenState::toggleFavorite(int contact)
+{
+    QPointer<ContactsScreenState> self(this);
+    const auto id = idAt(contact);
+    if (!id || !m_scope)
+        co_return;
+    const bool old = m_book->at(contact).favorite;
+    const bool now = !old;
+    const quint64 bookSeq = m_bookSeq;
+    m_book->setFavorite(contact, now);
+    if (m_favoritesOnly && m_tab != Groups)
+        redraw();
+    else
+        m_rows.contactChanged(contact);
+    bool ok = true;
+    try {
+        auto request = m_scope->apiClient()->put(contactPath(*id), JsonBody{{QStringLiteral("favorite"), now}});
+        co_await std::move(request);
+    } catch (...) {
+        ok = false;
+    }
+    // A reload in between brought the server's copy; that one stands.
+    if (ok || !self || !self->shown() || self->m_bookSeq != bookSeq)
+        co_return;
+    self->m_book->setFavorite(contact, old);
+    if (self->m_favoritesOnly && self->m_tab != Groups)
+        self->redraw();
+    else
+        self->m_rows.contactChanged(contact);
+}
+
+QCoro::Task<> ContactsScreenState::remove(int contact)
+{
+    QPointer<ContactsScreenState> self(this);
+    const auto id = idAt(contact);
+    if (!id || !m_scope)
+        co_return;
+    try {
+        auto request = m_scope->apiClient()->del(contactPath(*id));
+        co_await std::move(request);
+    } catch (...) {
+        co_return; // left in place, silently
+    }
+    if (self && self->shown())
+        self->detach(self->load());
+}
+
+void ContactsScreenState::showFilters()
+{
+    detach(showFiltersAsync());
+}
+
+QCoro::Task<> ContactsScreenState::showFiltersAsync()
+{
+    QPointer<ContactsScreenState> self(this);
+    if (!m_scope)
+        co_return;
+    const QVariantMap props{{QStringLiteral("sort"), sort()}, {QStringLiteral("favoritesOnly"), m_favoritesOnly}};
+    auto shownSheet = m_scope->sheets()->show(QString::fromLatin1(kFiltersUrl), props, Sheets::BottomSheet);
+    const QVariant result = co_await std::move(shownSheet);
+    if (!self || !self->shown())
+        co_return;
+    const QVariantMap choice = result.toMap();
+    if (choice.contains(QStringLiteral("sort")))
+        self->setSort(choice.value(QStringLiteral("sort")).toString());
+    if (choice.contains(QStringLiteral("favoritesOnly")))
+        self->setFavoritesOnly(choice.value(QStringLiteral("favoritesOnly")).toBool());
+}
+
+void ContactsScreenState::openAdd()
+{
+    detach(contactDialog(std::nullopt));
+}
+
+void ContactsScreenState::menu(const QString &value)
+{
+    if (value == QLatin1String("phone"))
+        detach(importDialog(QStringLiteral("device")));
+    else if (value == QLatin1String("csv"))
+        detach(importDialog(QStringLiteral("import")));
+    else if (value == QLatin1String("group"))
+        detach(createGroupDialog());
+    else if (value == QLatin1String("merge"))
+        detach(findDuplicates());
+}
+
+QCoro::Task<> ContactsScreenState::contactDialog(std::optional<int> contact)
+{
+    QPointer<ContactsScreenState> self(this);
+    if (!m_scope)
+        co_return;
+    if (contact && (*contact < 0 || *contact >= m_book->size()))
+        co_return;
+    auto *form = new ContactDialogState(this, contact ? &m_book->at(*contact) : nullptr, this);
+    // A save that succeeds reloads, even when the dialog was dismissed while it ran.
+    connect(form, &ContactDialogState::saved, this, [this] {
+        if (shown())
+            detach(load());
+    });
+    QPointer<ContactDialogState> formGuard(form);
+    auto shownSheet = m_scope->sheets()->show(QString::fromLatin1(ContactDialogState::kUrl),
+                                              {{QStringLiteral("form"), QVariant::fromValue<QObject *>(form)}},
+                                              Sheets::Dialog);
+    const QVariant result = co_await std::move(shownSheet);
+    if (formGuard) {
+        if (!formGuard->saving())
+            formGuard->deleteLater();
+        else
+            connect(formGuard.data(), &ContactDialogState::savingChanged, formGuard.data(), &QObject::deleteLater);
+    }
+    if (!self || !self->shown())
+        co_return;
+    if (result.toString() == QLatin1String("import"))
+        co_await self->importDialog(QStringLiteral("device"));
+}
+
+QCoro::Task<> ContactsScreenState::importDialog(const QString &source)
+{
+    QPointer<ContactsScreenState> self(this);
+    if (!m_scope)
+        co_return;
+    const bool phone = source == QLatin1String("device");
+    const QVariantMap props{
+        {QStringLiteral("title"), phone ? QStringLiteral("Import from phone book") : QStringLiteral("Import CSV")},
+        {QStringLiteral("subtitle"),
+         phone ? QStringLiteral("Paste numbers from your phone book") : QStringLiteral("Paste rows from your CSV")},
+        {QStringLiteral("hint"), phone ? QStringLiteral("Paste numbers (or \"Name, +123…\") — one per line.")
+                                       : QStringLiteral("Paste CSV rows as \"Name, +123…\" — one per line.")},
+        {QStringLiteral("icon"), phone ? QStringLiteral("phone") : QStringLiteral("upload")}};
+    auto shownSheet = m_scope->sheets()->show(QString::fromLatin1(kImportUrl), props, Sheets::Dialog);
+    const QVariant result = co_await std::move(shownSheet);
+    if (!self || !self->shown() || result.typeId() != QMetaType::QString)
+        co_return;
+    co_await self->importText(result.toString(), source);
+}
+
+QCoro::Task<> ContactsScreenState::importText(QString text, QString source)
+{
+    QPointer<ContactsScreenState> self(this);
+    const QList<Recipient> entries = parsePaste(text);
+    if (entries.isEmpty()) {
+        toast(QStringLiteral("No valid numbers found."));
+        co_return;
+    }
+    if (!m_scope)
+        co_return;
+    qint64 created = 0;
+    try {
+        auto request = m_scope->session()->importContacts(entries, source);
+        created = co_await std::move(request);
+    } catch (...) {
+        if (self)
+            self->toast(QStringLiteral("Import failed."));
+        co_return;
+    }
+    if (!self || !self->shown())
+        co_return;
+    self->detach(self->load());
+    self->toast(QStringLiteral("Imported ") + QString::number(created) + QStringLiteral(" contact(s)."));
+}
+
+QCoro::Task<> ContactsScreenState::createGroupDialog()
+{
+    QPointer<ContactsScreenState> self(this);
+    if (!m_scope || m_grouping)
+        co_return;
+    auto *form = new GroupFormState(m_book, this);
+    QPointer<GroupFormState> formGuard(form);
+    auto shownSheet = m_scope->sheets()->show(QString::fromLatin1(GroupFormState::kUrl),
+                                              {{QStringLiteral("form"), QVariant::fromValue<QObject *>(form)}},
+                                              Sheets::Dialog);
+    const QVariant result = co_await std::move(shownSheet);
+    QString name;
+    QSet<qint64> ticked;
+    if (formGuard) {
+        name = formGuard->name();
+        ticked = formGuard->contacts()->ticked();
+        formGuard->deleteLater();
+    }
+    if (!self || !self->shown() || !isTrue(result))
+        co_return;
+    co_await self->createGroup(name, ticked);
+}
+
+QCoro::Task<> ContactsScreenState::createGroup(QString name, QSet<qint64> ticked)
+{
+    QPointer<ContactsScreenState> self(this);
+    const QString group = name.trimmed();
+    if (group.isEmpty()) {
+        toast(QStringLiteral("Enter a group name."));
+        co_return;
+    }
+    if (ticked.isEmpty()) {
+        toast(QStringLiteral("Pick at least one contact."));
+        co_return;
+    }
+    if (!m_scope || m_grouping)
+        co_return;
+    m_grouping = true;
+    // The ticked contacts of the book as it stands now, in the server's order.
+    std::vector<std::pair<qint64, QStringList>> work;
+    for (const Contact &c : m_book->contacts())
+        if (c.id && ticked.contains(*c.id))
+            work.emplace_back(*c.id, tagsWithGroup(c.tags, group));
+    QPointer<ApiClient> api = m_scope->apiClient();
+    qint64 tagged = 0;
+    for (const auto &[id, tags] : work) {
+        if (!api)
+            break;
+        try {
+            auto request = api->put(contactPath(id), JsonBody{{QStringLiteral("tags"), QJsonArray::fromStringList(tags)}});
+            co_await std::move(request);
+            ++tagged;
+        } catch (...) {
+            // Not counted; the next contact follows.
+        }
+    }
+    if (!self)
+        co_return;
+    self->m_grouping = false;
+    if (!self->shown())
+        co_return;
+    self->detach(self->load());
+    self->toast(QStringLiteral("Group \"") + group + QStringLiteral("\" created with ") + QString::number(tagged) +
+                QStringLiteral(" contact(s)."));
+}
+
+QCoro::Task<> ContactsScreenState::findDuplicates()
+{
+    QPointer<ContactsScreenState> self(this);
+    if (!m_scope || m_deduping)
+        co_return;
+    m_deduping = true;
+    struct Done
+    {
+        QPointer<ContactsScreenState> s;
+        ~Done()
+        {
+            if (s)
+                s->m_deduping = false;
+        }
+    } done{self};
+    const QString failed = QStringLiteral("Could not check duplicates.");
+    qint64 count = 0;
+    try {
+        auto request = m_scope->apiClient()->get(QStringLiteral("/contacts/duplicates"));
+        const QJsonValue body = co_await std::move(request);
+        count = wholeOrZero(body.toObject().value(QLatin1String("count")));
+    } catch (...) {
+        if (self)
+            self->toast(failed);
+        co_return;
+    }
+    if (!self || !self->shown())
+        co_return;
+    if (count == 0) {
+        self->toast(QStringLiteral("No duplicate contacts found 🎉"));
+        co_return;
+    }
+    const QVariantMap props{{QStringLiteral("question"), mergeQuestion(count)}};
+    auto ask = self->m_scope->sheets()->show(QString::fromLatin1(kMergeUrl), props, Sheets::Dialog);
+    const QVariant answer = co_await std::move(ask);
+    if (!self || !self->shown() || !isTrue(answer))
+        co_return;
+    QJsonValue merged;
+    try {
+        auto request = self->m_scope->apiClient()->post(QStringLiteral("/contacts/dedupe"));
+        merged = co_await std::move(request);
+    } catch (...) {
+        if (self)
+            self->toast(failed);
+        co_return;
+    }
+    if (!self || !self->shown())
+        co_return;
+    self->detach(self->load());
+    self->toast(mergedMessage(merged));
+}

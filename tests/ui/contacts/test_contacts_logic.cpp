@@ -1,0 +1,297 @@
+// The address book's rules without a view: the visible list, the groups by tag, the display
+// name, the number format, the paste import and the dialog bodies.
+#include "ui/contacts/contacts_logic.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace contacts;
+
+namespace {
+QJsonObject rec(qint64 id, const QString &name, const QString &phone, const QJsonValue &source = QJsonValue::Undefined,
+                QStringList tags = {}, bool favorite = false)
+{
+    QJsonObject o{{"id", id}, {"name", name}, {"phone", phone}};
+    if (!source.isUndefined())
+        o.insert("source", source);
+    if (!tags.isEmpty())
+        o.insert("tags", QJsonArray::fromStringList(tags));
+    if (favorite)
+        o.insert("favorite", true);
+    return o;
+}
+
+// A small book in the server's order.
+Book sample()
+{
+    return Book::fromReply(QJsonArray{
+        rec(3, "Zoe Adams", "+15550003", "device", {"Clients"}, true),
+        rec(7, "adam smith", "+15550007", "import", {"leads"}),
+        rec(1, "   ", "+15550001"),                                   // blank name: shown by its phone
+        rec(9, "Bob Brown", "+4420009", "manual", {"VIP", "Clients"}, true),
+        rec(5, "Carla Díaz", "5550005", "device"),
+    });
+}
+
+QStringList names(const Book &b, const std::vector<int> &list)
+{
+    QStringList out;
+    for (int i : list)
+        out << b.at(i).display;
+    return out;
+}
+} // namespace
+
+class ContactsLogicTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pipeline_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("favorites");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("all by name") << 0 << false << "" << "name"
+                                     << QStringList{"+15550001" /*blank name: by its phone*/, "adam smith", "Bob Brown", "Carla Díaz", "Zoe Adams"};
+        QTest::newRow("all, recent") << 0 << false << "" << "recent"
+                                     << QStringList{"Bob Brown", "adam smith", "Carla Díaz", "Zoe Adams", "+15550001"};
+        QTest::newRow("phone tab") << 1 << false << "" << "name" << QStringList{"Carla Díaz", "Zoe Adams"};
+        QTest::newRow("imported tab") << 2 << false << "" << "name" << QStringList{"adam smith"};
+        QTest::newRow("groups tab keeps all") << 3 << false << "" << "recent"
+                                              << QStringList{"Bob Brown", "adam smith", "Carla Díaz", "Zoe Adams", "+15550001"};
+        QTest::newRow("favourites") << 0 << true << "" << "name" << QStringList{"Bob Brown", "Zoe Adams"};
+        QTest::newRow("favourites on phone tab") << 1 << true << "" << "name" << QStringList{"Zoe Adams"};
+        QTest::newRow("query lower finds capitals") << 0 << false << "  ADAM " << "name" << QStringList{"adam smith", "Zoe Adams"};
+        QTest::newRow("query against raw phone") << 0 << false << "0009" << "name" << QStringList{"Bob Brown"};
+        QTest::newRow("digits in order") << 0 << false << "5550005" << "name" << QStringList{"Carla Díaz"};
+        QTest::newRow("phone matched unlowered") << 0 << false << "+4420" << "name" << QStringList{"Bob Brown"};
+        QTest::newRow("query matches phones") << 0 << false << "+1555000" << "recent"
+                                                        << QStringList{"adam smith", "Zoe Adams", "+15550001"};
+        QTest::newRow("no match") << 0 << false << "xyz" << "name" << QStringList{};
+    }
+    void pipeline()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, favorites);
+        QFETCH(QString, search);
+        QFETCH(QString, sort);
+        QFETCH(QStringList, expected);
+        const Book b = sample();
+        const auto list = visible(b, tab, favorites, queryOf(search), sort == "recent" ? Sort::Recent : Sort::Name);
+        QCOMPARE(names(b, list), expected);
+    }
+
+    void blankNameShowsAndSortsByPhone()
+    {
+        const Book b = sample();
+        QCOMPARE(b.at(2).display, QStringLiteral("+15550001"));
+        // "+" sorts before letters, so the blank-named contact comes first by name.
+        QCOMPARE(b.at(visible(b, 0, false, {}, Sort::Name).front()).id, std::optional<qint64>(1));
+    }
+
+    void displayName_data()
+    {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("name") << QJsonObject{{"name", "Ada"}, {"phone", "+1"}} << "Ada";
+        QTest::newRow("untrimmed") << QJsonObject{{"name", " Ada "}, {"phone", "+1"}} << " Ada ";
+        QTest::newRow("spaces only") << QJsonObject{{"name", "  "}, {"phone", "+1555"}} << "+1555";
+        QTest::newRow("no name") << QJsonObject{{"phone", "+1555"}} << "+1555";
+        QTest::newRow("nothing") << QJsonObject{} << "";
+        QTest::newRow("numeric phone") << QJsonObject{{"phone", 5551234}} << "5551234";
+    }
+    void displayName()
+    {
+        QFETCH(QJsonObject, record);
+        QFETCH(QString, expected);
+        QCOMPARE(fromJson(record).display, expected);
+    }
+
+    void recordDefaults()
+    {
+        const Contact c = fromJson(QJsonObject{{"id", "12"}, {"favorite", "true"}, {"tags", QJsonArray{"a", 7}}});
+        QVERIFY(!c.id.has_value()); // a text id is no integer id
+        QCOMPARE(c.source, QStringLiteral("manual"));
+        QVERIFY(!c.favorite); // only the value true counts
+        QCOMPARE(c.tags, (QStringList{"a", "7"}));
+        QCOMPARE(consentColor(fromJson({{"consent", "opted_in"}}).consent), QStringLiteral("#10B981"));
+        QCOMPARE(consentColor(fromJson({{"consent", "opted_out"}}).consent), QStringLiteral("#F43F5E"));
+        QCOMPARE(consentColor(fromJson({{"consent", "OPTED_IN"}}).consent), QStringLiteral("#F59E0B"));
+        QCOMPARE(sourceLabel("device"), QStringLiteral("Phone"));
+        QCOMPARE(sourceLabel("import"), QStringLiteral("Imported"));
+        QCOMPARE(sourceLabel("manual"), QStringLiteral("Manual"));
+        QCOMPARE(sourceLabel("csv"), QStringLiteral("Manual"));
+        QCOMPARE(sourceColor("csv"), QStringLiteral("#8B5CF6"));
+    }
+
+    void fmt_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("0") << qint64(0) << "0";
+        QTest::newRow("999") << qint64(999) << "999";
+        QTest::newRow("1000") << qint64(1000) << "1,000";
+        QTest::newRow("999999") << qint64(999999) << "999,999";
+        QTest::newRow("1000000") << qint64(1000000) << "1,000,000";
+        QTest::newRow("100000") << qint64(100000) << "100,000";
+        QTest::newRow("12345678901") << qint64(12345678901) << "12,345,678,901";
+    }
+    void fmt()
+    {
+        QFETCH(qint64, n);
+        QFETCH(QString, expected);
+        QCOMPARE(contacts::fmt(n), expected);
+    }
+
+    void groupsBuckets()
+    {
+        const Book b = Book::fromReply(QJsonArray{
+            rec(1, "Ann", "+1001", "manual", {"vip", "VIP"}),
+            rec(2, "Ben", "+1002", "manual", {"Leads", "Leads"}), // listed twice: in twice
+            rec(3, "Cy", "+1003"),                                // no tags: Ungrouped
+            rec(4, "Dee", "+1004", "manual", {"alpha"}),
+            rec(5, "Eve", "+1005", "manual", {"VIP"}, true),
+        });
+        QCOMPARE(b.groupNames(), (QStringList{"Leads", "VIP", "alpha", "vip"}));
+        const auto all = groups(b, QString());
+        QStringList order;
+        QList<QStringList> members;
+        for (const Bucket &k : all) {
+            order << b.bucketNames().at(k.name);
+            QStringList m;
+            for (int i : k.members)
+                m << b.at(i).display;
+            members << m;
+        }
+        // Upper case before lower case; "Ungrouped" among them by the same rule.
+        QCOMPARE(order, (QStringList{"Leads", "Ungrouped", "VIP", "alpha", "vip"}));
+        QCOMPARE(members.at(0), (QStringList{"Ben", "Ben"}));
+        QCOMPARE(members.at(1), (QStringList{"Cy"}));
+        QCOMPARE(members.at(2), (QStringList{"Ann", "Eve"}));
+        QCOMPARE(members.at(4), (QStringList{"Ann"}));
+        // Both spellings take the colour of the lower-cased word.
+        QCOMPARE(tagColor("VIP"), tagColor("vip"));
+        QCOMPARE(tagColor("Ungrouped"), QStringLiteral("#64748B"));
+        QCOMPARE(tagColor("Partners"), QStringLiteral("#22D3EE"));
+        QCOMPARE(tagColor("friends"), QStringLiteral("#8B5CF6"));
+
+        // Only the query applies; no bucket passes: nothing to show.
+        const auto ben = groups(b, queryOf("BEN"));
+        QCOMPARE(ben.size(), size_t(1));
+        QCOMPARE(ben.front().members.size(), size_t(2));
+        QVERIFY(groups(b, queryOf("nobody")).empty());
+        QVERIFY(groups(Book(), QString()).empty());
+        QCOMPARE(countLabel(1), QStringLiteral("1 contact"));
+        QCOMPARE(countLabel(2), QStringLiteral("2 contacts"));
+    }
+
+    void tagNamedUngroupedSharesTheBucket()
+    {
+        const Book b = Book::fromReply(QJsonArray{rec(1, "Ann", "+1001", "manual", {"Ungrouped"}), rec(2, "Ben", "+1002")});
+        const auto all = groups(b, QString());
+        QCOMPARE(all.size(), size_t(1));
+        QCOMPARE(all.front().members, (std::vector<int>{0, 1}));
+    }
+
+    void counts()
+    {
+        const Book b = sample();
+        QCOMPARE(b.size(), 5);
+        QCOMPARE(b.phoneCount(), 2);
+        QCOMPARE(b.importedCount(), 1);
+        QCOMPARE(b.groupNames().size(), 3);
+    }
+
+    void paste_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::newRow("name, number") << "Jane, +1 (555) 123-4567" << true << "Jane" << "+15551234567";
+        QTest::newRow("two commas") << "Doe, Jane, 555-1234" << true << "Doe" << "Jane,5551234";
+        QTest::newRow("header row") << "name,phone" << false << "" << "";
+        QTest::newRow("header row with a long word") << "Name, Phone Number" << true << "Name" << "PhoneNumber";
+        QTest::newRow("five characters") << "(555) 1-2" << false << "" << "";
+        QTest::newRow("six characters") << "(555) 1-23" << true << "" << "555123";
+        QTest::newRow("six letters") << "abcdef" << true << "" << "abcdef";
+        QTest::newRow("bare number") << "  +447700900123  " << true << "" << "+447700900123";
+        QTest::newRow("blank") << "   " << false << "" << "";
+        QTest::newRow("comma only") << "Jane," << false << "" << "";
+        QTest::newRow("tab inside") << "Jane,\t+1 555\t1234" << true << "Jane" << "+15551234";
+    }
+    void paste()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, kept);
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        const auto r = parsePasteLine(line);
+        QCOMPARE(r.has_value(), kept);
+        if (r) {
+            QCOMPARE(r->name, name);
+            QCOMPARE(r->phone, phone);
+        }
+    }
+
+    void pasteLines()
+    {
+        const auto list = parsePaste(QStringLiteral("Jane, +15551234567\r\n\n+447700900123\n+447700900123\n12345\n"));
+        QCOMPARE(list.size(), 3); // the same number twice is sent twice
+        QCOMPARE(list.at(0), (Recipient{"Jane", "+15551234567"}));
+        QCOMPARE(list.at(1), (Recipient{"", "+447700900123"}));
+        QVERIFY(parsePaste(QString()).isEmpty());
+    }
+
+    void digits_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("prefill +234 and 3 more") << "+234123" << true;
+        QTest::newRow("five digits among letters") << "ab1c2d3e4f5" << false;
+        QTest::newRow("six digits among others") << "x1-2(3)4 5+6" << true;
+        QTest::newRow("plus only") << "+" << false;
+        QTest::newRow("arabic-indic digits do not count") << QString::fromUtf8("+١٢٣٤٥٦") << false;
+    }
+    void digits()
+    {
+        QFETCH(QString, phone);
+        QFETCH(bool, ok);
+        QCOMPARE(enoughDigits(phone), ok);
+    }
+
+    void bodies()
+    {
+        ContactForm f{" Ada ", " +234 80 ", " a@b.c ", "", " n ", " VIP "};
+        QCOMPARE(addBody(f).toJson(),
+                 QByteArray(R"({"name":"Ada","phone":"+234 80","source":"manual","email":"a@b.c","company":"","notes":"n","tags":["VIP"]})"));
+        QCOMPARE(editBody(f).toJson(), QByteArray(R"({"name":"Ada","email":"a@b.c","company":"","notes":"n","tags":["VIP"]})"));
+        f.group = "   ";
+        QCOMPARE(addBody(f).keys(), (QStringList{"name", "phone", "source", "email", "company", "notes"}));
+        QCOMPARE(editBody(f).toJson(), QByteArray(R"({"name":"Ada","email":"a@b.c","company":"","notes":"n","tags":[]})"));
+    }
+
+    void groupTags()
+    {
+        QCOMPARE(tagsWithGroup({"VIP", "Leads"}, " Leads "), (QStringList{"VIP", "Leads"}));
+        QCOMPARE(tagsWithGroup({"vip"}, "VIP"), (QStringList{"vip", "VIP"}));
+        QCOMPARE(tagsWithGroup({}, "Team"), (QStringList{"Team"}));
+    }
+
+    void mergeTexts()
+    {
+        QCOMPARE(mergeQuestion(1), QStringLiteral("1 phone number is duplicated. Remove the extra copies, keeping the oldest of each?"));
+        QCOMPARE(mergeQuestion(2), QStringLiteral("2 phone numbers are duplicated. Remove the extra copies, keeping the oldest of each?"));
+        QCOMPARE(mergedMessage(QJsonObject{{"removed", 3}}), QStringLiteral("Removed 3 duplicate(s)."));
+        QCOMPARE(mergedMessage(QJsonObject{}), QStringLiteral("Duplicates merged."));
+        QCOMPARE(mergedMessage(QJsonObject{{"removed", QJsonValue::Null}}), QStringLiteral("Duplicates merged."));
+        QCOMPARE(mergedMessage(QJsonValue()), QStringLiteral("Duplicates merged."));
+    }
+};
+
+QTEST_APPLESS_MAIN(ContactsLogicTest)
+#include "test_contacts_logic.moc"
