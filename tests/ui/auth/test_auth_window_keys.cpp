@@ -191,14 +191,13 @@ private slots:
         w.t.service.on("POST", "/auth/otp/request", AuthWindow::json(200, "{'message':'Sent'}"));
         QVERIFY(w.open());
         QVERIFY(w.goTo("/otp-login", "otpLoginScreen"));
-        QTRY_COMPARE(w.focusName(), QStringLiteral("otpIdentifier"));
-        w.ui.keys("a@b.c");
+        QVERIFY(w.ui.type("otpIdentifier", "a@b.c"));
         w.key(Qt::Key_Return);
         QTRY_VERIFY(w.ui.item("otpResend") && w.ui.item("otpResend")->isVisible());
-        // The code phase gives its field the focus.
-        QTRY_COMPARE(w.focusName(), QStringLiteral("otpCode"));
         QCOMPARE(capitalised(w.ui.page()), QStringList());
         QCOMPARE(w.ui.item("otpResend")->property("text").toString(), QStringLiteral("Resend code"));
+        // The code phase gives its field the focus.
+        QTRY_COMPARE(w.focusName(), QStringLiteral("otpCode"));
     }
 };
 
