@@ -57,9 +57,10 @@ ApplicationWindow {
         replaceEnter: pushEnter
         replaceExit: pushExit
         popEnter: Transition { PauseAnimation { duration: 300 } }
+        // A pop plays the same curve backwards (in-cubic from the end), not mirrored.
         popExit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300; easing.type: Easing.OutCubic }
-            NumberAnimation { property: "y"; from: 0; to: stack.height * 0.025; duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300; easing.type: Easing.InCubic }
+            NumberAnimation { property: "y"; from: 0; to: stack.height * 0.025; duration: 300; easing.type: Easing.InCubic }
         }
     }
 

@@ -153,6 +153,7 @@ QCoro::Task<QByteArray> ApiClient::send(QByteArray verb, QString path, Query que
             if (decoded.isUndefined() && !bytes.isEmpty())
                 decoded = QString::fromUtf8(bytes);
             failure.emplace(ApiError::Kind::Http, status, decoded);
+            failure->setRawBody(bytes);
         }
     }
     if (failure) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonValue>
 #include <QString>
 #include <exception>
@@ -21,6 +22,10 @@ public:
     // body, or undefined when there was no reply.
     const QJsonValue &body() const { return m_body; }
     bool hasReply() const { return m_status.has_value(); }
+    // The reply body's bytes as they arrived: a decoded object sorts its keys, and a few screens
+    // read keys in the order sent.
+    const QByteArray &rawBody() const { return m_rawBody; }
+    void setRawBody(QByteArray bytes) { m_rawBody = std::move(bytes); }
 
     // ErrorBody keys; absent when the body is not an object or the key is not a text.
     std::optional<QString> message() const { return textKey(QStringLiteral("message")); }
@@ -39,6 +44,7 @@ private:
     Kind m_kind;
     std::optional<int> m_status;
     QJsonValue m_body;
+    QByteArray m_rawBody;
     QByteArray m_what;
 };
 

@@ -11,21 +11,23 @@ AbstractButton {
     width: 44
     height: 44
     focusPolicy: Qt.StrongFocus
+    font.capitalization: Font.MixedCase
     Accessible.role: Accessible.Button
     Accessible.name: "Back"
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     background: Item {
-        Rectangle {
-            // A soft shadow: blur 12, 5 pixels down.
-            anchors.fill: parent
-            anchors.topMargin: 5
-            anchors.bottomMargin: -5
+        SoftShadow {
+            // The soft card shadow: blur 12, 5 pixels down.
+            anchors.fill: tile
+            anchors.margins: -extent
             radius: 14
+            blur: 12
+            offsetY: 5
             color: Theme.softShadow
-            opacity: 0.6
         }
         Rectangle {
+            id: tile
             anchors.fill: parent
             radius: 14
             color: Theme.card

@@ -5,13 +5,15 @@ import Orvinta
 
 // The six-box code entry: six digit boxes with a transparent field laid over them. The owner
 // filters what is typed or pasted (digits only, at most six) and hands the result back in `code`.
-Item {
+FocusScope {
     id: entry
     property string code: ""
     property int length: 6
     property string fieldName: ""
     property string accessibleName: "Verification code"
     property alias field: input
+    // Enter moves here when set; otherwise `accepted` is emitted.
+    property Item nextField: null
     signal codeEdited(string text)
     signal accepted()
 
@@ -36,14 +38,15 @@ Item {
                 color: Theme.dark ? "#1B2236" : "#FFFFFF"
                 border.width: active ? 2 : 1.3
                 border.color: active ? "#6366F1" : Theme.line
-                Rectangle {
-                    // The glow of the active box: indigo at 18 %, 4 pixels down.
+                SoftShadow {
+                    // The glow of the active box: indigo at 18 %, blur 12, 4 pixels down.
                     visible: parent.active
                     z: -1
                     anchors.fill: parent
-                    anchors.topMargin: 4
-                    anchors.bottomMargin: -4
+                    anchors.margins: -extent
                     radius: 14
+                    blur: 12
+                    offsetY: 4
                     color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.18)
                 }
                 Text {
@@ -74,7 +77,12 @@ Item {
             if (text !== entry.code)
                 text = entry.code
         }
-        onAccepted: entry.accepted()
+        onAccepted: {
+            if (entry.nextField)
+                entry.nextField.forceActiveFocus(Qt.TabFocusReason)
+            else
+                entry.accepted()
+        }
     }
 
     MouseArea {

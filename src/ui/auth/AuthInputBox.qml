@@ -23,6 +23,16 @@ Rectangle {
     property real letterSpacing: 0
     property int horizontalAlignment: TextInput.AlignLeft
     property Component leading: null
+    // Where typing goes once the page has settled.
+    property bool startFocus: false
+    // Enter moves here when set; otherwise `accepted` is emitted.
+    property Item nextField: null
+    property alias eyeButton: eye
+    // Tab order overrides, where a form puts its show-password buttons after its fields.
+    property Item tabTo: null
+    property Item backtabTo: null
+    property Item eyeTabTo: null
+    property Item eyeBacktabTo: null
     signal accepted()
     signal toggleObscure()
 
@@ -61,7 +71,11 @@ Rectangle {
             topPadding: 0
             bottomPadding: 0
             verticalAlignment: TextInput.AlignVCenter
-            placeholderText: box.placeholderText
+            focus: box.startFocus
+            KeyNavigation.tab: box.tabTo
+            KeyNavigation.backtab: box.backtabTo
+            // The style hides a centred hint on focus: a centred field draws its own below.
+            placeholderText: box.horizontalAlignment === TextInput.AlignHCenter ? "" : box.placeholderText
             placeholderTextColor: "#64748B"
             color: Theme.text
             font.pixelSize: Math.round(box.fontSize)
@@ -74,13 +88,38 @@ Rectangle {
             maximumLength: box.maximumLength
             selectByMouse: true
             Accessible.name: box.accessibleName
-            onAccepted: box.accepted()
+            onAccepted: {
+                if (box.nextField)
+                    box.nextField.forceActiveFocus(Qt.TabFocusReason)
+                else
+                    box.accepted()
+            }
+            Label {
+                objectName: box.fieldName + "Hint"
+                anchors.fill: parent
+                visible: box.horizontalAlignment === TextInput.AlignHCenter && input.length === 0
+                         && input.preeditText === ""
+                text: box.placeholderText
+                color: "#64748B"
+                font.pixelSize: 16
+                font.weight: Font.Normal
+                font.letterSpacing: 0
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
         }
         ToolButton {
+            id: eye
+            objectName: box.fieldName + "Eye"
+            KeyNavigation.tab: box.eyeTabTo
+            KeyNavigation.backtab: box.eyeBacktabTo
             visible: box.password
             Layout.rightMargin: 4
             focusPolicy: Qt.TabFocus
             Accessible.name: box.obscured ? "Show password" : "Hide password"
+            font.capitalization: Font.MixedCase
             onClicked: box.toggleObscure()
             contentItem: Item {
                 implicitWidth: 22

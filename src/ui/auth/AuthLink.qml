@@ -9,6 +9,8 @@ AbstractButton {
     property real fontSize: 14
     property int weight: Font.ExtraBold
     focusPolicy: Qt.StrongFocus
+    // Texts stand as written: the style's capitals on buttons are off.
+    font.capitalization: Font.MixedCase
     hoverEnabled: true
     padding: 2
     Accessible.role: Accessible.Link

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Orvinta
 
 // The sign-in page layout: a centred column at most 460 wide that scrolls, opening with the logo,
-// a title and a subtitle; it fades in and slides up once when first shown.
-Item {
+// a title and a subtitle; it fades in and slides up once when first shown. It is a focus scope:
+// when the page stack gives the settled page the focus, it goes on to the field marked `focus`.
+FocusScope {
     id: page
     property string title: ""
     property string subtitle: ""

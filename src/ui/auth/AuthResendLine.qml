@@ -17,7 +17,9 @@ AbstractButton {
     signal resend()
 
     enabled: cooldown === 0 && !resending
-    focusPolicy: Qt.StrongFocus
+    // Reached by Tab; a tap leaves the focus in the code entry, where typing goes.
+    focusPolicy: Qt.TabFocus
+    font.capitalization: Font.MixedCase
     Accessible.role: Accessible.Button
     Accessible.name: prefix.trim() + " " + actionLabel
     Keys.onReturnPressed: clicked()

@@ -4,14 +4,17 @@ import QtQuick.Layouts
 import Orvinta
 
 // "/forgot-password": asks for a reset code by e-mail.
-Item {
+FocusScope {
     id: root
     objectName: "forgotPasswordScreen"
+    // Once the page has settled in the page stack, typing goes to the field marked `focus`.
+    StackView.onActivated: forceActiveFocus()
 
     ForgotPasswordScreenState { id: ctl }
 
     AuthPage {
         anchors.fill: parent
+        focus: true
         topPadding: 64
         title: "Forgot Password?"
         subtitle: "No worries! Enter your email address and we’ll send you a 6-digit code to reset your password."
@@ -32,7 +35,7 @@ Item {
             text: ctl.email
             onTextChanged: ctl.email = text
             onAccepted: ctl._submit()
-            Component.onCompleted: field.forceActiveFocus()
+            startFocus: true
         }
         RowLayout {
             objectName: "forgotError"

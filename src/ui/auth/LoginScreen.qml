@@ -7,6 +7,8 @@ import Orvinta
 AuthPage {
     id: root
     objectName: "loginScreen"
+    // Once the page has settled in the page stack, typing goes to the field marked `focus`.
+    StackView.onActivated: forceActiveFocus()
     title: "Welcome Back!"
     subtitle: "Login to your account and continue"
 
@@ -28,8 +30,8 @@ AuthPage {
         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
         text: ctl.email
         onTextChanged: ctl.email = text
-        onAccepted: ctl._submit()
-        Component.onCompleted: field.forceActiveFocus()
+        startFocus: true
+        nextField: password.field
     }
     Label {
         Layout.topMargin: 18
@@ -88,6 +90,7 @@ AuthPage {
         Layout.topMargin: 20
         implicitHeight: 52
         flat: true
+        font.capitalization: Font.MixedCase
         Accessible.name: "Sign in with a code instead"
         onClicked: ctl.goOtpLogin()
         contentItem: RowLayout {

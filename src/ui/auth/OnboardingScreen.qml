@@ -10,19 +10,13 @@ Item {
 
     OnboardingScreenState { id: ctl }
 
-    component HeroBadge: Rectangle {
+    component HeroBadge: GradientBox {
         id: badge
         property string iconName: ""
-        property color from: "#6366F1"
-        property color to: "#8B5CF6"
         width: 88
         height: 88
         radius: 26
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: badge.from }
-            GradientStop { position: 1; color: badge.to }
-        }
+        direction: GradientBox.Diagonal
         AuthIcon {
             anchors.centerIn: parent
             name: badge.iconName
@@ -37,8 +31,8 @@ Item {
         id: shell
         property bool current: false
         property string iconName: ""
-        property color from: "#6366F1"
-        property color to: "#8B5CF6"
+        // The badge's gradient, top-left to bottom-right; the brand gradient unless a page says otherwise.
+        property var colors: Kit.brandColors
         property string title: ""
         property string body: ""
         default property alias content: extra.data
@@ -59,8 +53,7 @@ Item {
                 Layout.topMargin: 24
                 Layout.alignment: Qt.AlignHCenter
                 iconName: shell.iconName
-                from: shell.from
-                to: shell.to
+                colors: shell.colors
             }
             Label {
                 id: titleLabel
@@ -181,6 +174,7 @@ Item {
         Layout.fillWidth: true
         implicitHeight: 74
         focusPolicy: Qt.StrongFocus
+        font.capitalization: Font.MixedCase
         Accessible.role: Accessible.CheckBox
         Accessible.checkable: true
         Accessible.checked: selected
@@ -304,18 +298,54 @@ Item {
             clip: true
             focusPolicy: Qt.NoFocus
             activeFocusOnTab: false
-            currentIndex: ctl.page
-            onCurrentIndexChanged: ctl.page = currentIndex
             Component.onCompleted: {
                 contentItem.highlightMoveDuration = 320
                 contentItem.highlightMoveVelocity = -1
             }
 
+            // "Continue" and "Back" slide over 320 ms, easing out cubically; `page` follows once
+            // the view has settled, after a button's move as after a swipe.
+            function moveTo(index) {
+                const target = itemAt(index)
+                if (!target)
+                    return
+                move.index = index
+                move.stop()
+                contentItem.highlightRangeMode = ListView.NoHighlightRange
+                move.from = contentItem.contentX
+                move.to = target.x
+                move.start()
+            }
+            NumberAnimation {
+                id: move
+                property int index: 0
+                target: pages.contentItem
+                property: "contentX"
+                duration: 320
+                easing.type: Easing.OutCubic
+                onFinished: {
+                    pages.currentIndex = index
+                    pages.contentItem.highlightRangeMode = ListView.StrictlyEnforceRange
+                    ctl.page = index
+                }
+            }
+            Connections {
+                target: ctl
+                function onMoveRequested(page) { pages.moveTo(page) }
+                function onPageChanged() {
+                    if (!move.running && pages.currentIndex !== ctl.page)
+                        pages.currentIndex = ctl.page
+                }
+            }
+            Connections {
+                target: pages.contentItem
+                function onMovementEnded() { ctl.page = pages.currentIndex }
+            }
+
             StepShell {
                 current: SwipeView.isCurrentItem
                 iconName: "graphic_eq"
-                from: "#6366F1"
-                to: "#F97316"
+                colors: Kit.logoColors
                 title: "Welcome to Orvinta"
                 body: "One platform to reach your audience by voice, SMS and email — with AI drafting and real delivery tracking."
                 FeatureItem { iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"; subtitle: "Automated calls & text-to-speech at scale" }
@@ -334,8 +364,7 @@ Item {
             StepShell {
                 current: SwipeView.isCurrentItem
                 iconName: "sms"
-                from: "#10B981"
-                to: "#06B6D4"
+                colors: ["#10B981", "#06B6D4"]
                 title: "Bulk SMS"
                 body: "Send OTPs, alerts and marketing campaigns with carrier-grade delivery across 54+ countries."
                 Bullet { text: "Local African routes + global reach" }
@@ -345,8 +374,7 @@ Item {
             StepShell {
                 current: SwipeView.isCurrentItem
                 iconName: "alternate_email"
-                from: "#F97316"
-                to: "#FB923C"
+                colors: ["#F97316", "#FB923C"]
                 title: "Bulk Email"
                 body: "Run branded email campaigns alongside your voice and SMS — all from one dashboard."
                 Bullet { text: "Your brand, logo and reply-to" }
@@ -398,6 +426,7 @@ Item {
                 Layout.preferredWidth: 2
                 implicitHeight: 54
                 flat: true
+                font.capitalization: Font.MixedCase
                 Accessible.name: "Back"
                 onClicked: ctl._back()
                 contentItem: RowLayout {
@@ -439,6 +468,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 14
             focusPolicy: Qt.StrongFocus
+            font.capitalization: Font.MixedCase
             Accessible.role: Accessible.Link
             Accessible.name: "Already have an account? Log in"
             Keys.onReturnPressed: clicked()

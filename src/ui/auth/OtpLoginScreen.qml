@@ -5,15 +5,18 @@ import QtQuick.Controls.Material
 import Orvinta
 
 // "/otp-login": sign-in with a one-time code; first the e-mail or phone, then the code.
-Item {
+FocusScope {
     id: root
     objectName: "otpLoginScreen"
+    // Once the page has settled in the page stack, typing goes to the field marked `focus`.
+    StackView.onActivated: forceActiveFocus()
 
     OtpLoginScreenState { id: ctl }
 
     AuthPage {
         id: page
         anchors.fill: parent
+        focus: true
         topPadding: 64
         entranceMs: 400
         titleSize: 27
@@ -30,6 +33,7 @@ Item {
             font.weight: Font.Bold
         }
         AuthInputBox {
+            id: identifierBox
             visible: !ctl.codeSent
             fieldName: "otpIdentifier"
             iconName: "alternate_email"
@@ -39,7 +43,7 @@ Item {
             text: ctl.identifier
             onTextChanged: ctl.identifier = text
             onAccepted: ctl._sendCode()
-            Component.onCompleted: field.forceActiveFocus()
+            startFocus: true
         }
         AuthInputBox {
             id: codeBox
@@ -56,12 +60,15 @@ Item {
                     text = ctl.code
             }
             onAccepted: ctl._verify()
-            onVisibleChanged: if (visible) field.forceActiveFocus()
             Connections {
                 target: ctl
                 function onCodeChanged() {
                     if (codeBox.text !== ctl.code)
                         codeBox.text = ctl.code
+                }
+                // Each phase gives its field the focus.
+                function onCodeSentChanged() {
+                    (ctl.codeSent ? codeBox : identifierBox).field.forceActiveFocus()
                 }
             }
         }
@@ -105,6 +112,7 @@ Item {
                 text: "Resend code"
                 Accessible.name: text
                 font.weight: Font.Bold
+                font.capitalization: Font.MixedCase
                 Material.foreground: "#6366F1"
                 onClicked: ctl.resend()
             }
@@ -114,6 +122,7 @@ Item {
                 enabled: !ctl.loading
                 text: "Use a different email or phone"
                 Accessible.name: text
+                font.capitalization: Font.MixedCase
                 Material.foreground: "#64748B"
                 onClicked: ctl.useDifferent()
             }
@@ -131,6 +140,7 @@ Item {
         objectName: "otpBack"
         x: 8
         y: 8
+        font.capitalization: Font.MixedCase
         Accessible.name: "Back"
         onClicked: ctl.goLogin()
         contentItem: Item {

@@ -7,6 +7,8 @@ import Orvinta
 AuthPage {
     id: root
     objectName: "registerScreen"
+    // Once the page has settled in the page stack, typing goes to the field marked `focus`.
+    StackView.onActivated: forceActiveFocus()
     title: "Create Account"
     subtitle: "Sign up to get started with Orvinta"
 
@@ -38,34 +40,40 @@ AuthPage {
     ColumnLayout {
         Layout.fillWidth: true
         spacing: 14
+        // Enter moves from field to field and submits from the confirmation; Tab visits the
+        // fields first and the two show-password buttons after them.
         AuthInputBox {
+            id: nameBox
             fieldName: "registerName"
             iconName: "person"
             placeholderText: "Full Name"
             text: ctl.name
             onTextChanged: ctl.name = text
-            onAccepted: ctl._submit()
-            Component.onCompleted: field.forceActiveFocus()
+            startFocus: true
+            nextField: emailBox.field
         }
         AuthInputBox {
+            id: emailBox
             fieldName: "registerEmail"
             iconName: "mail"
             placeholderText: "Email Address"
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             text: ctl.email
             onTextChanged: ctl.email = text
-            onAccepted: ctl._submit()
+            nextField: phoneBox.field
         }
         AuthInputBox {
+            id: phoneBox
             fieldName: "registerPhone"
             iconName: "phone"
             placeholderText: "Phone Number"
             inputMethodHints: Qt.ImhDialableCharactersOnly
             text: ctl.phone
             onTextChanged: ctl.phone = text
-            onAccepted: ctl._submit()
+            nextField: passwordBox.field
         }
         AuthInputBox {
+            id: passwordBox
             fieldName: "registerPassword"
             iconName: "lock"
             placeholderText: "Create Password"
@@ -74,9 +82,13 @@ AuthPage {
             text: ctl.password
             onTextChanged: ctl.password = text
             onToggleObscure: ctl.obscurePassword = !ctl.obscurePassword
-            onAccepted: ctl._submit()
+            nextField: confirmBox.field
+            tabTo: confirmBox.field
+            eyeTabTo: confirmBox.eyeButton
+            eyeBacktabTo: confirmBox.field
         }
         AuthInputBox {
+            id: confirmBox
             fieldName: "registerConfirm"
             iconName: "lock"
             placeholderText: "Confirm Password"
@@ -86,6 +98,9 @@ AuthPage {
             onTextChanged: ctl.confirm = text
             onToggleObscure: ctl.obscureConfirm = !ctl.obscureConfirm
             onAccepted: ctl._submit()
+            tabTo: passwordBox.eyeButton
+            backtabTo: passwordBox.field
+            eyeBacktabTo: passwordBox.eyeButton
         }
     }
 

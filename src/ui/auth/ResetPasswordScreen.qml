@@ -4,15 +4,18 @@ import QtQuick.Layouts
 import Orvinta
 
 // "/reset-password?email=": the reset code and a new password twice.
-Item {
+FocusScope {
     id: root
     objectName: "resetPasswordScreen"
+    // Once the page has settled in the page stack, typing goes to the field marked `focus`.
+    StackView.onActivated: forceActiveFocus()
     property string email: ""
 
     ResetPasswordScreenState { id: ctl; email: root.email }
 
     AuthPage {
         anchors.fill: parent
+        focus: true
         topPadding: 64
         title: "Reset Password"
         subtitle: "Enter the 6-digit code we sent you, then choose a new password."
@@ -33,12 +36,14 @@ Item {
             font.weight: Font.Bold
         }
         AuthCodeBoxes {
+            id: codeBoxes
             fieldName: "resetCode"
             accessibleName: "Reset code"
             code: ctl.code
             onCodeEdited: (text) => ctl.code = text
-            onAccepted: ctl._submit()
-            Component.onCompleted: field.forceActiveFocus()
+            // Typing goes here once the page has settled; Enter moves on to the new password.
+            focus: true
+            nextField: newPassword.field
         }
         AuthResendLine {
             objectName: "resetResend"
@@ -49,7 +54,10 @@ Item {
             cooldown: ctl.cooldown
             mmss: ctl.mmss
             resending: ctl.resending
-            onResend: ctl._resend()
+            onResend: {
+                ctl._resend()
+                codeBoxes.field.forceActiveFocus()
+            }
         }
         Label {
             Layout.topMargin: 18
@@ -59,7 +67,9 @@ Item {
             font.pixelSize: 15
             font.weight: Font.Bold
         }
+        // Tab visits both fields first and the two show-password buttons after them.
         AuthInputBox {
+            id: newPassword
             fieldName: "resetPassword"
             iconName: "lock"
             placeholderText: "Enter new password"
@@ -70,7 +80,10 @@ Item {
             text: ctl.password
             onTextChanged: ctl.password = text
             onToggleObscure: ctl.toggleShowPassword()
-            onAccepted: ctl._submit()
+            nextField: confirmPassword.field
+            tabTo: confirmPassword.field
+            eyeTabTo: confirmPassword.eyeButton
+            eyeBacktabTo: confirmPassword.field
         }
         Label {
             Layout.topMargin: 18
@@ -81,6 +94,7 @@ Item {
             font.weight: Font.Bold
         }
         AuthInputBox {
+            id: confirmPassword
             fieldName: "resetConfirm"
             iconName: "lock"
             placeholderText: "Re-enter new password"
@@ -92,6 +106,9 @@ Item {
             onTextChanged: ctl.confirm = text
             onToggleObscure: ctl.toggleShowPassword()
             onAccepted: ctl._submit()
+            tabTo: newPassword.eyeButton
+            backtabTo: newPassword.field
+            eyeBacktabTo: newPassword.eyeButton
         }
         Label {
             objectName: "resetError"

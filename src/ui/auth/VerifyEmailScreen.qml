@@ -4,15 +4,18 @@ import QtQuick.Layouts
 import Orvinta
 
 // "/verify-email?email=": the six-digit code e-mailed after registration.
-Item {
+FocusScope {
     id: root
     objectName: "verifyEmailScreen"
+    // Once the page has settled in the page stack, typing goes to the field marked `focus`.
+    StackView.onActivated: forceActiveFocus()
     property string email: ""
 
     VerifyEmailScreenState { id: ctl; email: root.email }
 
     AuthPage {
         anchors.fill: parent
+        focus: true
         topPadding: 64
         title: "Verify Your Email"
         subtitle: "We’ve sent a 6-digit verification code to your email address"
@@ -33,11 +36,13 @@ Item {
             font.weight: Font.Bold
         }
         AuthCodeBoxes {
+            id: codeBoxes
             fieldName: "verifyEmailCode"
             code: ctl.code
             onCodeEdited: (text) => ctl.code = text
             onAccepted: ctl._verify()
-            Component.onCompleted: field.forceActiveFocus()
+            // Typing goes here once the page has settled.
+            focus: true
         }
         AuthResendLine {
             objectName: "verifyEmailResend"
@@ -48,7 +53,10 @@ Item {
             cooldown: ctl.cooldown
             mmss: ctl.mmss
             resending: ctl.resending
-            onResend: ctl._resend()
+            onResend: {
+                ctl._resend()
+                codeBoxes.field.forceActiveFocus()
+            }
         }
         Label {
             objectName: "verifyEmailError"

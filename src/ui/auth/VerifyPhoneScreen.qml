@@ -7,6 +7,8 @@ import Orvinta
 AuthPage {
     id: root
     objectName: "verifyPhoneScreen"
+    // Once the page has settled in the page stack, typing goes to the field marked `focus`.
+    StackView.onActivated: forceActiveFocus()
     topPadding: 64
     title: ctl.codeSent ? "Verify Your Phone" : "Add Your Phone"
     subtitle: ctl.codeSent ? "Enter the code we sent to " + ctl.sentTo
@@ -24,6 +26,7 @@ AuthPage {
         Layout.preferredWidth: 1
         implicitHeight: 64
         focusPolicy: Qt.StrongFocus
+        font.capitalization: Font.MixedCase
         checkable: false
         Accessible.role: Accessible.RadioButton
         Accessible.checked: selected
@@ -83,6 +86,7 @@ AuthPage {
             font.weight: Font.Bold
         }
         AuthInputBox {
+            id: phoneBox
             fieldName: "verifyPhoneNumber"
             placeholderText: "24 123 4567"
             accessibleName: "Phone Number"
@@ -90,7 +94,7 @@ AuthPage {
             text: ctl.phone
             onTextChanged: ctl.phone = text
             onAccepted: ctl._sendSelected()
-            Component.onCompleted: field.forceActiveFocus()
+            startFocus: true
             leading: Component {
                 RowLayout {
                     spacing: 10
@@ -98,6 +102,7 @@ AuthPage {
                         id: countryButton
                         objectName: "verifyPhoneCountry"
                         focusPolicy: Qt.StrongFocus
+                        font.capitalization: Font.MixedCase
                         Accessible.role: Accessible.Button
                         Accessible.name: "Country: " + ctl.countryName + ", +" + ctl.countryDial
                         Keys.onReturnPressed: clicked()
@@ -178,20 +183,23 @@ AuthPage {
             accessibleName: "Verification Code"
             inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
             horizontalAlignment: TextInput.AlignHCenter
-            fontSize: text === "" ? 16 : 24
-            letterSpacing: text === "" ? 0 : 8
+            fontSize: 24
+            letterSpacing: 8
             onTextChanged: {
                 ctl.code = text
                 if (text !== ctl.code)
                     text = ctl.code
             }
             onAccepted: ctl._verify()
-            onVisibleChanged: if (visible) field.forceActiveFocus()
             Connections {
                 target: ctl
                 function onCodeChanged() {
                     if (codeBox.text !== ctl.code)
                         codeBox.text = ctl.code
+                }
+                // Each phase gives its field the focus.
+                function onCodeSentChanged() {
+                    (ctl.codeSent ? codeBox : phoneBox).field.forceActiveFocus()
                 }
             }
         }
@@ -204,7 +212,10 @@ AuthPage {
             cooldown: ctl.cooldown
             mmss: ctl.mmss
             resending: ctl.resending
-            onResend: ctl._resend()
+            onResend: {
+                ctl._resend()
+                codeBox.field.forceActiveFocus()
+            }
         }
         AbstractButton {
             id: callInstead
@@ -212,12 +223,17 @@ AuthPage {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 10
             enabled: ctl.cooldown === 0 && !ctl.resending
-            focusPolicy: Qt.StrongFocus
+            // Reached by Tab; a tap leaves the focus in the code field.
+            focusPolicy: Qt.TabFocus
+            font.capitalization: Font.MixedCase
             Accessible.role: Accessible.Button
             Accessible.name: "Call me with the code instead"
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
-            onClicked: ctl._callInstead()
+            onClicked: {
+                ctl._callInstead()
+                codeBox.field.forceActiveFocus()
+            }
             background: null
             contentItem: RowLayout {
                 spacing: 6

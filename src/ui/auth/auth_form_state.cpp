@@ -7,6 +7,11 @@
 
 AuthFormState::AuthFormState(QObject *parent) : QObject(parent), m_scope(ProviderScope::current())
 {
+    // A page is built while its location is the top of the router's history.
+    if (Router *r = router()) {
+        m_route = r->location();
+        m_routeDepth = r->depth();
+    }
 }
 
 void AuthFormState::setLoading(bool loading)
@@ -49,4 +54,16 @@ void AuthFormState::go(const QString &location) const
 {
     if (Router *r = router())
         r->go(location);
+}
+
+bool AuthFormState::isCurrentRoute() const
+{
+    const Router *r = router();
+    return r && r->location() == m_route && r->depth() == m_routeDepth;
+}
+
+void AuthFormState::goOnward(const QString &location) const
+{
+    if (isCurrentRoute())
+        go(location);
 }

@@ -40,9 +40,17 @@ protected:
     Sheets *sheets() const;
     // Replaces the location.
     void go(const QString &location) const;
+    // True while the location that built this screen is still the router's current one. A session
+    // change re-runs the redirect rule at once, so after a request the user may stand elsewhere.
+    bool isCurrentRoute() const;
+    // After a request: replaces the location only while this screen is still the current route,
+    // so the landing the redirect rule chose (such as "/addons" once) stands.
+    void goOnward(const QString &location) const;
 
 private:
     QPointer<ProviderScope> m_scope;
+    QString m_route; // the router's location when the screen was built
+    int m_routeDepth = 0;
     bool m_loading = false;
     QString m_error;
 };

@@ -4,6 +4,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <optional>
 
@@ -18,7 +19,12 @@ std::optional<QString> textOf(const QJsonValue &value);
 std::optional<QString> message(const ApiError &error);
 // Element 0 of errors.<field> as text, when `errors` is an object holding a non-empty list there.
 std::optional<QString> fieldError(const ApiError &error, const QString &field);
-// The first text over all lists of the body's `errors` object, fields taken in key order.
+// The keys of the object under the top-level `key` of a JSON text, in the order they were
+// written (a decoded object sorts them); empty when there is no such object.
+QStringList keysInOrder(const QByteArray &json, const QString &key);
+
+// The first text over all lists of the body's `errors` object, fields taken in the order the
+// reply sent them.
 std::optional<QString> firstFieldError(const ApiError &error);
 
 // The first of the candidates that is present, else the fallback.

@@ -24,6 +24,9 @@ void ForgotPasswordScreenState::_back()
 
 QCoro::Task<> ForgotPasswordScreenState::submit()
 {
+    // Enter while the request runs does nothing: one request per action.
+    if (loading())
+        co_return;
     QPointer<ForgotPasswordScreenState> self(this);
     const QString email = m_email.trimmed();
     if (email.isEmpty() || !email.contains(QLatin1Char('@'))) {
@@ -37,7 +40,7 @@ QCoro::Task<> ForgotPasswordScreenState::submit()
         QCoro::Task<QString> job = session()->forgotPassword(email);
         co_await std::move(job);
         if (self)
-            self->go(QStringLiteral("/reset-password?email=") + auth::uriComponent(email));
+            self->goOnward(QStringLiteral("/reset-password?email=") + auth::uriComponent(email));
     } catch (const ApiError &e) {
         if (self)
             self->setError(auth::firstOf({auth::message(e)}, QStringLiteral("Please enter a valid email.")));

@@ -31,6 +31,9 @@ void LoginScreenState::setObscure(bool obscure)
 
 QCoro::Task<> LoginScreenState::submit()
 {
+    // Enter while the request runs does nothing: one request per action.
+    if (loading())
+        co_return;
     QPointer<LoginScreenState> self(this);
     setLoading(true);
     setError({});
@@ -41,11 +44,11 @@ QCoro::Task<> LoginScreenState::submit()
         QCoro::Task<> job = session()->login(email, password);
         co_await std::move(job);
         if (self)
-            self->go(QStringLiteral("/dashboard"));
+            self->goOnward(QStringLiteral("/dashboard"));
     } catch (const ApiError &e) {
         if (self) {
             if (e.status() == 403 && e.code() == QStringLiteral("email_unverified"))
-                self->go(QStringLiteral("/verify-email?email=") + auth::uriComponent(email));
+                self->goOnward(QStringLiteral("/verify-email?email=") + auth::uriComponent(email));
             else
                 self->setError(auth::firstOf({auth::message(e)}, QStringLiteral("Invalid email or password")));
         }

@@ -42,13 +42,13 @@ void OnboardingScreenState::_next()
     if (m_page == Interests)
         _finish();
     else
-        setPage(m_page + 1);
+        emit moveRequested(m_page + 1);
 }
 
 void OnboardingScreenState::_back()
 {
     if (m_page > 0)
-        setPage(m_page - 1);
+        emit moveRequested(m_page - 1);
 }
 
 void OnboardingScreenState::_finish()

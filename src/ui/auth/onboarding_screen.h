@@ -25,7 +25,7 @@ public:
     explicit OnboardingScreenState(QObject *parent = nullptr);
 
     int page() const { return m_page; }
-    // The page the view settled on.
+    // The page the view settled on; `page` follows the view, never leads it.
     void setPage(int page);
     int count() const { return kCount; }
     QStringList interests() const { return m_interests; }
@@ -39,7 +39,8 @@ public:
     bool _wantsAddons() const;
 
     Q_INVOKABLE void toggle(const QString &key);
-    // The main button: the next page, or the end on the last one; inert while it is disabled.
+    // The main button: asks the view to move to the next page, or ends on the last one; inert
+    // while it is disabled. "Back" asks for the previous page.
     Q_INVOKABLE void _next();
     Q_INVOKABLE void _back();
     Q_INVOKABLE void _finish();
@@ -51,6 +52,8 @@ signals:
     void pageChanged();
     void interestsChanged();
     void stateChanged();
+    // The view animates to `page` and reports it with setPage once the move has settled.
+    void moveRequested(int page);
 
 private:
     QPointer<ProviderScope> m_scope;

@@ -55,6 +55,9 @@ void OtpLoginScreenState::useDifferent()
 
 QCoro::Task<> OtpLoginScreenState::sendCode()
 {
+    // Enter while the request runs does nothing: one request per action.
+    if (loading())
+        co_return;
     QPointer<OtpLoginScreenState> self(this);
     const QString identifier = m_identifier.trimmed();
     if (identifier.isEmpty()) {
@@ -84,6 +87,9 @@ QCoro::Task<> OtpLoginScreenState::sendCode()
 
 QCoro::Task<> OtpLoginScreenState::verify()
 {
+    // Enter while the request runs does nothing: one request per action.
+    if (loading())
+        co_return;
     QPointer<OtpLoginScreenState> self(this);
     const QString identifier = m_identifier.trimmed();
     const QString code = m_code.trimmed();
@@ -101,7 +107,7 @@ QCoro::Task<> OtpLoginScreenState::verify()
                 self->setError(QStringLiteral(
                     "This account uses two-factor authentication — please sign in with your password."));
             else
-                self->go(QStringLiteral("/dashboard"));
+                self->goOnward(QStringLiteral("/dashboard"));
         }
     } catch (const ApiError &e) {
         if (self)

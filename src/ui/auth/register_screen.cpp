@@ -98,6 +98,9 @@ void RegisterScreenState::setObscureConfirm(bool v)
 
 QCoro::Task<> RegisterScreenState::submit()
 {
+    // Enter while the request runs does nothing: one request per action.
+    if (loading())
+        co_return;
     QPointer<RegisterScreenState> self(this);
     const QString name = m_name.trimmed();
     const QString email = m_email.trimmed();
@@ -130,7 +133,7 @@ QCoro::Task<> RegisterScreenState::submit()
         QCoro::Task<QJsonObject> job = session()->registerAccount(name, email, password, phone);
         co_await std::move(job);
         if (self)
-            self->go(QStringLiteral("/verify-email?email=") + auth::uriComponent(email));
+            self->goOnward(QStringLiteral("/verify-email?email=") + auth::uriComponent(email));
     } catch (const ApiError &e) {
         // A field error wins over the message.
         if (self)

@@ -53,6 +53,9 @@ QCoro::Task<QString> ResetPasswordScreenState::resendRequest()
 
 QCoro::Task<> ResetPasswordScreenState::submit()
 {
+    // Enter while the request runs does nothing: one request per action.
+    if (loading())
+        co_return;
     QPointer<ResetPasswordScreenState> self(this);
     const QString code = this->code().trimmed();
     const QString password = m_password;
@@ -77,7 +80,7 @@ QCoro::Task<> ResetPasswordScreenState::submit()
         if (self) {
             if (Feedback *f = self->feedback())
                 f->snack(text);
-            self->go(QStringLiteral("/login"));
+            self->goOnward(QStringLiteral("/login"));
         }
     } catch (const ApiError &e) {
         if (self)

@@ -36,6 +36,9 @@ QCoro::Task<QString> VerifyEmailScreenState::resendRequest()
 
 QCoro::Task<> VerifyEmailScreenState::verify()
 {
+    // Enter while a check runs does nothing; a code retyped meanwhile is taken up when it ends.
+    if (loading())
+        co_return;
     QPointer<VerifyEmailScreenState> self(this);
     const QString code = this->code().trimmed();
     if (code.size() != kCodeLength) {
@@ -45,16 +48,23 @@ QCoro::Task<> VerifyEmailScreenState::verify()
     const QString address = email();
     setLoading(true);
     setError({});
+    bool failed = false;
     try {
         QCoro::Task<QJsonObject> job = session()->verifyEmail(address, code);
         co_await std::move(job);
         // Signed in or not, the redirect rule decides where the user lands.
         if (self)
-            self->go(QStringLiteral("/dashboard"));
+            self->goOnward(QStringLiteral("/dashboard"));
     } catch (...) {
+        failed = true;
         if (self)
             self->setError(auth::verifyError(std::current_exception()));
     }
-    if (self)
-        self->setLoading(false);
+    if (!self)
+        co_return;
+    self->setLoading(false);
+    // Retyping starts another verification: a complete code that differs from the one just
+    // refused is checked now.
+    if (failed && self->code().size() == kCodeLength && self->code() != code && self->isCurrentRoute())
+        self->verify();
 }

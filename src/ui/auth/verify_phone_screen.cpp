@@ -8,6 +8,7 @@
 #include "widgets/kit/country_picker.h"
 
 #include <algorithm>
+#include <utility>
 
 VerifyPhoneScreenState::VerifyPhoneScreenState(bool detectNow, QObject *parent)
     : AuthFormState(parent), m_country(countryByCode(QStringLiteral("US")).value_or(countryTable().first()))
@@ -104,6 +105,7 @@ void VerifyPhoneScreenState::resendWith(const QString &method)
 
 void VerifyPhoneScreenState::change()
 {
+    ++m_phase;
     setCodeSent(false);
     setCode({});
     setError({});
@@ -128,19 +130,34 @@ QCoro::Task<> VerifyPhoneScreenState::send(QString method, bool resend)
         setError(QStringLiteral("Enter a valid phone number for ") + m_country.name + QLatin1Char('.'));
         co_return;
     }
+    if (!resend && m_resending) {
+        // "Change" was pressed while a resend runs: the first send waits for it, and is answered
+        // by it when it goes to the same number the same way.
+        m_waiting = WaitingSend{method, number};
+        setLoading(true);
+        setError({});
+        co_return;
+    }
     const bool announce = resend || method == QLatin1String("call");
     if (announce)
         setResending(true);
     if (!resend)
         setLoading(true);
     setError({});
+    const int phase = m_phase;
     try {
         QCoro::Task<QString> job = session()->phoneSend(method, number);
         const QString text = co_await std::move(job);
         if (!self)
             co_return;
-        self->setCodeSent(true);
-        self->setSentTo(number);
+        const bool answersWaiting =
+            self->m_waiting && self->m_waiting->number == number && self->m_waiting->method == method;
+        // After "Change" an older send no longer moves the screen back to the code.
+        if (phase == self->m_phase || answersWaiting) {
+            self->m_waiting.reset();
+            self->setCodeSent(true);
+            self->setSentTo(number);
+        }
         self->m_cooldown.start();
         if (announce)
             if (Feedback *f = self->feedback())
@@ -153,14 +170,20 @@ QCoro::Task<> VerifyPhoneScreenState::send(QString method, bool resend)
         if (self)
             self->setError(QStringLiteral("Could not reach the server. Is the API running?"));
     }
-    if (self) {
-        self->setLoading(false);
-        self->setResending(false);
-    }
+    if (!self)
+        co_return;
+    self->setLoading(false);
+    self->setResending(false);
+    // A first send that waited on another number or way goes out now.
+    if (const auto next = std::exchange(self->m_waiting, std::nullopt))
+        self->send(next->method, false);
 }
 
 QCoro::Task<> VerifyPhoneScreenState::verify()
 {
+    // Enter while the request runs does nothing: one request per action.
+    if (loading())
+        co_return;
     QPointer<VerifyPhoneScreenState> self(this);
     const QString code = m_code.trimmed();
     if (code.size() < 4) {
@@ -173,7 +196,7 @@ QCoro::Task<> VerifyPhoneScreenState::verify()
         QCoro::Task<> job = session()->phoneVerify(code);
         co_await std::move(job);
         if (self)
-            self->go(QStringLiteral("/dashboard"));
+            self->goOnward(QStringLiteral("/dashboard"));
     } catch (...) {
         if (self)
             self->setError(auth::verifyError(std::current_exception()));

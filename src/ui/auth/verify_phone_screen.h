@@ -5,6 +5,7 @@
 #include "core/countries/countries.h"
 
 #include <QCoroTask>
+#include <optional>
 
 // State of VerifyPhoneScreen: the number and delivery method, then the code.
 class VerifyPhoneScreenState : public AuthFormState
@@ -105,4 +106,11 @@ private:
     Country m_country;
     bool m_countryPicked = false;
     AuthCooldown m_cooldown;
+    int m_phase = 0; // counts "Change": a send started before it no longer opens the code phase
+    struct WaitingSend
+    {
+        QString method;
+        QString number;
+    };
+    std::optional<WaitingSend> m_waiting; // a first send held back while a resend runs
 };

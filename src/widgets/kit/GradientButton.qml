@@ -43,6 +43,7 @@ Item {
         anchors.fill: parent
         enabled: root.interactive
         focusPolicy: Qt.StrongFocus
+        font.capitalization: Font.MixedCase // texts stand as written
         text: root.label
         Accessible.name: root.label
         onClicked: root.clicked()
@@ -70,6 +71,7 @@ Item {
             font.pixelSize: 16
             font.weight: Font.Bold
             font.letterSpacing: 0.2
+            font.capitalization: Font.MixedCase
         }
     }
     ProgressRing {

@@ -96,6 +96,7 @@ Item {
             id: cta
             objectName: "promoButton"
             focusPolicy: Qt.StrongFocus
+            font.capitalization: Font.MixedCase // texts stand as written
             leftPadding: 18
             rightPadding: 18
             topPadding: 11

@@ -39,6 +39,7 @@ Item {
             implicitHeight: 16
             padding: 0
             focusPolicy: Qt.StrongFocus
+            font.capitalization: Font.MixedCase // texts stand as written
             Accessible.name: "Remove " + root.label
             onClicked: root.remove()
             contentItem: Icon { name: "close"; size: 16; color: "#22D3EE" }

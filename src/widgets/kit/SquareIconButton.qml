@@ -12,6 +12,7 @@ AbstractButton {
     implicitHeight: 52
     padding: 0
     focusPolicy: Qt.StrongFocus
+    font.capitalization: Font.MixedCase // texts stand as written
     Accessible.name: accessibleName
     onClicked: tap()
 

@@ -14,6 +14,13 @@ private slots:
     {
         TestScope t;
         OnboardingScreenState s;
+        // The buttons ask for a move; `page` changes only once the view reports it settled.
+        QList<int> asked;
+        connect(&s, &OnboardingScreenState::moveRequested, &s, [&](int page) {
+            asked << page;
+            QCOMPARE(s.page(), page < s.page() ? page + 1 : page - 1);
+            s.setPage(page);
+        });
         QCOMPARE(s.page(), 0);
         QVERIFY(!s.showBack());
         QCOMPARE(s.mainLabel(), QStringLiteral("Continue"));
@@ -43,6 +50,7 @@ private slots:
         s.setPage(0);
         s._back();
         QCOMPARE(s.page(), 0);
+        QCOMPARE(asked, (QList<int>{1, 2, 3, 4, 3}));
     }
 
     void getStarted_data()

@@ -102,8 +102,8 @@ private slots:
         QCOMPARE(s.error(), QString());
     }
 
-    // A sixth digit typed again while the first verification runs does not start a second one;
-    // once it has ended, retyping verifies again.
+    // A sixth digit typed again while the first verification runs does not start a second one at
+    // once; when the first ends, the retyped code is verified. Retyping once it has ended verifies again.
     void verifyEmailOneRequestAtATime()
     {
         TestScope t;
@@ -113,15 +113,20 @@ private slots:
         QVERIFY(s.loading());
         s.setCode(QStringLiteral("12345"));
         s.setCode(QStringLiteral("123457"));
+        s.verify(); // Enter while it runs
+        QTest::qWait(50);
+        QCOMPARE(t.service.requestsTo("POST", "/auth/verify-email").size(), 1);
+        QVERIFY(spinUntil([&] { return t.service.requestsTo("POST", "/auth/verify-email").size() == 2; }));
+        QVERIFY(t.service.requestsTo("POST", "/auth/verify-email").last().body.contains("123457"));
         QVERIFY(spinUntil([&] { return !s.loading(); }));
         QTest::qWait(30);
-        QCOMPARE(t.service.requestsTo("POST", "/auth/verify-email").size(), 1);
+        QCOMPARE(t.service.requestsTo("POST", "/auth/verify-email").size(), 2);
         QCOMPARE(s.error(), QStringLiteral("Invalid code"));
 
         s.setCode(QStringLiteral("12345"));
         s.setCode(QStringLiteral("123458"));
         QVERIFY(spinUntil([&] { return !s.loading(); }));
-        QCOMPARE(t.service.requestsTo("POST", "/auth/verify-email").size(), 2);
+        QCOMPARE(t.service.requestsTo("POST", "/auth/verify-email").size(), 3);
     }
 
     // E-mail verification ranks message before errors.code.

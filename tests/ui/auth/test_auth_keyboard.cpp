@@ -4,6 +4,7 @@
 #include "core/router/router.h"
 #include "ui/auth/onboarding_screen.h"
 #include "support/qml_harness.h"
+#include "ui/auth/auth_window.h"
 #include "support/test_scope.h"
 
 #include <QAccessible>
@@ -20,7 +21,8 @@ QString accessibleName(QQuickItem *item)
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
-// The items Tab visits, in order, from the first one.
+// The focus chain in tree order, from the first item (the Tab order, where a form puts its
+// show-password buttons after its fields, is tested in the root window).
 QList<QQuickItem *> tabChain(QQuickWindow *window)
 {
     QList<QQuickItem *> chain;
@@ -102,19 +104,15 @@ private slots:
         QVERIFY2(names == expected, qPrintable(names.join(" | ")));
     }
 
+    // In the real root window: the e-mail field has the focus once the page settles, Tab moves to
+    // the password and Enter there signs in.
     void loginByKeyboard()
     {
-        TestScope t;
-        Store::onboardingSeen = true;
-        t.service.on("POST", "/auth/login", ServiceDouble::Reply::json(QJsonObject{{"message", "Nope"}}, 401));
-        QQmlEngine engine;
-        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/ui/auth/LoginScreen.qml"));
-        QVERIFY(object);
-        QQuickWindow *window = qobject_cast<QQuickItem *>(object.get())->window();
-        window->show();
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        // The e-mail field has the focus at start.
+        AuthWindow w(QStringLiteral("/login"));
+        w.t.service.on("POST", "/auth/login", ServiceDouble::Reply::json(QJsonObject{{"message", "Nope"}}, 401));
+        QVERIFY(w.open());
+        QVERIFY(w.ui.settledOn("loginScreen"));
+        QQuickWindow *window = w.window();
         QTRY_COMPARE(window->activeFocusItem()->objectName(), QStringLiteral("loginEmail"));
         for (char c : QByteArray("a@b.c"))
             QTest::keyClick(window, c);
@@ -123,9 +121,9 @@ private slots:
         for (char c : QByteArray("pw"))
             QTest::keyClick(window, c);
         QTest::keyClick(window, Qt::Key_Return);
-        QTRY_COMPARE(t.service.requestsTo("POST", "/auth/login").size(), 1);
-        QCOMPARE(t.service.last().body, QByteArray("{\"email\":\"a@b.c\",\"password\":\"pw\"}"));
-        auto *banner = object->findChild<QQuickItem *>(QStringLiteral("loginError"));
+        QTRY_COMPARE(w.t.service.requestsTo("POST", "/auth/login").size(), 1);
+        QCOMPARE(w.t.service.last().body, QByteArray("{\"email\":\"a@b.c\",\"password\":\"pw\"}"));
+        auto *banner = w.ui.item(QStringLiteral("loginError"));
         QTRY_VERIFY(banner->isVisible());
         QCOMPARE(banner->property("message").toString(), QStringLiteral("Nope"));
     }
