@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Orvinta
 
 // Hosts one sheet's content: a modal bottom sheet or a centred dialog. The content's root may
-// declare `signal done(var result)`; emitting it closes the sheet with that result.
+// declare `signal done(var result)`; emitting it closes the sheet with that result, and
+// `property bool closeOnPressOutside: false` to keep a tap outside from closing it.
 Popup {
     id: frame
     property int sheetId: 0
@@ -17,7 +18,8 @@ Popup {
     modal: true
     focus: true
     padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: loader.item && loader.item.closeOnPressOutside === false
+                 ? Popup.CloseOnEscape : Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: bottom ? Math.min(parent ? parent.width : 600, 720) : Math.min((parent ? parent.width : 600) - 48, 480)
     height: Math.min(loader.implicitHeight, (parent ? parent.height : 800) * (bottom ? 0.9 : 0.85))
     x: ((parent ? parent.width : width) - width) / 2
