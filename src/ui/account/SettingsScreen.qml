@@ -487,50 +487,60 @@ Item {
                     }
 
                     Spinner { visible: !settings.sessionsReady }
-                    ListView {
+                    // One Tab stop for the list; Up and Down move between its rows.
+                    Column {
                         id: sessionList
                         objectName: "sessionList"
+                        property int current: 0
+                        readonly property int count: sessionRepeater.count
                         visible: settings.sessionsReady && count > 0
                         Layout.fillWidth: true
-                        implicitHeight: contentHeight
-                        interactive: false
                         spacing: 10
-                        activeFocusOnTab: true
-                        keyNavigationEnabled: true
-                        highlightFollowsCurrentItem: false
-                        model: settings.sessionRows
                         Accessible.role: Accessible.List
                         Accessible.name: "Active sessions"
-                        delegate: Item {
-                            id: sessionRow
-                            required property var modelData
-                            required property int index
-                            width: ListView.view.width
-                            implicitHeight: 48
-                            Accessible.role: Accessible.ListItem
-                            Accessible.name: modelData.title + ", " + modelData.subtitle
-                                             + (modelData.current ? ", This device" : "")
-                            FocusRing {
-                                visible: sessionList.activeFocus && sessionList.currentIndex === sessionRow.index
-                                radius: 12
-                            }
-                            RowLayout {
-                                anchors.fill: parent
-                                spacing: 12
-                                Tile {
-                                    glyph: sessionRow.modelData.current ? "phone_android" : "devices_other"
-                                    tint: sessionRow.modelData.current ? root.green : root.muted
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 2
-                                    RowTitle { text: sessionRow.modelData.title }
-                                    RowSubtitle { text: sessionRow.modelData.subtitle }
-                                }
-                                PillTag {
-                                    visible: sessionRow.modelData.current
-                                    label: "This device"
-                                    color: root.green
+                        function focusRow(i) {
+                            if (i < 0 || i >= count)
+                                return
+                            // Focus first: the row that loses its Tab stop must not hold the focus.
+                            sessionRepeater.itemAt(i).forceActiveFocus(Qt.TabFocusReason)
+                            current = i
+                        }
+                        Repeater {
+                            id: sessionRepeater
+                            model: settings.sessionRows
+                            onCountChanged: if (sessionList.current >= count) sessionList.current = 0
+                            delegate: Item {
+                                id: sessionRow
+                                required property var modelData
+                                required property int index
+                                objectName: "sessionRow" + index
+                                width: sessionList.width
+                                implicitHeight: 48
+                                activeFocusOnTab: index === sessionList.current
+                                Keys.onUpPressed: sessionList.focusRow(index - 1)
+                                Keys.onDownPressed: sessionList.focusRow(index + 1)
+                                Accessible.role: Accessible.ListItem
+                                Accessible.name: modelData.title + ", " + modelData.subtitle
+                                                 + (modelData.current ? ", This device" : "")
+                                FocusRing { visible: sessionRow.activeFocus; radius: 12 }
+                                RowLayout {
+                                    anchors.fill: parent
+                                    spacing: 12
+                                    Tile {
+                                        glyph: sessionRow.modelData.current ? "phone_android" : "devices_other"
+                                        tint: sessionRow.modelData.current ? root.green : root.muted
+                                    }
+                                    ColumnLayout {
+                                        Layout.fillWidth: true
+                                        spacing: 2
+                                        RowTitle { text: sessionRow.modelData.title }
+                                        RowSubtitle { text: sessionRow.modelData.subtitle }
+                                    }
+                                    PillTag {
+                                        visible: sessionRow.modelData.current
+                                        label: "This device"
+                                        color: root.green
+                                    }
                                 }
                             }
                         }
@@ -551,68 +561,67 @@ Item {
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
                     }
-                    ListView {
+                    Column {
                         id: deviceList
                         objectName: "deviceList"
+                        readonly property int count: deviceRepeater.count
                         visible: settings.devicesReady && count > 0
                         Layout.fillWidth: true
-                        implicitHeight: contentHeight
-                        interactive: false
                         spacing: 10
-                        model: settings.deviceRows
-                        delegate: Item {
-                            id: deviceRow
-                            required property var modelData
-                            required property int index
-                            property alias removeButton: trash
-                            width: ListView.view.width
-                            implicitHeight: 48
-                            RowLayout {
-                                anchors.fill: parent
-                                spacing: 12
-                                Tile { glyph: deviceRow.modelData.icon; tint: root.indigo }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 2
-                                    RowTitle { text: deviceRow.modelData.title }
-                                    RowSubtitle { text: deviceRow.modelData.subtitle }
-                                }
-                                // Up and Down move between the rows' remove buttons.
-                                AbstractButton {
-                                    id: trash
-                                    objectName: "removeDevice" + deviceRow.index
-                                    implicitWidth: 40
-                                    implicitHeight: 40
-                                    padding: 0
-                                    focusPolicy: Qt.StrongFocus
-                                    Keys.onReturnPressed: clicked()
-                                    Keys.onEnterPressed: clicked()
-                                    Keys.onUpPressed: deviceList.focusRow(deviceRow.index - 1)
-                                    Keys.onDownPressed: deviceList.focusRow(deviceRow.index + 1)
-                                    Accessible.role: Accessible.Button
-                                    Accessible.name: "Remove " + (deviceRow.modelData.title || "device")
-                                                     + ", " + deviceRow.modelData.subtitle
-                                    onClicked: settings.revokeDevice(deviceRow.modelData.id)
-                                    background: Rectangle {
-                                        radius: 12
-                                        color: trash.down ? Qt.rgba(0x64 / 255, 0x74 / 255, 0x8B / 255, 0.18)
-                                                          : trash.hovered ? Qt.rgba(0x64 / 255, 0x74 / 255, 0x8B / 255, 0.10)
-                                                                          : "transparent"
-                                        FocusRing { visible: trash.visualFocus; radius: 14 }
-                                    }
-                                    contentItem: Item {
-                                        Icon { anchors.centerIn: parent; name: "delete_outline"; size: 22; color: root.muted }
-                                    }
-                                }
-                            }
-                        }
                         function focusRow(i) {
                             if (i < 0 || i >= count)
                                 return
-                            currentIndex = i
-                            const row = itemAtIndex(i)
-                            if (row)
-                                row.removeButton.forceActiveFocus(Qt.TabFocusReason)
+                            deviceRepeater.itemAt(i).removeButton.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                        Repeater {
+                            id: deviceRepeater
+                            model: settings.deviceRows
+                            delegate: Item {
+                                id: deviceRow
+                                required property var modelData
+                                required property int index
+                                property alias removeButton: trash
+                                width: deviceList.width
+                                implicitHeight: 48
+                                RowLayout {
+                                    anchors.fill: parent
+                                    spacing: 12
+                                    Tile { glyph: deviceRow.modelData.icon; tint: root.indigo }
+                                    ColumnLayout {
+                                        Layout.fillWidth: true
+                                        spacing: 2
+                                        RowTitle { text: deviceRow.modelData.title }
+                                        RowSubtitle { text: deviceRow.modelData.subtitle }
+                                    }
+                                    // Up and Down move between the rows' remove buttons.
+                                    AbstractButton {
+                                        id: trash
+                                        objectName: "removeDevice" + deviceRow.index
+                                        implicitWidth: 40
+                                        implicitHeight: 40
+                                        padding: 0
+                                        focusPolicy: Qt.StrongFocus
+                                        Keys.onReturnPressed: clicked()
+                                        Keys.onEnterPressed: clicked()
+                                        Keys.onUpPressed: deviceList.focusRow(deviceRow.index - 1)
+                                        Keys.onDownPressed: deviceList.focusRow(deviceRow.index + 1)
+                                        Accessible.role: Accessible.Button
+                                        Accessible.name: "Remove " + (deviceRow.modelData.title || "device")
+                                                         + ", " + deviceRow.modelData.subtitle
+                                        onClicked: settings.revokeDevice(deviceRow.modelData.id)
+                                        background: Rectangle {
+                                            radius: 12
+                                            color: trash.down ? Qt.rgba(0x64 / 255, 0x74 / 255, 0x8B / 255, 0.18)
+                                                              : trash.hovered ? Qt.rgba(0x64 / 255, 0x74 / 255, 0x8B / 255, 0.10)
+                                                                              : "transparent"
+                                            FocusRing { visible: trash.visualFocus; radius: 14 }
+                                        }
+                                        contentItem: Item {
+                                            Icon { anchors.centerIn: parent; name: "delete_outline"; size: 22; color: root.muted }
+                                        }
+                                    }
+                                }
+                            }
                         }
                     }
                 }

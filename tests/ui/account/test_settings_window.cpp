@@ -41,6 +41,7 @@ QString focusedName(QQuickWindow *window)
 
 struct Window
 {
+    WarningCatcher catcher;
     TestScope t;
     QQmlEngine engine;
     std::unique_ptr<QObject> root;
@@ -51,7 +52,8 @@ struct Window
         t.service.onJson("GET", "/notifications", QJsonObject{{"data", QJsonArray{}}});
         t.service.onJson("GET", "/sessions",
                          QJsonObject{{"data", QJsonArray{QJsonObject{{"name", "Orvinta desktop"}, {"current", true},
-                                                                     {"last_used_at", "2026-03-05T09:07:00Z"}}}}});
+                                                                     {"last_used_at", "2026-03-05T09:07:00Z"}},
+                                                         QJsonObject{{"name", "Phone"}}}}});
         t.service.onJson("GET", "/devices",
                          QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 7}, {"platform", "android"},
                                                                      {"last_seen_at", "2026-03-05T09:07:00Z"}},
@@ -71,6 +73,7 @@ struct Window
         return drive.settledOn(QStringLiteral("settingsScreen"))
                && spinUntil([&] { return item(QStringLiteral("removeDevice1")) != nullptr; });
     }
+    QString warnings() const { return catcher.warnings().join(QLatin1Char('\n')); }
     QQuickItem *item(const QString &name) const
     {
         return findItem(drive.page(), name);
@@ -119,6 +122,7 @@ private slots:
         w.drive.item(QStringLiteral("displayNameField"))->forceActiveFocus();
         QTest::keyClick(window, Qt::Key_Backtab);
         QCOMPARE(focusedName(window), QStringLiteral("Change profile photo"));
+        QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
     }
 
     void enterSavesOnce()
@@ -136,9 +140,30 @@ private slots:
         QTest::keyClick(window, Qt::Key_Return);
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(w.t.service.requestsTo("PUT", "/me/profile").size(), 1);
-        QCOMPARE(w.t.service.last().body, j("{'name':'Ada Obi Jr'}"));
+        QCOMPARE(w.t.service.requestsTo("PUT", "/me/profile").first().body, j("{'name':'Ada Obi Jr'}"));
         QTest::qWait(300);
         QCOMPARE(w.t.service.requestsTo("PUT", "/me/profile").size(), 1);
+        QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
+    }
+
+    void arrowsMoveThroughSessions()
+    {
+        Window w;
+        QVERIFY(w.open());
+        QQuickWindow *window = w.drive.window;
+        QQuickItem *first = w.item(QStringLiteral("sessionRow0"));
+        QVERIFY(first);
+        first->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(focusedName(window), QStringLiteral("Phone, never used"));
+        QTest::keyClick(window, Qt::Key_Down); // stays on the last row
+        QCOMPARE(focusedName(window), QStringLiteral("Phone, never used"));
+        // The list stays one Tab stop: Tab leaves it for the devices.
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(focusedName(window), QStringLiteral("Remove Android, last seen 3/5"));
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QCOMPARE(focusedName(window), QStringLiteral("Phone, never used"));
+        QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
     }
 
     void arrowsMoveThroughDevices()
@@ -157,6 +182,7 @@ private slots:
         QTest::keyClick(window, Qt::Key_Down);
         QTest::keyClick(window, Qt::Key_Space);
         QTRY_COMPARE(w.t.service.requestsTo("DELETE", "/devices/8").size(), 1);
+        QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
     }
 
     void escapeClosesTheDialog()
@@ -174,6 +200,7 @@ private slots:
         QTRY_COMPARE(w.t.scope->sheets()->openCount(), 0);
         QTest::qWait(250); // the dialog's exit
         QCOMPARE(w.t.service.requestsTo("POST", "/me/password").size(), 0);
+        QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
     }
 };
 
