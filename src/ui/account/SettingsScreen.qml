@@ -24,16 +24,16 @@ Item {
     StackView.onActivated: nameField.forceActiveFocus()
 
     // A heading and its card (20 px inside); `trailing` sits at the right end of the heading row.
-    component Section: ColumnLayout {
+    component Section: Column {
         id: section
         property string title
         property string glyph
         property alias trailing: trailingSlot.data
         default property alias body: inner.data
-        Layout.fillWidth: true
+        width: parent ? parent.width : 0
         spacing: 0
         RowLayout {
-            Layout.fillWidth: true
+            width: parent.width
             spacing: 8
             SectionHeader {
                 Layout.fillWidth: true
@@ -48,8 +48,10 @@ Item {
                 implicitHeight: childrenRect.height
             }
         }
+        // Plain positioners above the card's content: they follow the lists' heights as they arrive.
         SectionCard {
-            Layout.fillWidth: true
+            width: parent.width
+            height: inner.implicitHeight + 40
             padding: 20
             ColumnLayout {
                 id: inner
@@ -211,7 +213,7 @@ Item {
                 }
             }
 
-            ColumnLayout {
+            Column {
                 id: content
                 x: Math.max(20, (flick.width - width) / 2)
                 y: 18
