@@ -26,7 +26,8 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: Theme.inputFill
+        // Filled: on the white cards of the light theme the plain input fill would not show.
+        color: Theme.dark ? Theme.inputFill : "#EEF0F7"
         border.width: field.activeFocus ? 1.5 : 0
         border.color: "#6366F1"
     }
