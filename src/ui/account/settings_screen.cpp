@@ -202,7 +202,8 @@ bool SettingsScreenState::calendarConnected() const
 
 void SettingsScreenState::fetchLists()
 {
-    if (!m_scope)
+    // A page on its way out (signed out, moved on) asks for nothing more.
+    if (!shown() || !session()->signedIn())
         return;
     const quint64 generation = ++m_generation;
     detach(fetchSessions(generation));

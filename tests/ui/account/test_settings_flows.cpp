@@ -706,6 +706,11 @@ private slots:
         syncAwait(std::move(revoke));
         syncAwait(std::move(save));
         QVERIFY(p.snacks().isEmpty());
+        // Nor does it ask for the lists again.
+        const int sessions = p.gets("/sessions");
+        s.redraw();
+        QTest::qWait(30);
+        QCOMPARE(p.gets("/sessions"), sessions);
     }
 
     void dialogClosesWithItsPage()

@@ -47,7 +47,8 @@ struct Window
     std::unique_ptr<QObject> root;
     WindowDriver drive;
 
-    bool open(QJsonObject user = TestScope::defaultUser())
+    // Signed in on the dashboard, then to the page: by the router, or by the side rail's entry.
+    bool open(bool viaRail = false, QJsonObject user = TestScope::defaultUser())
     {
         t.service.onJson("GET", "/notifications", QJsonObject{{"data", QJsonArray{}}});
         t.service.onJson("GET", "/sessions",
@@ -69,7 +70,11 @@ struct Window
         drive.window->requestActivate();
         if (!QTest::qWaitForWindowActive(drive.window))
             return false;
-        t.scope->router()->go(QStringLiteral("/settings"));
+        if (!viaRail) {
+            t.scope->router()->go(QStringLiteral("/settings"));
+        } else if (!drive.settledOn(QStringLiteral("dashboardScreen")) || !drive.click(QStringLiteral("railAccount"))) {
+            return false;
+        }
         return drive.settledOn(QStringLiteral("settingsScreen"))
                && spinUntil([&] { return item(QStringLiteral("removeDevice1")) != nullptr; });
     }
@@ -122,6 +127,17 @@ private slots:
         w.drive.item(QStringLiteral("displayNameField"))->forceActiveFocus();
         QTest::keyClick(window, Qt::Key_Backtab);
         QCOMPARE(focusedName(window), QStringLiteral("Change profile photo"));
+        QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
+    }
+
+    void reachedFromTheRail()
+    {
+        Window w;
+        QVERIFY(w.open(true));
+        QCOMPARE(w.t.scope->router()->path(), QStringLiteral("/settings"));
+        QCOMPARE(w.t.scope->router()->depth(), 1);
+        QTRY_COMPARE(w.drive.window->activeFocusItem() ? w.drive.window->activeFocusItem()->objectName() : QString(),
+                     QStringLiteral("displayNameField"));
         QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
     }
 
