@@ -322,13 +322,15 @@ private slots:
         auto *d = dialogs.last<SettingsTwoFactorDialogState>();
         QVERIFY(d);
         QCOMPARE(d->secret(), QString());
-        // An empty code is sent as it is; a failed re-read after the accepted code still reads "Invalid code".
+        // An empty code is sent as it is. The server accepted it: a failed re-read of the user
+        // afterwards does not turn that into "Invalid code" (the session operation keeps the success).
         p.t.service.onJson("POST", "/auth/2fa/confirm", QJsonObject{});
         p.t.service.onJson("GET", "/me", QJsonObject{}, 500);
         syncAwait(d->verifyAsync());
         QCOMPARE(p.t.service.requestsTo("POST", "/auth/2fa/confirm").first().body, j("{'code':''}"));
-        d->close();
+        QCOMPARE(p.gets("/me"), 1);
         syncAwait(std::move(flow));
+        QCOMPARE(p.snacks(), QStringList{QStringLiteral("Two-factor authentication enabled.")});
     }
 
     void twoFactorEnableFails_data()
