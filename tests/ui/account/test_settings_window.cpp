@@ -201,6 +201,38 @@ private slots:
         QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
     }
 
+    // A tap outside closes the password dialog, not the authenticator set-up; Escape closes that one.
+    void tapOutside()
+    {
+        Window w;
+        w.t.service.onJson("POST", "/auth/2fa/enable", QJsonObject{{"secret", "JBSWY3DPEHPK3PXP"}});
+        QVERIFY(w.open());
+        QQuickWindow *window = w.drive.window;
+        Sheets *sheets = w.t.scope->sheets();
+        const QPoint outside(window->width() - 10, window->height() - 10);
+
+        QVERIFY(w.drive.click(QStringLiteral("passwordButton")));
+        QTRY_COMPARE(sheets->openCount(), 1);
+        QTest::qWait(300);
+        QTest::mouseClick(window, Qt::LeftButton, {}, outside);
+        QTRY_COMPARE(sheets->openCount(), 0);
+        QTest::qWait(250);
+
+        QVERIFY(w.drive.click(QStringLiteral("enable2faButton")));
+        QTRY_COMPARE(sheets->openCount(), 1);
+        QTRY_COMPARE(window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString(),
+                     QStringLiteral("twoFactorCode"));
+        QTest::qWait(300);
+        QTest::mouseClick(window, Qt::LeftButton, {}, outside);
+        QTest::qWait(200);
+        QCOMPARE(sheets->openCount(), 1);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(sheets->openCount(), 0);
+        QTest::qWait(250);
+        QCOMPARE(w.t.service.requestsTo("POST", "/auth/2fa/confirm").size(), 0);
+        QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
+    }
+
     void escapeClosesTheDialog()
     {
         Window w;
