@@ -63,7 +63,8 @@ ApplicationWindow {
         }
     }
 
-    // Floating snack message: 4 seconds, rounded 14.
+    // Floating snack message: 4 seconds, rounded 14. It stands in the overlay above every drawer,
+    // sheet and dialog and their dimming.
     Connections {
         target: Feedback
         function onSnackRequested(text) {
@@ -75,7 +76,8 @@ ApplicationWindow {
     Rectangle {
         id: snack
         objectName: "snack"
-        z: 100
+        parent: Overlay.overlay
+        z: 1000
         opacity: 0
         visible: opacity > 0
         radius: Theme.snackRadius

@@ -2,15 +2,46 @@ import QtQuick
 import QtQuick.Controls
 import Orvinta
 
-// Stands in for a route whose screen is not built yet.
+// Stands in for a route whose screen is not built yet: its name inside the frame, so the rail,
+// the bar and the menu still lead on; Escape or Alt+Left goes back. The router's own error page
+// (a location it does not know) stands alone, with its way to the dashboard.
 Page {
     id: root
+    objectName: "placeholderScreen"
     property string screenName
     property string errorText
+    readonly property bool framed: errorText === "" && Session.signedIn
     background: Rectangle { color: Theme.pageBackground }
+
+    function back() {
+        if (Nav.canPop())
+            Nav.pop()
+        else
+            Nav.go("/dashboard")
+    }
+    Shortcut {
+        enabled: root.framed && root.StackView.status === StackView.Active
+        sequences: [StandardKey.Back, "Escape", "Alt+Left"]
+        onActivated: root.back()
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.framed
+        sourceComponent: AppShell {
+            title: root.screenName
+            Label {
+                anchors.centerIn: parent
+                text: root.screenName
+                color: "#64748B"
+                font.pixelSize: 16
+            }
+        }
+    }
 
     Column {
         anchors.centerIn: parent
+        visible: !root.framed
         spacing: 8
         Label {
             anchors.horizontalCenter: parent.horizontalCenter

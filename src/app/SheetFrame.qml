@@ -21,11 +21,14 @@ Popup {
     closePolicy: loader.item && loader.item.closeOnPressOutside === false
                  ? Popup.CloseOnEscape : Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: bottom ? Math.min(parent ? parent.width : 600, 720) : Math.min((parent ? parent.width : 600) - 48, 480)
-    height: Math.min(loader.implicitHeight, (parent ? parent.height : 800) * (bottom ? 0.9 : 0.85))
+    // A sheet may declare its own `maxHeightRatio` (share of the window); else 90 %, dialogs 85 %.
+    // Taken once it has loaded: a binding through the loaded item would loop through its size.
+    property real maxHeightRatio: bottom ? 0.9 : 0.85
+    height: Math.min(loader.implicitHeight, (parent ? parent.height : 800) * maxHeightRatio)
     x: ((parent ? parent.width : width) - width) / 2
     y: bottom ? (parent ? parent.height : height) - height : ((parent ? parent.height : height) - height) / 2
 
-    Overlay.modal: Rectangle { color: "#73000000" }
+    Overlay.modal: Scrim {}
 
     enter: Transition {
         NumberAnimation { property: frame.bottom ? "y" : "opacity"; from: frame.bottom ? (frame.parent ? frame.parent.height : 800) : 0
@@ -36,7 +39,11 @@ Popup {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
     }
 
+    // A sheet being dragged down (its `dragOffset`) takes its card along.
+    property real dragOffset: 0
+
     background: Rectangle {
+        transform: Translate { y: frame.dragOffset }
         color: Theme.card
         radius: frame.bottom ? 28 : 24
         // Square off the bottom corners of a bottom sheet.
@@ -53,7 +60,14 @@ Popup {
     contentItem: Loader {
         id: loader
         focus: true
+        transform: Translate { y: frame.dragOffset }
         Component.onCompleted: setSource(frame.source, frame.props)
+        onLoaded: {
+            if (item.maxHeightRatio !== undefined)
+                frame.maxHeightRatio = item.maxHeightRatio
+            if (item.dragOffset !== undefined)
+                frame.dragOffset = Qt.binding(() => loader.item ? loader.item.dragOffset : 0)
+        }
     }
 
     Connections {

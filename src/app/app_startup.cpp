@@ -1,4 +1,5 @@
 #include "app/app_startup.h"
+#include "app/render_backend.h"
 
 #include "core/theme/app_theme.h"
 
@@ -7,6 +8,7 @@
 #include <QLocale>
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QTimer>
 
 namespace startup {
 
@@ -15,9 +17,12 @@ void prepareApplication()
     QGuiApplication::setApplicationName(QStringLiteral("Orvinta"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvinta"));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvinta"));
+    chooseRenderBackend();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    AppTheme::loadFonts();
+    AppTheme::loadScreenFonts();
+    // The rest of the family is not on any screen; registered when start-up is long over.
+    QTimer::singleShot(3000, [] { AppTheme::loadRemainingFonts(); });
     // Every text, also plain Text items and windows outside the root view, in the brand family.
     QFont font = QGuiApplication::font();
     font.setFamily(AppTheme::kFontFamily);

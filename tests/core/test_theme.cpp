@@ -53,6 +53,13 @@ class ThemeTest : public QObject
 private slots:
     void initTestCase() { QCOMPARE(AppTheme::loadFonts(), 14); }
 
+    // Start-up registers the five upright weights the screens use; the other nine follow.
+    void fontsSplitForStartUp()
+    {
+        QCOMPARE(AppTheme::loadScreenFonts(), 5);
+        QCOMPARE(AppTheme::loadRemainingFonts(), 9);
+    }
+
     void tableValues_data()
     {
         QTest::addColumn<QString>("field");

@@ -188,14 +188,18 @@ private slots:
         // Drag the handle up: the sheet grows, but never past 94 % (the frame may cap it lower).
         const QPointF grip = sheet->mapToScene(QPointF(sheet->width() / 2, 20));
         QTest::mousePress(window, Qt::LeftButton, {}, grip.toPoint());
-        for (int dy = 10; dy <= 400; dy += 10)
+        for (int dy = 10; dy <= 150; dy += 10)
             QTest::mouseMove(window, (grip - QPointF(0, dy)).toPoint(), 5);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, (grip - QPointF(0, 400)).toPoint());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, (grip - QPointF(0, 150)).toPoint());
         QCOMPARE(sheet->property("extent").toReal(), 0.94);
-        // And down: never below half the window.
+        // And down: never below half the window (a little past it does not close the sheet).
         const QPointF grip2 = sheet->mapToScene(QPointF(sheet->width() / 2, 20));
         QTest::mousePress(window, Qt::LeftButton, {}, grip2.toPoint());
-        const int room = int(window->height() - grip2.y()) - 2;
+        // The same drag first scrolls the list back to its top, then shrinks the sheet.
+        qreal scrolled = 0;
+        for (QQuickItem *list : findAll(sheet, QStringLiteral("ListView")))
+            scrolled += list->property("contentY").toReal() - list->property("originY").toReal();
+        const int room = int((0.94 - 0.5) * window->height() + scrolled) + 30;
         for (int dy = 10; dy <= room; dy += 10)
             QTest::mouseMove(window, (grip2 + QPointF(0, dy)).toPoint(), 5);
         QTest::mouseRelease(window, Qt::LeftButton, {}, (grip2 + QPointF(0, room)).toPoint());

@@ -194,8 +194,20 @@ int main(int argc, char *argv[])
         if (args.isSet(QStringLiteral("only")) && item.name != args.value(QStringLiteral("only")))
             continue;
         const int wait = item.options.value(QStringLiteral("wait"), 900).toInt();
+        QList<QSize> itemSizes;
+        for (const QString &s : item.options.value(QStringLiteral("sizes")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QStringList wh = s.split(QLatin1Char('x'));
+            if (wh.size() == 2)
+                itemSizes << QSize(wh[0].toInt(), wh[1].toInt());
+        }
+        if (itemSizes.isEmpty())
+            itemSizes = sizes;
+        // A signed-out route is drawn without the session, which comes back afterwards.
+        const bool signedOut = item.options.value(QStringLiteral("signedout")).toBool();
+        const auto token = scope.session()->state().token();
+        const auto user = scope.session()->state().user();
         for (const auto &[modeName, mode] : modes) {
-            for (const QSize &size : sizes) {
+            for (const QSize &size : itemSizes) {
                 scope.themeMode()->setMode(mode);
                 QQuickWindow *window = appWindow;
                 std::unique_ptr<QQuickWindow> own;
@@ -222,6 +234,8 @@ int main(int argc, char *argv[])
                     settle(300);
                     openIn(window, item.options.value(QStringLiteral("open")).toString());
                 } else if (item.kind == QLatin1String("route")) {
+                    if (signedOut)
+                        scope.session()->_setSession(std::nullopt, std::nullopt);
                     scope.router()->go(item.target);
                     appWindow->show();
                     settle(300);
@@ -250,6 +264,8 @@ int main(int argc, char *argv[])
                 else
                     qWarning("could not save %s", qPrintable(file));
                 scope.sheets()->closeAll();
+                if (signedOut)
+                    scope.session()->_setSession(token, user);
                 if (own)
                     own->hide();
                 object.reset();

@@ -142,3 +142,15 @@ QString plainCount(const QJsonValue &value)
 }
 
 } // namespace fmt
+
+namespace fmt {
+QString movementAmount(const QJsonObject &r)
+{
+    const bool credit = r.value(QStringLiteral("direction")) == QJsonValue(QStringLiteral("credit"));
+    const QString sign = credit ? QStringLiteral("+") : QStringLiteral("-");
+    const QJsonValue amount = r.value(QStringLiteral("amount"));
+    if (r.value(QStringLiteral("sub")) == QJsonValue(QStringLiteral("cash")))
+        return sign + QLatin1Char(' ') + dollarsOf(amount);
+    return sign + (amount.isDouble() ? plainCount(amount) : QStringLiteral("0"));
+}
+} // namespace fmt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <optional>
@@ -43,4 +44,10 @@ namespace fmt {
 QString dollarsOf(const QJsonValue &minor);
 // A count as the server sent it, in its plain text form; a missing value is 0.
 QString plainCount(const QJsonValue &value);
+} // namespace fmt
+
+namespace fmt {
+// A wallet movement's amount: "+" for a credit, else "-"; cash as " $" and two decimals
+// (+ $12.50), any other balance as the plain count (-3).
+QString movementAmount(const QJsonObject &record);
 } // namespace fmt

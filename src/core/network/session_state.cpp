@@ -82,3 +82,9 @@ std::optional<QJsonObject> SessionState::object(const QString &key) const
         return std::nullopt;
     return v.toObject();
 }
+
+QJsonObject SessionState::balances() const
+{
+    const QJsonValue balances = wallet().value_or(QJsonObject{}).value(QStringLiteral("balances"));
+    return balances.isObject() ? balances.toObject() : QJsonObject{};
+}

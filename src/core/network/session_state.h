@@ -31,6 +31,8 @@ public:
     std::optional<QString> avatarUrl() const;
     std::optional<QJsonObject> wallet() const { return object(QStringLiteral("wallet")); }
     std::optional<QJsonObject> plan() const { return object(QStringLiteral("plan")); }
+    // The wallet's `balances`; an empty object when the wallet or its balances are absent.
+    QJsonObject balances() const;
 
     // An amount in minor units: "$1.23" in USD, else the symbol and the converted amount rounded up.
     QString money(qint64 minor) const;

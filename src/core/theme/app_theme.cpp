@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFontDatabase>
 #include <QResource>
 
@@ -24,22 +25,54 @@ AppThemeData AppTheme::_base(bool dark)
     return t;
 }
 
-int AppTheme::loadFonts()
+namespace {
+// Registers the shipped font files that `wanted` accepts, once each; returns how many of those
+// are registered now.
+int registerFonts(bool (*wanted)(const QString &fileName))
 {
-    int loaded = 0;
+    static QSet<QString> registered;
+    int count = 0;
     const QDir dir(QStringLiteral(":/fonts"));
     for (const QString &name : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
-        // Registering the resource's own bytes takes a third of the time of registering by file
-        // name (measured: about 3 ms against 10 ms for the 14 files). Compiled-in resources live
-        // as long as the process, so the bytes need no copy.
-        const QResource res(dir.filePath(name));
-        const QByteArray data = res.compressionAlgorithm() == QResource::NoCompression
-            ? QByteArray::fromRawData(reinterpret_cast<const char *>(res.data()), res.size())
-            : res.uncompressedData();
-        if (QFontDatabase::addApplicationFontFromData(data) >= 0)
-            ++loaded;
+        if (!wanted(name))
+            continue;
+        if (!registered.contains(name)) {
+            // Registering the resource's own bytes takes a third of the time of registering by file
+            // name. Compiled-in resources live as long as the process, so the bytes need no copy.
+            const QResource res(dir.filePath(name));
+            const QByteArray data = res.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(res.data()), res.size())
+                : res.uncompressedData();
+            if (QFontDatabase::addApplicationFontFromData(data) >= 0)
+                registered.insert(name);
+        }
+        if (registered.contains(name))
+            ++count;
     }
-    return loaded;
+    return count;
+}
+
+// The screens use the upright weights 400 to 800 only.
+bool screenFont(const QString &name)
+{
+    return !name.contains(QLatin1String("Italic")) && !name.contains(QLatin1String("_200"))
+        && !name.contains(QLatin1String("_300"));
+}
+} // namespace
+
+int AppTheme::loadFonts()
+{
+    return registerFonts([](const QString &) { return true; });
+}
+
+int AppTheme::loadScreenFonts()
+{
+    return registerFonts(screenFont);
+}
+
+int AppTheme::loadRemainingFonts()
+{
+    return registerFonts([](const QString &name) { return !screenFont(name); });
 }
 
 QList<Shadow> softShadow(const AppThemeData &theme, qreal blurRadius, qreal dy)

@@ -50,6 +50,10 @@ public:
 
     // Registers the shipped Plus Jakarta Sans files; returns how many loaded.
     static int loadFonts();
+    // The weights the screens draw with (upright 400 to 800), for start-up; the other files of the
+    // family (200, 300 and the italics) can follow once the first frame is out.
+    static int loadScreenFonts();
+    static int loadRemainingFonts();
 };
 
 // The one soft card shadow, in the colour of the given theme.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/theme/app_theme.h"
 
 #include <QColor>
@@ -67,22 +69,22 @@ public:
     bool dark() const { return m_mode->dark(); }
     qreal darkness() const { return m_darkness; }
     QString fontFamily() const { return m_light.fontFamily; }
-    QColor primary() const { return mix(m_light.scheme.primary, m_dark.scheme.primary); }
-    QColor secondary() const { return mix(m_light.scheme.secondary, m_dark.scheme.secondary); }
-    QColor onPrimary() const { return mix(m_light.scheme.onPrimary, m_dark.scheme.onPrimary); }
-    QColor surface() const { return mix(m_light.scheme.surface, m_dark.scheme.surface); }
-    QColor onSurface() const { return mix(m_light.scheme.onSurface, m_dark.scheme.onSurface); }
-    QColor onSurfaceVariant() const { return mix(m_light.scheme.onSurfaceVariant, m_dark.scheme.onSurfaceVariant); }
-    QColor outline() const { return mix(m_light.scheme.outline, m_dark.scheme.outline); }
-    QColor errorColor() const { return mix(m_light.scheme.error, m_dark.scheme.error); }
-    QColor pageBackground() const { return mix(m_light.pageBackground, m_dark.pageBackground); }
-    QColor text() const { return mix(m_light.text, m_dark.text); }
-    QColor card() const { return mix(m_light.card, m_dark.card); }
-    QColor line() const { return mix(m_light.line, m_dark.line); }
-    QColor inputFill() const { return mix(m_light.inputFill, m_dark.inputFill); }
-    QColor inputLabel() const { return mix(m_light.inputLabel, m_dark.inputLabel); }
-    QColor inputPrefixIcon() const { return mix(m_light.inputPrefixIcon, m_dark.inputPrefixIcon); }
-    QColor softShadow() const { return mix(m_light.softShadow, m_dark.softShadow); }
+    QColor primary() const { return mixScheme(&ColorScheme::primary); }
+    QColor secondary() const { return mixScheme(&ColorScheme::secondary); }
+    QColor onPrimary() const { return mixScheme(&ColorScheme::onPrimary); }
+    QColor surface() const { return mixScheme(&ColorScheme::surface); }
+    QColor onSurface() const { return mixScheme(&ColorScheme::onSurface); }
+    QColor onSurfaceVariant() const { return mixScheme(&ColorScheme::onSurfaceVariant); }
+    QColor outline() const { return mixScheme(&ColorScheme::outline); }
+    QColor errorColor() const { return mixScheme(&ColorScheme::error); }
+    QColor pageBackground() const { return mix(&AppThemeData::pageBackground); }
+    QColor text() const { return mix(&AppThemeData::text); }
+    QColor card() const { return mix(&AppThemeData::card); }
+    QColor line() const { return mix(&AppThemeData::line); }
+    QColor inputFill() const { return mix(&AppThemeData::inputFill); }
+    QColor inputLabel() const { return mix(&AppThemeData::inputLabel); }
+    QColor inputPrefixIcon() const { return mix(&AppThemeData::inputPrefixIcon); }
+    QColor softShadow() const { return mix(&AppThemeData::softShadow); }
     int cardRadius() const { return m_light.cardRadius; }
     int inputRadius() const { return m_light.inputRadius; }
     QColor inputFocusedLine() const { return m_light.inputFocusedLine; }
@@ -91,7 +93,7 @@ public:
     int snackRadius() const { return m_light.snackRadius; }
 
     // The settled theme of the current mode.
-    const AppThemeData &current() const { return dark() ? m_dark : m_light; }
+    const AppThemeData &current() const { return dark() ? darkData() : m_light; }
 
     // Interpolates in premultiplied-free RGBA; t = 0 light, 1 dark.
     static QColor lerp(const QColor &a, const QColor &b, qreal t);
@@ -100,11 +102,25 @@ signals:
     void changed();
 
 private:
-    QColor mix(const QColor &light, const QColor &dark) const { return lerp(light, dark, m_darkness); }
+    // The dark theme is generated only once something is drawn in it (most runs stay light).
+    const AppThemeData &darkData() const
+    {
+        if (!m_dark)
+            m_dark = AppTheme::dark();
+        return *m_dark;
+    }
+    QColor mix(QColor AppThemeData::*field) const
+    {
+        return m_darkness <= 0 ? m_light.*field : lerp(m_light.*field, darkData().*field, m_darkness);
+    }
+    QColor mixScheme(QColor ColorScheme::*field) const
+    {
+        return m_darkness <= 0 ? m_light.scheme.*field : lerp(m_light.scheme.*field, darkData().scheme.*field, m_darkness);
+    }
 
     ThemeModeState *m_mode;
     AppThemeData m_light = AppTheme::light();
-    AppThemeData m_dark = AppTheme::dark();
+    mutable std::optional<AppThemeData> m_dark;
     qreal m_darkness = 0;
     QVariantAnimation m_animation;
 };

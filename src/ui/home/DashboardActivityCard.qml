@@ -10,6 +10,10 @@ SectionCard {
     property var rows: []
     signal seeAll()
     padding: 18
+    // The rows enter once, when the list is first shown; a re-fetch shows its rows at rest.
+    property bool entered: false
+    onPhaseChanged: if (phase === "list" && !entered) Qt.callLater(() => root.entered = true)
+    Component.onCompleted: if (phase === "list") Qt.callLater(() => root.entered = true)
 
     ColumnLayout {
         width: parent.width
@@ -78,14 +82,15 @@ SectionCard {
                 Accessible.name: modelData.label + ", " + modelData.date + ", " + modelData.amount
 
                 // Entrance: each row fades in and slides in, 60 ms after the one before.
-                transform: Translate { id: shift; x: row.width * 0.06 }
-                SequentialAnimation {
-                    running: true
-                    PauseAnimation { duration: 60 * row.index }
-                    ParallelAnimation {
-                        NumberAnimation { target: row; property: "opacity"; to: 1; duration: 320; easing.type: Easing.OutCubic }
-                        NumberAnimation { target: shift; property: "x"; to: 0; duration: 320; easing.type: Easing.OutCubic }
-                    }
+                transform: Translate { id: shift }
+                Component.onCompleted: root.entered ? entrance.settle() : entrance.start()
+                Entrance {
+                    id: entrance
+                    target: row
+                    shift: shift
+                    delay: 60 * row.index
+                    duration: 320
+                    distance: row.width * 0.06
                 }
 
                 RowLayout {

@@ -25,7 +25,9 @@ Item {
         id: card
         property var feature: ({})
         readonly property color tint: feature.color || "#6366F1"
-        implicitHeight: 84
+        // On a narrow window the icon stands above the texts, so the title keeps its width.
+        readonly property bool narrow: width < 230
+        implicitHeight: narrow ? contentItem.implicitHeight + 28 : 84
         padding: 0
         focusPolicy: Qt.StrongFocus
         Keys.onReturnPressed: clicked()
@@ -41,16 +43,21 @@ Item {
             }
             FocusRing { visible: card.visualFocus; radius: Theme.cardRadius }
         }
-        contentItem: RowLayout {
-            spacing: 12
+        contentItem: GridLayout {
+            columns: card.narrow ? 1 : 3
+            columnSpacing: 12
+            rowSpacing: 8
             Rectangle {
                 Layout.leftMargin: 14
+                Layout.topMargin: card.narrow ? 14 : 0
                 width: 46; height: 46; radius: 14
                 color: Qt.rgba(card.tint.r, card.tint.g, card.tint.b, 0.14)
                 Icon { anchors.centerIn: parent; name: card.feature.icon || "campaign"; size: 24; color: card.tint }
             }
             ColumnLayout {
                 Layout.fillWidth: true
+                Layout.leftMargin: card.narrow ? 14 : 0
+                Layout.rightMargin: card.narrow ? 14 : 0
                 spacing: 2
                 Label {
                     Layout.fillWidth: true
@@ -72,6 +79,7 @@ Item {
                 }
             }
             Rectangle {
+                visible: !card.narrow
                 Layout.rightMargin: 14
                 width: 26; height: 26; radius: 13
                 color: Qt.rgba(card.tint.r, card.tint.g, card.tint.b, 0.12)

@@ -35,13 +35,7 @@ QVariantList balanceItems(const QJsonObject &b)
 
 QJsonObject balancesOf(const std::optional<QJsonObject> &user)
 {
-    if (!user)
-        return {};
-    const QJsonValue wallet = user->value(QStringLiteral("wallet"));
-    if (!wallet.isObject())
-        return {};
-    const QJsonValue balances = wallet.toObject().value(QStringLiteral("balances"));
-    return balances.isObject() ? balances.toObject() : QJsonObject{};
+    return SessionState(std::nullopt, user).balances();
 }
 
 QString planName(const std::optional<QJsonObject> &plan)
@@ -110,12 +104,7 @@ QVariantList statistics(const std::optional<QJsonObject> &stats)
 
 QString activityAmount(const QJsonObject &r)
 {
-    const bool credit = r.value(QStringLiteral("direction")) == QJsonValue(QStringLiteral("credit"));
-    const QString sign = credit ? QStringLiteral("+") : QStringLiteral("-");
-    const QJsonValue amount = r.value(QStringLiteral("amount"));
-    if (r.value(QStringLiteral("sub")) == QJsonValue(QStringLiteral("cash")))
-        return sign + QLatin1Char(' ') + fmt::dollarsOf(amount);
-    return sign + (amount.isDouble() ? fmt::plainCount(amount) : QStringLiteral("0"));
+    return fmt::movementAmount(r);
 }
 
 QString longDate(const QJsonValue &at)
@@ -156,67 +145,6 @@ QVariantMap activityRow(const QJsonObject &r)
 }
 
 } // namespace dashboard
-
-// ---- BalanceCarousel
-
-namespace {
-int s_defaultInterval = 0;
-} // namespace
-
-void BalanceCarousel::setDefaultInterval(int ms)
-{
-    s_defaultInterval = ms;
-}
-
-BalanceCarousel::BalanceCarousel(QObject *parent) : QObject(parent)
-{
-    m_timer.setInterval(s_defaultInterval > 0 ? s_defaultInterval : kIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &BalanceCarousel::tick);
-    // Never paused: a swipe only moves the page the next tick starts from.
-    m_timer.start();
-}
-
-void BalanceCarousel::setCount(int count)
-{
-    count = qMax(1, count);
-    if (count == m_count)
-        return;
-    m_count = count;
-    emit countChanged();
-    if (m_page >= m_count)
-        settle(m_count - 1);
-}
-
-void BalanceCarousel::setInterval(int ms)
-{
-    if (ms <= 0 || ms == m_timer.interval())
-        return;
-    m_timer.start(ms);
-    emit intervalChanged();
-}
-
-void BalanceCarousel::setAttached(bool attached)
-{
-    if (attached == m_attached)
-        return;
-    m_attached = attached;
-    emit attachedChanged();
-}
-
-void BalanceCarousel::settle(int page)
-{
-    if (page < 0 || page >= m_count || page == m_page)
-        return;
-    m_page = page;
-    emit pageChanged();
-}
-
-void BalanceCarousel::tick()
-{
-    if (!m_attached)
-        return;
-    emit advanceRequested((m_page + 1) % m_count);
-}
 
 // ---- DashboardScreen
 

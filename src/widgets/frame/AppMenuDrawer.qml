@@ -17,6 +17,7 @@ Drawer {
     ShellController { id: ctl }
 
     background: Rectangle { color: Theme.card }
+    Overlay.modal: Scrim {}
 
     function goTo(route) {
         drawer.close()

@@ -12,6 +12,8 @@ Item {
 
     implicitWidth: 400
     implicitHeight: 76
+    // Five equal slots, whatever their content asks for.
+    readonly property real slotWidth: width / 5
 
     ShellController { id: ctl }
 
@@ -36,7 +38,7 @@ Item {
         property string route
         property bool lit: false
         property bool menu: false
-        Layout.fillWidth: true
+        Layout.preferredWidth: bar.slotWidth
         Layout.fillHeight: true
         focusPolicy: Qt.StrongFocus
         text: label
@@ -99,8 +101,11 @@ Item {
         Tab { objectName: "bar_Contacts"; label: "Contacts"; iconName: "contacts"; route: "/contacts"; lit: bar.selected === 3 }
 
         Item {
-            Layout.fillWidth: true
+            objectName: "barNewSlot"
+            Layout.preferredWidth: bar.slotWidth
             Layout.fillHeight: true
+            // Above its neighbours, so the whole circle takes the click.
+            z: 1
             AbstractButton {
                 id: fab
                 objectName: "barNew"

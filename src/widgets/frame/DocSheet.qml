@@ -12,9 +12,11 @@ Item {
     signal done(var result)
 
     readonly property real windowHeight: Window.height > 0 ? Window.height : 800
-    property real fraction: 0.7
+    readonly property alias fraction: drag.fraction
+    readonly property real maxHeightRatio: drag.maximum
     implicitWidth: 640
     implicitHeight: windowHeight * fraction
+    readonly property real dragOffset: drag.pull
 
     ColumnLayout {
         anchors.fill: parent
@@ -30,21 +32,15 @@ Item {
                 radius: 2
                 color: Theme.line
             }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.SizeVerCursor
-                property real startY: 0
-                property real startFraction: 0
-                property bool closing: false
-                onPressed: (mouse) => { startY = mapToGlobal(mouse.x, mouse.y).y; startFraction = root.fraction; closing = false }
-                onPositionChanged: (mouse) => {
-                    const dy = mapToGlobal(mouse.x, mouse.y).y - startY
-                    const wanted = startFraction - dy / root.windowHeight
-                    closing = wanted < 0.5 - 0.06
-                    root.fraction = Math.max(0.5, Math.min(0.92, wanted))
-                }
-                onReleased: if (closing) root.done(undefined)
+            SheetDrag {
+                id: drag
+                target: parent
+                fraction: 0.7
+                minimum: 0.5
+                maximum: 0.92
+                onCloseRequested: root.done(undefined)
             }
+            HoverHandler { cursorShape: Qt.SizeVerCursor }
         }
         RowLayout {
             Layout.fillWidth: true

@@ -10,9 +10,21 @@ Item {
     signal done(var result)
 
     readonly property real windowHeight: Window.height > 0 ? Window.height : 800
-    property real fraction: 0.6
+    readonly property alias fraction: drag.fraction
+    readonly property real maxHeightRatio: drag.maximum
     implicitWidth: 560
     implicitHeight: Math.round(windowHeight * fraction)
+    readonly property real dragOffset: drag.pull
+
+    // A drag anywhere moves the sheet between 40 % and 92 %; the list scrolls with it.
+    SheetDrag {
+        id: drag
+        fraction: 0.6
+        minimum: 0.4
+        maximum: 0.92
+        scroller: list
+        onCloseRequested: root.done(undefined)
+    }
 
     NotificationsSheetModel { id: sheet }
 
@@ -35,20 +47,7 @@ Item {
                 radius: 3
                 color: Theme.line
             }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.SizeVerCursor
-                property real startY: 0
-                property real startFraction: 0.6
-                onPressed: (mouse) => { startY = mapToGlobal(mouse.x, mouse.y).y; startFraction = root.fraction }
-                onPositionChanged: (mouse) => {
-                    const dy = mapToGlobal(mouse.x, mouse.y).y - startY
-                    root.fraction = Math.max(0.4, Math.min(0.92, startFraction - dy / root.windowHeight))
-                    // Pulled well past the smallest height: close.
-                    if (startFraction - dy / root.windowHeight < 0.3)
-                        root.done(undefined)
-                }
-            }
+            HoverHandler { cursorShape: Qt.SizeVerCursor }
         }
 
         Label {
@@ -103,6 +102,7 @@ Item {
                 property int keptIndex: 0
                 onModelChanged: Qt.callLater(() => { if (count > 0) currentIndex = Math.min(keptIndex, count - 1) })
                 ScrollBar.vertical: ScrollBar {}
+                WheelScroll { scroller: list }
 
                 delegate: AbstractButton {
                     id: tile

@@ -18,6 +18,7 @@ Drawer {
     ShellController { id: ctl }
 
     background: Rectangle { color: Theme.card }
+    Overlay.modal: Scrim {}
 
     contentItem: Flickable {
         id: flick

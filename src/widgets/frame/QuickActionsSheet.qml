@@ -13,6 +13,33 @@ Item {
 
     ShellController { id: ctl }
 
+    // Dragged down, the sheet follows the pointer; let go past half its height, it closes.
+    property real dragOffset: 0
+    DragHandler {
+        id: drag
+        target: null
+        xAxis.enabled: false
+        // Scene positions: the sheet moves under the pointer.
+        property real startY: 0
+        onCentroidChanged: if (active) root.dragOffset = Math.max(0, centroid.scenePosition.y - startY)
+        onActiveChanged: {
+            if (active) {
+                startY = centroid.scenePosition.y
+                return
+            }
+            if (root.dragOffset > root.height * 0.5)
+                root.done(undefined)
+            else
+                settle.restart()
+        }
+    }
+    NumberAnimation { id: settle; target: root; property: "dragOffset"; to: 0; duration: 200; easing.type: Easing.OutCubic }
+
+    // Rows play their entrance when the sheet opens; rows that come later (a change of add-ons
+    // while it is open) stand at once.
+    property bool entered: false
+    Component.onCompleted: Qt.callLater(() => root.entered = true)
+
     ColumnLayout {
         id: column
         x: 20
@@ -64,8 +91,9 @@ Item {
                 Accessible.description: modelData.subtitle
                 opacity: 0
                 transform: Translate { id: shift }
+                Component.onCompleted: root.entered ? entrance.settle() : entrance.start()
                 Entrance {
-                    running: true
+                    id: entrance
                     target: tile
                     shift: shift
                     delay: tile.index * 60

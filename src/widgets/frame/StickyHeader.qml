@@ -21,6 +21,8 @@ Item {
     implicitWidth: 360
     implicitHeight: 72
     z: 2
+    // On a narrow window the pills keep only their icon, so the greeting or title still reads.
+    readonly property bool compact: width < 600
 
     // A pill: an icon and a label on a tint (Add-ons) or on the brand gradient (Upgrade).
     component Pill: AbstractButton {
@@ -32,7 +34,7 @@ Item {
         property bool onGradient: false
 
         implicitHeight: 36
-        implicitWidth: row.implicitWidth + 24
+        implicitWidth: root.compact ? 36 : row.implicitWidth + 24
         padding: 0
         focusPolicy: Qt.StrongFocus
         Keys.onReturnPressed: clicked()
@@ -66,6 +68,7 @@ Item {
                        color: pill.onGradient ? "white" : pill.tint }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
+                    visible: !root.compact
                     text: pill.label
                     font.pixelSize: 13
                     font.weight: Font.Bold

@@ -25,9 +25,11 @@ QString userText(const SessionState &s, const QString &key)
 
 ShellController::ShellController(QObject *parent) : QObject(parent), m_scope(ProviderScope::current())
 {
+    updateQuickActions();
     if (!m_scope)
         return;
     connect(m_scope->session(), &SessionNotifier::changed, this, &ShellController::changed);
+    connect(m_scope->session(), &SessionNotifier::changed, this, &ShellController::updateQuickActions);
     connect(m_scope->router(), &Router::locationChanged, this, &ShellController::changed);
     connect(m_scope->themeMode(), &ThemeModeState::modeChanged, this, &ShellController::changed);
 }
@@ -70,7 +72,16 @@ bool ShellController::highest() const
 
 QVariantList ShellController::quickActions() const
 {
-    return kit::toVariant(kit::quickActions(m_scope ? m_scope->session()->state().addons() : QStringList()));
+    return m_quickActions;
+}
+
+void ShellController::updateQuickActions()
+{
+    QVariantList now = kit::toVariant(kit::quickActions(m_scope ? m_scope->session()->state().addons() : QStringList()));
+    if (now == m_quickActions)
+        return;
+    m_quickActions = std::move(now);
+    emit quickActionsChanged();
 }
 
 QVariantList ShellController::menuItems() const

@@ -20,7 +20,8 @@ class ShellController : public QObject
     Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
     Q_PROPERTY(QString planLabel READ planLabel NOTIFY changed)
     Q_PROPERTY(bool highest READ highest NOTIFY changed)
-    Q_PROPERTY(QVariantList quickActions READ quickActions NOTIFY changed)
+    // Notified only when the shown actions differ, so the sheet's rows are not built again.
+    Q_PROPERTY(QVariantList quickActions READ quickActions NOTIFY quickActionsChanged)
     Q_PROPERTY(QVariantList menuItems READ menuItems NOTIFY changed)
     Q_PROPERTY(bool darkMode READ darkMode NOTIFY changed)
 
@@ -60,11 +61,15 @@ public:
 
 signals:
     void changed();
+    void quickActionsChanged();
 
 private:
     // The session's server operations the drawers use.
     QCoro::Task<> sessionLogout();
     QCoro::Task<> sessionDeleteAccount();
 
+    void updateQuickActions();
+
     QPointer<ProviderScope> m_scope;
+    QVariantList m_quickActions;
 };

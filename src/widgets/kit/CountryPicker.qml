@@ -10,14 +10,24 @@ FocusScope {
     signal done(var result)
 
     readonly property real windowHeight: Window.window ? Window.window.height : 800
-    // Share of the window height; the handle drags it between the two limits.
-    property real extent: 0.8
-    readonly property real minExtent: 0.5
-    readonly property real maxExtent: 0.94
+    // Share of the window height: a drag anywhere on the sheet moves it between 50 % and 94 %,
+    // and the list scrolls with the same drag.
+    property alias extent: drag.fraction
+    readonly property real maxHeightRatio: drag.maximum
 
     implicitWidth: 480
     implicitHeight: Math.round(windowHeight * extent)
     focus: true
+    readonly property real dragOffset: drag.pull
+
+    SheetDrag {
+        id: drag
+        fraction: 0.8
+        minimum: 0.5
+        maximum: 0.94
+        scroller: list
+        onCloseRequested: sheet.done(undefined)
+    }
 
     function pick(index) {
         const row = countries.rowAt(index)
@@ -46,12 +56,11 @@ FocusScope {
         anchors.topMargin: 10
         spacing: 0
 
-        // Drag handle and header: dragging them resizes the sheet.
+        // Drag handle and header.
         Item {
             id: grip
             Layout.fillWidth: true
             Layout.preferredHeight: handle.height + 12 + header.implicitHeight + 12
-            property real startExtent: sheet.extent
 
             Rectangle {
                 id: handle
@@ -89,24 +98,6 @@ FocusScope {
                     Layout.fillWidth: true
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
-                }
-            }
-
-            MouseArea {
-                // Scene positions: the sheet moves under the pointer while it resizes.
-                property real startY: 0
-                anchors.fill: parent
-                cursorShape: Qt.SizeVerCursor
-                onPressed: (mouse) => {
-                    startY = mapToItem(null, mouse.x, mouse.y).y
-                    grip.startExtent = sheet.extent
-                }
-                onPositionChanged: (mouse) => {
-                    if (!pressed || sheet.windowHeight <= 0)
-                        return
-                    const dy = mapToItem(null, mouse.x, mouse.y).y - startY
-                    const next = grip.startExtent - dy / sheet.windowHeight
-                    sheet.extent = Math.max(sheet.minExtent, Math.min(sheet.maxExtent, next))
                 }
             }
         }
@@ -167,6 +158,7 @@ FocusScope {
             Accessible.name: "Countries"
             KeyNavigation.backtab: search
             ScrollBar.vertical: ScrollBar {}
+            WheelScroll { scroller: list }
 
             Keys.onReturnPressed: sheet.pick(currentIndex)
             Keys.onEnterPressed: sheet.pick(currentIndex)

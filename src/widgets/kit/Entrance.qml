@@ -1,7 +1,8 @@
 import QtQuick
 
 // A staggered entrance for list rows: after `delay` ms the target fades in over `duration` while
-// sliding in by `distance` (negative: from the left). Call `play()` to run it again.
+// sliding in by `distance` (negative: from the left). Call `play()` to run it again, `settle()` to
+// show the target at rest without it.
 SequentialAnimation {
     id: anim
     property Item target
@@ -10,6 +11,11 @@ SequentialAnimation {
     property int duration: 300
     property real distance: 0
     function play() { anim.restart() }
+    function settle() {
+        anim.stop()
+        if (anim.target) anim.target.opacity = 1
+        if (anim.shift) anim.shift.x = 0
+    }
     ScriptAction { script: { if (anim.target) anim.target.opacity = 0; if (anim.shift) anim.shift.x = anim.distance } }
     PauseAnimation { duration: anim.delay }
     ParallelAnimation {

@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Orvinta
+
+// "Complete your payment": Verify asks the service once per tap; Close (or a tap outside)
+// closes. While a verification runs both buttons rest and Verify shows a small spinner.
+Item {
+    id: root
+    signal done(var result)
+    property string reference
+
+    implicitWidth: 420
+    implicitHeight: column.implicitHeight + 48
+
+    PaymentVerifier {
+        id: verifier
+        reference: root.reference
+        onConfirmed: root.done(true)
+    }
+
+    component DialogAction: AbstractButton {
+        id: action
+        property bool filled: false
+        property bool spinning: false
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: text
+        leftPadding: 20
+        rightPadding: 20
+        topPadding: 10
+        bottomPadding: 10
+        opacity: enabled || spinning ? 1 : 0.5
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        background: Rectangle {
+            radius: 20
+            color: action.filled ? (action.down ? Qt.darker("#6366F1", 1.1) : "#6366F1")
+                                 : (action.hovered ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.08) : "transparent")
+            FocusRing { visible: action.visualFocus; radius: 22 }
+        }
+        contentItem: Item {
+            implicitWidth: Math.max(word.implicitWidth, 18)
+            implicitHeight: word.implicitHeight
+            Label {
+                id: word
+                anchors.centerIn: parent
+                visible: !action.spinning
+                text: action.text
+                color: action.filled ? "white" : "#6366F1"
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                font.weight: Font.Bold
+            }
+            ProgressRing {
+                anchors.centerIn: parent
+                visible: action.spinning
+                width: 16
+                height: 16
+                stroke: 2
+                color: "white"
+            }
+        }
+    }
+
+    ColumnLayout {
+        id: column
+        x: 24
+        y: 24
+        width: root.width - 48
+        spacing: 12
+
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "open_in_new"
+            size: 40
+            color: "#6366F1"
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Complete your payment"
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 20
+            font.weight: Font.ExtraBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Label {
+            Layout.fillWidth: true
+            text: "A secure Paystack checkout opened in a new tab. Once your payment goes through, tap Verify to unlock the add-on."
+            color: "#64748B"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            Layout.topMargin: 8
+            spacing: 8
+            DialogAction {
+                objectName: "closeButton"
+                text: "Close"
+                enabled: !verifier.verifying
+                onClicked: root.done(false)
+            }
+            DialogAction {
+                objectName: "verifyButton"
+                text: "Verify"
+                filled: true
+                focus: true
+                enabled: !verifier.verifying
+                spinning: verifier.verifying
+                onClicked: verifier.verify()
+            }
+        }
+    }
+}

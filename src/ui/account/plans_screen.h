@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/providers/async_provider.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantList>
+#include <QCoroTask>
+#include <optional>
+
+class ProviderScope;
+class SessionState;
+
+// The rules of the plans screen, free of any view.
+namespace plans {
+// The user's own plan as the session holds it.
+struct Current
+{
+    std::optional<QString> key;
+    QString name = QStringLiteral("Free");
+    qint64 minutes = 0;
+    double price = 0;
+    std::optional<QString> market;
+    bool free() const { return price == 0; }
+    bool highest = false;
+};
+Current currentOf(const SessionState &session);
+
+// The feature list by name, starting with the minutes line.
+QStringList features(const QJsonObject &plan);
+// price_display, else "$29" or "$29.99".
+QString priceText(const QJsonObject &plan);
+// "  / month" follows the price when price_minor / 100 is above 0.
+bool perMonth(const QJsonObject &plan);
+// "120 Call Minutes" or "Pay-as-you-go".
+QString minutesLine(const QJsonObject &plan);
+// The plans the user can move to (same market or none, not cheaper), cheapest first.
+QJsonArray offered(const QJsonArray &all, const Current &current);
+// The plan after the user's own among the offered ones; none for the top plan.
+std::optional<QJsonObject> nextPlan(const QJsonArray &offered, const Current &current);
+// Above 760 px at most 4 columns, else at most 2; never more than there are plans.
+int columns(int planCount, qreal windowWidth);
+// The four tiles {icon, label, value, caption}.
+QVariantList stats(const Current &current, const QDate &today);
+// One card {key, name, icon, price, perMonth, minutes, features, padding, isCurrent, pro}.
+QVariantMap card(const QJsonObject &plan, const Current &current, int maxFeatures);
+} // namespace plans
+
+// The plans screen: the stat tiles, the offered plans in rows, the upgrade button and the plan
+// switch. The buttons keep no busy mark.
+class PlansScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // "loading", "error" or "list".
+    Q_PROPERTY(QString phase READ phase NOTIFY plansChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY plansChanged)
+    Q_PROPERTY(QVariantList stats READ stats NOTIFY plansChanged)
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY plansChanged)
+    // The cards in rows of `columns` cells; a short last row is padded with empty cells.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY plansChanged)
+    Q_PROPERTY(int columns READ columns NOTIFY plansChanged)
+    Q_PROPERTY(QString upgradeLabel READ upgradeLabel NOTIFY plansChanged)
+    Q_PROPERTY(qreal windowWidth READ windowWidth WRITE setWindowWidth NOTIFY plansChanged)
+
+public:
+    explicit PlansScreenState(QObject *parent = nullptr);
+    ~PlansScreenState() override;
+
+    QString phase() const;
+    QString errorText() const;
+    QVariantList stats() const;
+    QVariantList cards() const;
+    QVariantList rows() const;
+    int columns() const;
+    // "Upgrade to Pro", empty when there is no next plan.
+    QString upgradeLabel() const;
+    qreal windowWidth() const { return m_windowWidth; }
+    void setWindowWidth(qreal width);
+
+    // Switches to the plan at once, without payment and without confirmation.
+    Q_INVOKABLE void choose(const QString &key);
+    QCoro::Task<> chooseAsync(QString key);
+    Q_INVOKABLE void upgrade();
+    // Fetches the list again (after a failed load).
+    Q_INVOKABLE void refresh();
+
+signals:
+    void plansChanged();
+
+private:
+    QJsonArray offeredPlans() const;
+
+    ProviderScope *m_scope;
+    AsyncProvider<QJsonArray> *m_plans;
+    AsyncProviderBase::Watch m_watch;
+    qreal m_windowWidth = 1000;
+};

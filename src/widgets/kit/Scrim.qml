@@ -1,0 +1,7 @@
+import QtQuick
+
+// The dimming behind every modal sheet, dialog and drawer: the same in both themes, so the page
+// underneath darkens instead of turning milky in the dark theme.
+Rectangle {
+    color: "#73000000"
+}
