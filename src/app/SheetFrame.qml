@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Orvinta
 
 // Hosts one sheet's content: a modal bottom sheet or a centred dialog. The content's root may
-// declare `signal done(var result)`; emitting it closes the sheet with that result.
+// declare `signal done(var result)`; emitting it closes the sheet with that result, and
+// `property bool closeOnPressOutside: false` to keep a tap outside from closing it.
 Popup {
     id: frame
     property int sheetId: 0
@@ -17,7 +18,8 @@ Popup {
     modal: true
     focus: true
     padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: loader.item && loader.item.closeOnPressOutside === false
+                 ? Popup.CloseOnEscape : Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: bottom ? Math.min(parent ? parent.width : 600, 720) : Math.min((parent ? parent.width : 600) - 48, 480)
     // A sheet may declare its own `maxHeightRatio` (share of the window); else 90 %, dialogs 85 %.
     // Taken once it has loaded: a binding through the loaded item would loop through its size.

@@ -1,0 +1,639 @@
+#include "ui/account/settings_screen.h"
+
+#include "ui/account/settings_dialogs.h"
+#include "ui/account/settings_rules.h"
+#include "core/feedback.h"
+#include "core/network/api_error.h"
+#include "core/network/session_notifier.h"
+#include "core/provider_scope.h"
+#include "core/router/router.h"
+#include "core/sheets.h"
+#include "core/theme/theme_mode.h"
+#include "core/web_io_stub/web_io.h"
+
+#include <QCoroSignal>
+
+namespace {
+// Starts a task nobody waits for; every task passed here reports its own failures.
+void detach(QCoro::Task<> task)
+{
+    [](QCoro::Task<> t) -> QCoro::Task<> {
+        try {
+            co_await std::move(t);
+        } catch (...) {
+        }
+    }(std::move(task));
+}
+
+std::optional<QString> httpText(const ApiError &e, const QString &key)
+{
+    return key == QLatin1String("error") ? e.error() : e.message();
+}
+} // namespace
+
+SettingsScreenState::SettingsScreenState(QObject *parent) : QObject(parent), m_scope(ProviderScope::current())
+{
+    m_redraw.setSingleShot(true);
+    m_redraw.setInterval(0);
+    connect(&m_redraw, &QTimer::timeout, this, &SettingsScreenState::fetchLists);
+    if (!m_scope)
+        return;
+    // The fields are filled once, from the session as it is now.
+    const auto &user = session()->state().user();
+    const QJsonObject record = user.value_or(QJsonObject{});
+    if (record.contains(QStringLiteral("name")))
+        m_name = SessionNotifier::jsonText(record.value(QStringLiteral("name")));
+    m_dailyLimit = settings::limitText(record.value(QStringLiteral("daily_spend_limit_minor")));
+    m_lowBalance = settings::limitText(record.value(QStringLiteral("low_balance_threshold_minor")));
+
+    connect(session(), &SessionNotifier::changed, this, [this] {
+        emit sessionChanged();
+        redraw();
+    });
+    connect(m_scope->themeMode(), &ThemeModeState::modeChanged, this, &SettingsScreenState::redraw);
+    redraw();
+}
+
+SettingsScreenState::~SettingsScreenState() = default;
+
+SessionNotifier *SettingsScreenState::session() const
+{
+    return m_scope ? m_scope->session() : nullptr;
+}
+
+bool SettingsScreenState::shown() const
+{
+    return m_scope && m_scope->router()->path() == QLatin1String(kRoute);
+}
+
+void SettingsScreenState::snack(const QString &text) const
+{
+    if (shown())
+        m_scope->feedback()->snack(text);
+}
+
+void SettingsScreenState::redraw()
+{
+    m_redraw.start();
+}
+
+// ---- fields and marks
+
+void SettingsScreenState::setNameText(const QString &text)
+{
+    if (m_name == text)
+        return;
+    m_name = text;
+    emit nameTextChanged();
+}
+
+void SettingsScreenState::setDailyLimitText(const QString &text)
+{
+    if (m_dailyLimit == text)
+        return;
+    m_dailyLimit = text;
+    emit limitTextChanged();
+}
+
+void SettingsScreenState::setLowBalanceText(const QString &text)
+{
+    if (m_lowBalance == text)
+        return;
+    m_lowBalance = text;
+    emit limitTextChanged();
+}
+
+void SettingsScreenState::setBusy(bool SettingsScreenState::*mark, bool on)
+{
+    if (this->*mark == on)
+        return;
+    this->*mark = on;
+    emit busyChanged();
+    redraw();
+}
+
+void SettingsScreenState::setCallerIdMethod(const QString &method)
+{
+    if (method != QLatin1String("sms") && method != QLatin1String("call"))
+        return;
+    if (m_callerIdMethod == method)
+        return;
+    m_callerIdMethod = method;
+    emit callerIdMethodChanged();
+    redraw();
+}
+
+QString SettingsScreenState::callerIdSendLabel() const
+{
+    return settings::callerIdSendLabel(m_callerIdMethod);
+}
+
+// ---- from the session
+
+QString SettingsScreenState::displayName() const
+{
+    return session() ? settings::displayName(session()->state().user()) : QStringLiteral("You");
+}
+
+QString SettingsScreenState::email() const
+{
+    if (!session() || !session()->state().user())
+        return {};
+    const QJsonValue v = session()->state().user()->value(QStringLiteral("email"));
+    return SessionNotifier::jsonText(v);
+}
+
+QString SettingsScreenState::avatarUrl() const
+{
+    return session() ? session()->state().avatarUrl().value_or(QString()) : QString();
+}
+
+QString SettingsScreenState::initials() const
+{
+    return settings::initials(displayName());
+}
+
+bool SettingsScreenState::twoFactorOn() const
+{
+    return session() && session()->state().user()
+           && session()->state().user()->value(QStringLiteral("two_factor_enabled")) == QJsonValue(true);
+}
+
+QString SettingsScreenState::callerIdState() const
+{
+    if (!session())
+        return QStringLiteral("shared");
+    const SessionState &s = session()->state();
+    return settings::callerIdView(s.ownCallerId(), s.callerId(), s.phone()).state;
+}
+
+QString SettingsScreenState::callerIdText() const
+{
+    if (!session())
+        return {};
+    const SessionState &s = session()->state();
+    return settings::callerIdView(s.ownCallerId(), s.callerId(), s.phone()).text;
+}
+
+// ---- the lists
+
+QVariantList SettingsScreenState::sessionRows() const
+{
+    QVariantList rows;
+    if (m_sessions)
+        for (const QJsonValue &v : *m_sessions)
+            rows << settings::sessionRow(v.toObject());
+    return rows;
+}
+
+QVariantList SettingsScreenState::deviceRows() const
+{
+    QVariantList rows;
+    if (m_devices)
+        for (const QJsonValue &v : *m_devices)
+            rows << settings::deviceRow(v.toObject());
+    return rows;
+}
+
+bool SettingsScreenState::calendarConnected() const
+{
+    return settings::calendarConnected(m_calendar);
+}
+
+void SettingsScreenState::fetchLists()
+{
+    // A page on its way out (signed out, moved on) asks for nothing more.
+    if (!shown() || !session()->signedIn())
+        return;
+    const quint64 generation = ++m_generation;
+    detach(fetchSessions(generation));
+    detach(fetchDevices(generation));
+    detach(fetchCalendar(generation));
+}
+
+QCoro::Task<> SettingsScreenState::fetchSessions(quint64 generation)
+{
+    QPointer<SettingsScreenState> self(this);
+    std::optional<QJsonArray> list;
+    try {
+        auto request = session()->sessions();
+        list = co_await std::move(request);
+    } catch (...) {
+    }
+    if (!self || generation < self->m_sessionsGen)
+        co_return;
+    self->m_sessionsGen = generation;
+    self->m_sessions = std::move(list); // a failure falls back to the spinner
+    emit self->listsChanged();
+}
+
+QCoro::Task<> SettingsScreenState::fetchDevices(quint64 generation)
+{
+    QPointer<SettingsScreenState> self(this);
+    std::optional<QJsonArray> list;
+    try {
+        auto request = session()->devices();
+        list = co_await std::move(request);
+    } catch (...) {
+    }
+    if (!self || generation < self->m_devicesGen)
+        co_return;
+    self->m_devicesGen = generation;
+    self->m_devices = std::move(list);
+    emit self->listsChanged();
+}
+
+QCoro::Task<> SettingsScreenState::fetchCalendar(quint64 generation)
+{
+    QPointer<SettingsScreenState> self(this);
+    std::optional<QJsonObject> status;
+    try {
+        auto request = session()->calendarStatus();
+        status = co_await std::move(request);
+    } catch (...) {
+    }
+    if (!self || generation < self->m_calendarGen)
+        co_return;
+    self->m_calendarGen = generation;
+    self->m_calendar = std::move(status); // a failure reads as not connected
+    emit self->listsChanged();
+}
+
+// ---- dialogs
+
+QCoro::Task<QVariant> SettingsScreenState::showDialog(SettingsDialogState *state, QString url)
+{
+    QPointer<Sheets> sheets = m_scope->sheets();
+    const QVariantMap props{{QStringLiteral("dialog"), QVariant::fromValue<QObject *>(state)}};
+    if (sheets->autoAnswer) {
+        const QVariant answer = sheets->autoAnswer(url, props);
+        state->close(answer);
+        co_return answer;
+    }
+    const int id = sheets->open(url, props, Sheets::Dialog);
+    state->attach(sheets, id);
+    while (sheets) {
+        const auto [closedId, result] = co_await qCoro(sheets.data(), &Sheets::finished);
+        if (closedId == id)
+            co_return result;
+    }
+    co_return QVariant();
+}
+
+// ---- profile
+
+void SettingsScreenState::changeAvatar()
+{
+    detach(_changeAvatar());
+}
+
+QCoro::Task<> SettingsScreenState::_changeAvatar()
+{
+    if (m_avatarBusy)
+        co_return;
+    // The desktop form has no image picker and the service no upload: the hook yields nothing.
+    auto pick = webio::pickImageFile();
+    const auto picked = co_await std::move(pick);
+    Q_UNUSED(picked);
+}
+
+void SettingsScreenState::saveName()
+{
+    detach(_saveName());
+}
+
+QCoro::Task<> SettingsScreenState::_saveName()
+{
+    if (m_nameBusy || !m_scope)
+        co_return;
+    QPointer<SettingsScreenState> self(this);
+    const QString name = m_name.trimmed();
+    if (name.size() < 2) {
+        snack(QStringLiteral("Enter your name."));
+        co_return;
+    }
+    setBusy(&SettingsScreenState::m_nameBusy, true);
+    QString message = QStringLiteral("Profile updated.");
+    try {
+        auto request = session()->updateProfile(name);
+        co_await std::move(request);
+    } catch (...) {
+        message = QStringLiteral("Could not update profile.");
+    }
+    if (!self)
+        co_return;
+    self->snack(message);
+    if (self->shown())
+        self->setBusy(&SettingsScreenState::m_nameBusy, false);
+}
+
+void SettingsScreenState::changePassword()
+{
+    detach(_changePasswordDialog());
+}
+
+QCoro::Task<> SettingsScreenState::_changePasswordDialog()
+{
+    if (!m_scope)
+        co_return;
+    auto *state = new SettingsPasswordDialogState(this);
+    auto dialog = showDialog(state, QString::fromLatin1(kPasswordDialog));
+    co_await std::move(dialog);
+}
+
+// ---- two-factor sign-in
+
+void SettingsScreenState::enable2fa()
+{
+    detach(_enable2fa());
+}
+
+QCoro::Task<> SettingsScreenState::_enable2fa()
+{
+    if (m_twoFactorBusy || !m_scope)
+        co_return;
+    QPointer<SettingsScreenState> self(this);
+    setBusy(&SettingsScreenState::m_twoFactorBusy, true);
+    QPointer<SettingsTwoFactorDialogState> setup;
+    try {
+        auto request = session()->enable2fa();
+        QJsonObject reply = co_await std::move(request);
+        if (self && self->shown()) {
+            const QJsonValue secret = reply.value(QStringLiteral("secret"));
+            setup = new SettingsTwoFactorDialogState(self, secret.isUndefined() || secret.isNull()
+                                                               ? QString()
+                                                               : SessionNotifier::jsonText(secret));
+        }
+        reply = QJsonObject(); // the set-up data goes no further than the dialog
+    } catch (const ApiError &e) {
+        if (self)
+            self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not start 2FA.")));
+    } catch (...) {
+    }
+    if (setup) {
+        auto dialog = self->showDialog(setup, QString::fromLatin1(kTwoFactorDialog));
+        const QVariant result = co_await std::move(dialog);
+        if (self && result.typeId() == QMetaType::Bool && result.toBool())
+            self->snack(QStringLiteral("Two-factor authentication enabled."));
+    }
+    if (self && self->shown())
+        self->setBusy(&SettingsScreenState::m_twoFactorBusy, false);
+}
+
+void SettingsScreenState::disable2fa()
+{
+    detach(_disable2fa());
+}
+
+QCoro::Task<> SettingsScreenState::_disable2fa()
+{
+    if (!m_scope)
+        co_return;
+    QPointer<SettingsScreenState> self(this);
+    auto dialog = m_scope->sheets()->show(QString::fromLatin1(kDisableDialog), {}, Sheets::Dialog);
+    const QVariant answer = co_await std::move(dialog);
+    // Only "Disable" answers with the password (a text, maybe empty); anything else cancels.
+    if (!self || !self->shown() || answer.typeId() != QMetaType::QString)
+        co_return;
+    try {
+        auto request = self->session()->disable2fa(answer.toString());
+        co_await std::move(request);
+        if (self)
+            self->snack(QStringLiteral("Two-factor disabled."));
+    } catch (const ApiError &e) {
+        if (self)
+            self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not disable 2FA.")));
+    } catch (...) {
+    }
+}
+
+// ---- caller ID
+
+void SettingsScreenState::viewPlans()
+{
+    if (m_scope)
+        m_scope->router()->go(QStringLiteral("/plans"));
+}
+
+void SettingsScreenState::startCallerIdVerify()
+{
+    detach(_startCallerIdVerify());
+}
+
+QCoro::Task<> SettingsScreenState::_startCallerIdVerify()
+{
+    if (m_callerIdBusy || !m_scope)
+        co_return;
+    QPointer<SettingsScreenState> self(this);
+    setBusy(&SettingsScreenState::m_callerIdBusy, true);
+    const QString method = m_callerIdMethod;
+    try {
+        auto request = session()->callerIdSend(method);
+        const QString text = co_await std::move(request);
+        if (!self || !self->shown())
+            co_return;
+        self->snack(text);
+        auto *state = new SettingsCallerIdDialogState(self, method);
+        auto dialog = self->showDialog(state, QString::fromLatin1(kCallerIdDialog));
+        co_await std::move(dialog);
+    } catch (const ApiError &e) {
+        if (self)
+            self->snack(httpText(e, QStringLiteral("message")).value_or(QStringLiteral("Could not send the code.")));
+    } catch (...) {
+    }
+    if (self && self->shown())
+        self->setBusy(&SettingsScreenState::m_callerIdBusy, false);
+}
+
+void SettingsScreenState::removeCallerId()
+{
+    detach(_removeCallerId());
+}
+
+QCoro::Task<> SettingsScreenState::_removeCallerId()
+{
+    if (m_callerIdBusy || !m_scope)
+        co_return;
+    QPointer<SettingsScreenState> self(this);
+    setBusy(&SettingsScreenState::m_callerIdBusy, true);
+    QString message = QStringLiteral("Caller ID reset to the shared number.");
+    try {
+        auto request = session()->callerIdRemove();
+        co_await std::move(request);
+    } catch (...) {
+        message = QStringLiteral("Could not update caller ID.");
+    }
+    if (!self)
+        co_return;
+    self->snack(message);
+    if (self->shown())
+        self->setBusy(&SettingsScreenState::m_callerIdBusy, false);
+}
+
+// ---- spending limits
+
+void SettingsScreenState::saveLimits()
+{
+    detach(_saveLimits());
+}
+
+QCoro::Task<> SettingsScreenState::_saveLimits()
+{
+    if (m_limitsBusy || !m_scope)
+        co_return;
+    QPointer<SettingsScreenState> self(this);
+    using settings::MinorAmount;
+    const MinorAmount daily = settings::_toMinor(m_dailyLimit);
+    const MinorAmount low = settings::_toMinor(m_lowBalance);
+    // A text that is no number is refused: sending it as "no limit" would drop the limit.
+    if (daily.kind == MinorAmount::NotANumber) {
+        snack(QStringLiteral("Daily spend cap: enter an amount such as 10.50, or leave it blank for no limit."));
+        co_return;
+    }
+    if (low.kind == MinorAmount::NotANumber) {
+        snack(QStringLiteral("Low-balance alert: enter an amount such as 10.50, or leave it blank for no alert."));
+        co_return;
+    }
+    if (daily.kind == MinorAmount::TooLarge || low.kind == MinorAmount::TooLarge) {
+        snack(QStringLiteral("Could not save limits."));
+        co_return;
+    }
+    auto value = [](const MinorAmount &a) {
+        return a.kind == MinorAmount::Amount ? std::optional<qint64>(a.minor) : std::nullopt;
+    };
+    setBusy(&SettingsScreenState::m_limitsBusy, true);
+    QString message = QStringLiteral("Limits saved.");
+    try {
+        auto request = session()->setLimits(value(daily), value(low));
+        co_await std::move(request);
+    } catch (...) {
+        message = QStringLiteral("Could not save limits.");
+    }
+    if (!self)
+        co_return;
+    self->snack(message);
+    if (self->shown())
+        self->setBusy(&SettingsScreenState::m_limitsBusy, false);
+}
+
+// ---- sessions and devices (no busy marks: each tap sends)
+
+void SettingsScreenState::revokeOthers()
+{
+    detach(_revokeOthers());
+}
+
+QCoro::Task<> SettingsScreenState::_revokeOthers()
+{
+    if (!m_scope)
+        co_return;
+    QPointer<SettingsScreenState> self(this);
+    try {
+        auto request = session()->revokeOtherSessions();
+        co_await std::move(request);
+        if (!self)
+            co_return;
+        self->redraw();
+        self->snack(QStringLiteral("Signed out of other devices."));
+    } catch (...) {
+        if (self)
+            self->snack(QStringLiteral("Could not revoke sessions."));
+    }
+}
+
+void SettingsScreenState::revokeDevice(const QVariant &id)
+{
+    detach(_revokeDevice(QJsonValue::fromVariant(id)));
+}
+
+QCoro::Task<> SettingsScreenState::_revokeDevice(QJsonValue id)
+{
+    if (!m_scope)
+        co_return;
+    QPointer<SettingsScreenState> self(this);
+    try {
+        auto request = session()->deleteDevice(id);
+        co_await std::move(request);
+        if (!self)
+            co_return;
+        self->redraw();
+        self->snack(QStringLiteral("Device removed."));
+    } catch (...) {
+        if (self)
+            self->snack(QStringLiteral("Could not remove device."));
+    }
+}
+
+// ---- calendar
+
+void SettingsScreenState::calendarConnect()
+{
+    detach(_calendarConnect());
+}
+
+QCoro::Task<> SettingsScreenState::_calendarConnect()
+{
+    if (!m_scope)
+        co_return;
+    QPointer<SettingsScreenState> self(this);
+    std::optional<QString> url;
+    try {
+        auto request = session()->calendarConnectUrl();
+        url = co_await std::move(request);
+    } catch (...) {
+        if (self)
+            self->snack(QStringLiteral("Google is not configured yet."));
+        co_return;
+    }
+    if (!self || !url)
+        co_return;
+    self->snack(QStringLiteral("Authorize in the opened tab, then tap Sync."));
+    // The browser hook: the desktop form opens nothing, and the address goes no further.
+    auto open = webio::openUrl(*url);
+    co_await std::move(open);
+}
+
+void SettingsScreenState::calendarSync()
+{
+    detach(_calendarSync());
+}
+
+QCoro::Task<> SettingsScreenState::_calendarSync()
+{
+    if (!m_scope)
+        co_return;
+    QPointer<SettingsScreenState> self(this);
+    try {
+        auto request = session()->calendarSync();
+        const qint64 created = co_await std::move(request);
+        if (!self)
+            co_return;
+        self->redraw();
+        self->snack(settings::syncMessage(created));
+    } catch (...) {
+        if (self)
+            self->snack(QStringLiteral("Sync failed. Connect your calendar first."));
+    }
+}
+
+void SettingsScreenState::calendarDisconnect()
+{
+    detach(_calendarDisconnect());
+}
+
+QCoro::Task<> SettingsScreenState::_calendarDisconnect()
+{
+    if (!m_scope)
+        co_return;
+    QPointer<SettingsScreenState> self(this);
+    try {
+        auto request = session()->calendarDisconnect();
+        co_await std::move(request);
+        if (!self)
+            co_return;
+        self->redraw();
+        self->snack(QStringLiteral("Calendar disconnected."));
+    } catch (...) {
+        // Ignored without a message.
+    }
+}
