@@ -2,6 +2,7 @@
 
 #include "ui/auth/auth_support.h"
 #include "core/countries/detect_country.h"
+#include "core/countries/phone_rules.h"
 #include "core/feedback.h"
 #include "core/network/session_notifier.h"
 #include "widgets/kit/country_picker.h"
@@ -20,19 +21,7 @@ VerifyPhoneScreenState::VerifyPhoneScreenState(bool detectNow, QObject *parent)
 
 QString VerifyPhoneScreenState::_composeE164(const QString &text, const QString &callingCode)
 {
-    const QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('+'))) {
-        QString out;
-        for (const QChar c : t)
-            if (!c.isSpace() && c != QLatin1Char('-') && c != QLatin1Char('(') && c != QLatin1Char(')'))
-                out += c;
-        return out;
-    }
-    QString digits = auth::digitsOnly(t, int(t.size()));
-    qsizetype zeros = 0;
-    while (zeros < digits.size() && digits.at(zeros) == QLatin1Char('0'))
-        ++zeros;
-    return QLatin1Char('+') + callingCode + digits.mid(zeros);
+    return phone::composeE164(text, callingCode);
 }
 
 int VerifyPhoneScreenState::digitCount(const QString &number)
