@@ -366,13 +366,10 @@ QCoro::Task<> BulkEmailScreenState::scheduleAsync()
     QPointer<ProviderScope> scope = m_scope;
     const QDateTime start = now();
     const QDateTime inAnHour = start.addSecs(3600);
-    const auto day = co_await campaigns::pickDate(scope, start.date(), inAnHour.date(), start.date().addDays(365));
-    if (!day || !self || !self->m_page.shown())
+    const auto picked = co_await campaigns::pickMoment(scope, start.date(), start.date().addDays(365), inAnHour);
+    if (!picked || !self || !self->m_page.shown())
         co_return;
-    const auto time = co_await campaigns::pickTime(scope, QTime(inAnHour.time().hour(), inAnHour.time().minute()));
-    if (!time || !self || !self->m_page.shown())
-        co_return;
-    const QDateTime at(*day, QTime(time->hour(), time->minute()), Qt::LocalTime);
+    const QDateTime at(picked->date(), QTime(picked->time().hour(), picked->time().minute()), Qt::LocalTime);
     if (at < now()) {
         setBanner(QStringLiteral("Pick a time in the future."), false);
         co_return;

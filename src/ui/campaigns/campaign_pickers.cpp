@@ -1,38 +1,23 @@
 #include "ui/campaigns/campaign_pickers.h"
 
 #include "core/provider_scope.h"
-#include "core/sheets.h"
+#include "widgets/date_time_picker/date_time_picker.h"
 
 #include <QPointer>
 
 namespace campaigns {
 
-QCoro::Task<std::optional<QDate>> pickDate(ProviderScope *scope, QDate first, QDate initial, QDate last)
+QCoro::Task<std::optional<QDateTime>> pickMoment(ProviderScope *scope, QDate first, QDate last, QDateTime initial)
 {
     QPointer<ProviderScope> s(scope);
     if (!s)
         co_return std::nullopt;
-    const QVariantMap props{{QStringLiteral("firstDate"), first},
-                            {QStringLiteral("initialDate"), initial},
-                            {QStringLiteral("lastDate"), last}};
-    const QVariant picked = co_await s->sheets()->show(QStringLiteral("qrc:/Orvinta/ui/campaigns/CampaignDateSheet.qml"),
-                                                       props, Sheets::Dialog);
-    if (!picked.canConvert<QDate>() || !picked.toDate().isValid())
-        co_return std::nullopt;
-    co_return picked.toDate();
-}
-
-QCoro::Task<std::optional<QTime>> pickTime(ProviderScope *scope, QTime initial)
-{
-    QPointer<ProviderScope> s(scope);
-    if (!s)
-        co_return std::nullopt;
-    const QVariantMap props{{QStringLiteral("initialTime"), initial}};
-    const QVariant picked = co_await s->sheets()->show(QStringLiteral("qrc:/Orvinta/ui/campaigns/CampaignTimeSheet.qml"),
-                                                       props, Sheets::Dialog);
-    if (!picked.canConvert<QTime>() || !picked.toTime().isValid())
-        co_return std::nullopt;
-    co_return picked.toTime();
+    DateTimePickerOptions options;
+    options.first = first;
+    options.last = last;
+    options.initial = initial;
+    auto picked = showDateTimePicker(options, s->sheets());
+    co_return co_await std::move(picked);
 }
 
 } // namespace campaigns

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QDate>
-#include <QTime>
+#include <QDateTime>
 #include <QCoroTask>
 #include <optional>
 
 class ProviderScope;
 
 namespace campaigns {
-// The shared date and time pickers; nothing when cancelled.
-QCoro::Task<std::optional<QDate>> pickDate(ProviderScope *scope, QDate first, QDate initial, QDate last);
-QCoro::Task<std::optional<QTime>> pickTime(ProviderScope *scope, QTime initial);
+// The shared date and time picker: a local moment (seconds zero) between the first and the last
+// day, opened on `initial`; nothing when dismissed.
+QCoro::Task<std::optional<QDateTime>> pickMoment(ProviderScope *scope, QDate first, QDate last, QDateTime initial);
 } // namespace campaigns

@@ -610,15 +610,12 @@ QCoro::Task<> VoiceCallsScreenState::pickDateTimeAsync()
     QPointer<ProviderScope> scope = m_scope;
     const QDateTime start = now();
     const QDateTime initial = m_scheduledAt.value_or(start.addSecs(3600));
-    // A moment left on an earlier day opens on the first selectable day.
-    const QDate initialDay = std::max(initial.date(), start.date());
-    const auto day = co_await campaigns::pickDate(scope, start.date(), initialDay, start.date().addDays(365));
-    if (!day || !self || !self->shown())
+    // A moment left on an earlier day opens on the first selectable day, at its hour and minute.
+    const QDateTime opening = initial.date() < start.date() ? QDateTime(start.date(), initial.time(), Qt::LocalTime) : initial;
+    const auto picked = co_await campaigns::pickMoment(scope, start.date(), start.date().addDays(365), opening);
+    if (!picked || !self || !self->shown())
         co_return;
-    const auto time = co_await campaigns::pickTime(scope, QTime(initial.time().hour(), initial.time().minute()));
-    if (!time || !self || !self->shown())
-        co_return;
-    m_scheduledAt = QDateTime(*day, QTime(time->hour(), time->minute()), Qt::LocalTime);
+    m_scheduledAt = QDateTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()), Qt::LocalTime);
     m_scheduleOn = true;
     emit changed();
     emit summaryChanged();

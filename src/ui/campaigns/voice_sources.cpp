@@ -1,57 +1,26 @@
 #include "ui/campaigns/voice_sources.h"
 
+#include "core/countries/phone_rules.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace voicesources {
 
-namespace {
-QString digitsOf(const QString &text)
-{
-    QString out;
-    for (const QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            out += c;
-    return out;
-}
-QString withoutLeadingZeros(const QString &digits)
-{
-    qsizetype i = 0;
-    while (i < digits.size() && digits.at(i) == QLatin1Char('0'))
-        ++i;
-    return digits.mid(i);
-}
-} // namespace
-
 QString formatPhone(const QString &text, int maxDigits)
 {
-    if (text.startsWith(QLatin1Char('+')))
-        return QStringLiteral("+") + digitsOf(text).left(15);
-    const QString digits = digitsOf(text);
-    const QString national = withoutLeadingZeros(digits);
-    const bool trunk = national.size() != digits.size();
-    return (trunk ? QStringLiteral("0") : QString()) + national.left(std::max(0, maxDigits));
+    return phone::formatEdit(text, maxDigits);
 }
 
 bool numberReady(const QString &text, int nationalLength)
 {
-    const QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('+')))
-        return digitsOf(t).size() >= 8;
-    return withoutLeadingZeros(digitsOf(t)).size() >= nationalLength;
+    return phone::numberReady(text, nationalLength);
 }
 
 QString composeE164(const QString &text, const QString &dial)
 {
-    const QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('+'))) {
-        static const QRegularExpression kStrip(QStringLiteral("[\\s\\-()]"));
-        return QString(t).remove(kStrip);
-    }
-    return QStringLiteral("+") + dial + withoutLeadingZeros(digitsOf(t));
+    return phone::composeE164(text, dial);
 }
 
 const QList<Voice> &voices()

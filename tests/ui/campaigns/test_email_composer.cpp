@@ -4,6 +4,7 @@
 #include "core/feedback.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
+#include "widgets/date_time_picker/date_time_picker.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
 
@@ -30,15 +31,15 @@ class EmailComposerTest : public QObject
         s.setSubject(QStringLiteral("  Hello "));
         s.setMessage(QStringLiteral(" Body text \n"));
     }
-    // The date and time pickers answer with these; nothing answers as a cancel.
-    void answerPickers(std::optional<QDate> date, std::optional<QTime> time)
+    // The date and time picker answers with this moment; nothing answers as a cancel.
+    static QVariant moment(QDate date, QTime time)
     {
-        t->scope->sheets()->autoAnswer = [=](const QString &, const QVariantMap &props) -> QVariant {
-            if (props.contains(QStringLiteral("initialDate")))
-                return date ? QVariant(*date) : QVariant();
-            if (props.contains(QStringLiteral("initialTime")))
-                return time ? QVariant(*time) : QVariant();
-            return {};
+        return QVariantMap{{"date", date.toString(Qt::ISODate)}, {"hour", time.hour()}, {"minute", time.minute()}};
+    }
+    void answerPicker(std::optional<QVariant> answer)
+    {
+        t->scope->sheets()->autoAnswer = [=](const QString &url, const QVariantMap &) -> QVariant {
+            return url == dateTimePickerUrl() && answer ? *answer : QVariant();
         };
     }
 
@@ -180,7 +181,7 @@ private slots:
         QCOMPARE(s->banner(), sendText);
         QVERIFY(!s->bannerOk());
         QVERIFY(!s->busy());
-        answerPickers(QDate(2026, 3, 8), QTime(9, 0));
+        answerPicker(moment(QDate(2026, 3, 8), QTime(9, 0)));
         syncAwait(s->scheduleAsync());
         QCOMPARE(s->banner(), scheduleText);
         QVERIFY(!s->busy());
@@ -191,20 +192,15 @@ private slots:
         t->service.onJson("POST", "/email/schedule", QJsonObject{{"recipients", 2}});
         auto s = open();
         fill(*s);
-        QVariantMap dateProps, timeProps;
-        t->scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &props) -> QVariant {
-            if (props.contains(QStringLiteral("initialDate"))) {
-                dateProps = props;
-                return QDate(2026, 3, 7);
-            }
-            timeProps = props;
-            return QTime(9, 5);
+        QVariantMap props;
+        t->scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &p) -> QVariant {
+            props = p;
+            return moment(QDate(2026, 3, 7), QTime(9, 5));
         };
         syncAwait(s->scheduleAsync());
-        QCOMPARE(dateProps.value("firstDate").toDate(), QDate(2026, 3, 7));
-        QCOMPARE(dateProps.value("initialDate").toDate(), QDate(2026, 3, 7));
-        QCOMPARE(dateProps.value("lastDate").toDate(), QDate(2027, 3, 7));
-        QCOMPARE(timeProps.value("initialTime").toTime(), QTime(9, 5));
+        QCOMPARE(props.value("first").toString(), QStringLiteral("2026-03-07"));
+        QCOMPARE(props.value("last").toString(), QStringLiteral("2027-03-07"));
+        QCOMPARE(props.value("initial").toString(), QStringLiteral("2026-03-07T09:05"));
         QCOMPARE(s->banner(), QStringLiteral("Scheduled for 2026-03-07 09:05 — 2 recipient(s). We'll email you when it sends."));
         QVERIFY(s->bannerOk());
         const QJsonObject sent = t->service.last().json().toObject();
@@ -217,13 +213,11 @@ private slots:
         auto s = open();
         fill(*s);
         // The current minute has begun 30 s ago: earlier than now.
-        answerPickers(QDate(2026, 3, 7), QTime(8, 5));
+        answerPicker(moment(QDate(2026, 3, 7), QTime(8, 5)));
         syncAwait(s->scheduleAsync());
         QCOMPARE(s->banner(), QStringLiteral("Pick a time in the future."));
         QVERIFY(!s->bannerOk());
-        answerPickers(std::nullopt, QTime(9, 0));
-        syncAwait(s->scheduleAsync());
-        answerPickers(QDate(2026, 3, 9), std::nullopt);
+        answerPicker(std::nullopt);
         syncAwait(s->scheduleAsync());
         // Cancelling leaves the last banner and sends nothing.
         QCOMPARE(s->banner(), QStringLiteral("Pick a time in the future."));

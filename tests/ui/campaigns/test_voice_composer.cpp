@@ -44,7 +44,7 @@ private slots:
         };
         t->service.onJson("GET", "/voice/recent", QJsonObject{{"data", QJsonArray{}}});
         t->service.onJson("POST", "/contacts/import", QJsonObject{{"created", 1}});
-        t->service.onJson("GET", "/me", QJsonObject{{"user", user}});
+        t->service.onJson("GET", "/me", user);
         VoiceCallsScreenState::setClock({});
     }
     void cleanup()
@@ -179,8 +179,7 @@ private slots:
     {
         t->service.onJson("POST", "/voice/schedule", QJsonObject{{"recipients", 3}});
         VoiceCallsScreenState::setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::LocalTime); });
-        answers.insert("Date", QDate(2026, 3, 5));
-        answers.insert("Time", QTime(15, 7));
+        answers.insert("DateTimePicker", QVariantMap{{"date", "2026-03-05"}, {"hour", 15}, {"minute", 7}});
         auto s = open();
         s->selectSource(2);
         s->addPicked(QList<Recipient>{{"A", "+1"}, {"B", "+2"}, {"C", "+3"}});
@@ -205,7 +204,6 @@ private slots:
 
     void cancelledPickersChangeNothing()
     {
-        answers.insert("Date", QDate(2026, 3, 5));
         auto s = open();
         syncAwait(s->pickDateTimeAsync());
         QVERIFY(!s->schedule());
