@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls
+import Orvinta
+
+// "Insert saved": opens the saved-message library and emits picked(message) with the chosen
+// TtsMessage; a dismissal emits nothing. The host writes the text in with
+// TtsCatalogue.insertPicked(field, message, separator).
+AbstractButton {
+    id: root
+    property string label: "Insert saved"
+    property int sheetId: 0
+    signal picked(var message)
+
+    focusPolicy: Qt.StrongFocus
+    padding: 8
+    text: label
+    Accessible.name: label
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    onClicked: {
+        if (sheetId === 0)
+            sheetId = Sheets.open("qrc:/Orvinta/widgets/tts_picker/TtsLibrarySheet.qml", {}, 0)
+    }
+    Connections {
+        target: Sheets
+        function onFinished(id, result) {
+            if (id !== root.sheetId)
+                return
+            root.sheetId = 0
+            if (result !== undefined && result !== null)
+                root.picked(result)
+        }
+    }
+
+    background: Rectangle {
+        radius: 10
+        color: root.down || root.hovered ? Qt.rgba(0x8B / 255, 0x5C / 255, 0xF6 / 255, 0.08) : "transparent"
+        FocusRing { visible: root.visualFocus; radius: 12 }
+    }
+    contentItem: Row {
+        spacing: 6
+        Icon { anchors.verticalCenter: parent.verticalCenter; name: "record_voice_over"; size: 18; color: "#8B5CF6" }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.label
+            color: "#8B5CF6"
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            font.weight: Font.Bold
+        }
+    }
+}
