@@ -225,7 +225,7 @@ Item {
                             text: ctl.message
                             onTextEdited: (t) => ctl.message = t
                         }
-                        CampaignSavedTextButton {
+                        TtsIconButton {
                             objectName: "insertSavedText"
                             label: "Insert saved text"
                             onPicked: (message) => ctl.insertSaved(message)

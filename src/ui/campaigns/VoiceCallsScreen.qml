@@ -267,6 +267,7 @@ Item {
                                     MenuItem {
                                         id: sourceItem
                                         required property var modelData
+                                        readonly property color tint: modelData.color
                                         objectName: "source_" + modelData.value
                                         implicitHeight: 60
                                         Accessible.name: modelData.title
@@ -279,7 +280,7 @@ Item {
                                             spacing: 10
                                             Rectangle {
                                                 width: 32; height: 32; radius: 10
-                                                color: Qt.rgba(Qt.color(sourceItem.modelData.color).r, Qt.color(sourceItem.modelData.color).g, Qt.color(sourceItem.modelData.color).b, 0.12)
+                                                color: Qt.rgba(sourceItem.tint.r, sourceItem.tint.g, sourceItem.tint.b, 0.12)
                                                 Icon { anchors.centerIn: parent; name: sourceItem.modelData.icon; size: 18; color: sourceItem.modelData.color }
                                             }
                                             ColumnLayout {

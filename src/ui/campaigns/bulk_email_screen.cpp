@@ -7,6 +7,7 @@
 #include "core/providers/data_providers.h"
 #include "core/router/router.h"
 #include "ui/campaigns/campaign_pickers.h"
+#include "widgets/tts_picker/tts_voices.h"
 
 #include <QJsonArray>
 
@@ -71,12 +72,6 @@ QString scheduledBanner(const QDateTime &at, const QJsonObject &reply)
     return QStringLiteral("Scheduled for ") + at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
            + QStringLiteral(" — ") + campaigns::text(reply.value(QStringLiteral("recipients")))
            + QStringLiteral(" recipient(s). We'll email you when it sends.");
-}
-
-QString withSavedText(const QString &message, const QString &saved)
-{
-    const QString trimmed = message.trimmed();
-    return trimmed.isEmpty() ? saved : trimmed + QStringLiteral("\n\n") + saved;
 }
 
 } // namespace bulkemail
@@ -225,8 +220,7 @@ void BulkEmailScreenState::remove(const QString &address)
 
 void BulkEmailScreenState::insertSaved(const QVariant &message)
 {
-    const QJsonObject item = QJsonObject::fromVariantMap(message.toMap());
-    setMessage(bulkemail::withSavedText(m_message, campaigns::text(item.value(QStringLiteral("text")))));
+    setMessage(tts::insertPicked(m_message, QJsonObject::fromVariantMap(message.toMap()), tts::kEmailSeparator));
 }
 
 void BulkEmailScreenState::openBranding()

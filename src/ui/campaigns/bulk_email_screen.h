@@ -26,8 +26,6 @@ QString brandBannerText(const QJsonObject &branding);
 QString sentBanner(const QJsonObject &reply);
 // "Scheduled for 2026-03-07 09:05 — 3 recipient(s). We'll email you when it sends."
 QString scheduledBanner(const QDateTime &at, const QJsonObject &reply);
-// The message field after inserting a saved text (two line breaks after a non-blank message).
-QString withSavedText(const QString &message, const QString &saved);
 } // namespace bulkemail
 
 // The bulk e-mail composer: recipients pasted as a list, AI drafting, subject and message,

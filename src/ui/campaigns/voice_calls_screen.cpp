@@ -10,6 +10,7 @@
 #include "ui/campaigns/voice_sources.h"
 #include "widgets/calling_overlay/calling_screen.h"
 #include "widgets/kit/country_picker.h"
+#include "widgets/tts_picker/tts_voices.h"
 
 #include <QTextBoundaryFinder>
 #include <QTimeZone>
@@ -399,7 +400,7 @@ void VoiceCallsScreenState::setVoice(const QString &v)
 
 int VoiceCallsScreenState::voiceIndex() const
 {
-    const auto &list = voicesources::voices();
+    const auto &list = ttsVoices();
     for (qsizetype i = 0; i < list.size(); ++i)
         if (list.at(i).id == m_voice)
             return int(i);
@@ -409,7 +410,7 @@ int VoiceCallsScreenState::voiceIndex() const
 QVariantList VoiceCallsScreenState::voices() const
 {
     QVariantList out;
-    for (const auto &v : voicesources::voices())
+    for (const auto &v : ttsVoices())
         out << QVariantMap{{QStringLiteral("id"), v.id}, {QStringLiteral("label"), v.label}};
     return out;
 }

@@ -3,6 +3,7 @@
 #include "core/countries/phone_rules.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
+#include "widgets/tts_picker/tts_library.h"
 
 #include <QPointer>
 
@@ -21,16 +22,6 @@ bool numberReady(const QString &text, int nationalLength)
 QString composeE164(const QString &text, const QString &dial)
 {
     return phone::composeE164(text, dial);
-}
-
-const QList<Voice> &voices()
-{
-    static const QList<Voice> kVoices{
-        {QStringLiteral("Telnyx.NaturalHD.andersen_johan"), QStringLiteral("Johan · Natural HD")},
-        {QStringLiteral("AWS.Polly.Amy-Neural"), QStringLiteral("Amy · Polly Neural")},
-        {QStringLiteral("AWS.Polly.Matthew-Neural"), QStringLiteral("Matthew · Polly Neural")},
-        {QStringLiteral("Azure.en-US-JennyNeural"), QStringLiteral("Jenny · Azure")}};
-    return kVoices;
 }
 
 QCoro::Task<std::optional<QList<Recipient>>> pickContacts(ProviderScope *scope, QString source)
@@ -67,10 +58,8 @@ QCoro::Task<std::optional<QJsonObject>> pickTtsMessage(ProviderScope *scope)
     QPointer<ProviderScope> s(scope);
     if (!s)
         co_return std::nullopt;
-    const QVariant v = co_await s->sheets()->show(QStringLiteral("qrc:/Orvinta/ui/campaigns/VoiceLibraryStandIn.qml"));
-    if (!v.isValid() || v.isNull())
-        co_return std::nullopt;
-    co_return QJsonObject::fromVariantMap(v.toMap());
+    auto picked = showTtsLibrary(s->sheets());
+    co_return co_await std::move(picked);
 }
 
 } // namespace voicesources

@@ -19,14 +19,6 @@ QString formatPhone(const QString &text, int maxDigits);
 bool numberReady(const QString &text, int nationalLength);
 QString composeE164(const QString &text, const QString &dial);
 
-// The voice catalogue: {id, label} in order; the first is the default.
-struct Voice
-{
-    QString id;
-    QString label;
-};
-const QList<Voice> &voices();
-
 // The contact sheet ("saved" or "device"): the ticked entries, nothing when dismissed.
 QCoro::Task<std::optional<QList<Recipient>>> pickContacts(ProviderScope *scope, QString source);
 // The group sheet "Choose a group" over these groups: the chosen one, nothing when dismissed.
