@@ -3,7 +3,11 @@
 #include "core/countries/phone_rules.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
+#include "widgets/contact_picker/contact_picker.h"
+#include "widgets/recipient_picker/recipient_picker.h"
 #include "widgets/tts_picker/tts_library.h"
+
+#include <QJSValue>
 
 #include <QPointer>
 
@@ -29,16 +33,8 @@ QCoro::Task<std::optional<QList<Recipient>>> pickContacts(ProviderScope *scope, 
     QPointer<ProviderScope> s(scope);
     if (!s)
         co_return std::nullopt;
-    const QVariantMap props{{QStringLiteral("source"), source}};
-    const QVariant v = co_await s->sheets()->show(QStringLiteral("qrc:/Orvinta/ui/campaigns/VoiceContactsStandIn.qml"), props);
-    if (!v.isValid() || v.isNull())
-        co_return std::nullopt;
-    QList<Recipient> out;
-    for (const QVariant &row : v.toList()) {
-        const QVariantMap m = row.toMap();
-        out << Recipient{m.value(QStringLiteral("name")).toString(), m.value(QStringLiteral("phone")).toString()};
-    }
-    co_return out;
+    auto picked = showContactPicker(source, s->sheets());
+    co_return co_await std::move(picked);
 }
 
 QCoro::Task<std::optional<QJsonObject>> pickGroup(ProviderScope *scope, QJsonArray groups)
@@ -46,11 +42,15 @@ QCoro::Task<std::optional<QJsonObject>> pickGroup(ProviderScope *scope, QJsonArr
     QPointer<ProviderScope> s(scope);
     if (!s)
         co_return std::nullopt;
-    const QVariantMap props{{QStringLiteral("groups"), groups.toVariantList()}};
-    const QVariant v = co_await s->sheets()->show(QStringLiteral("qrc:/Orvinta/ui/campaigns/VoiceGroupSheet.qml"), props);
-    if (!v.isValid() || v.isNull())
+    const QVariantMap props{{QStringLiteral("groups"), groupRows(groups)}};
+    QVariant answer = co_await s->sheets()->show(groupPickerUrl(), props);
+    if (answer.typeId() == qMetaTypeId<QJSValue>())
+        answer = answer.value<QJSValue>().toVariant();
+    bool ok = false;
+    const int index = answer.toInt(&ok);
+    if (!answer.isValid() || !ok || index < 0 || index >= groups.size())
         co_return std::nullopt;
-    co_return QJsonObject::fromVariantMap(v.toMap());
+    co_return groups.at(index).toObject();
 }
 
 QCoro::Task<std::optional<QJsonObject>> pickTtsMessage(ProviderScope *scope)

@@ -357,6 +357,37 @@ private slots:
         QCOMPARE(snacks(), QStringList{"You haven’t created any contact groups yet."});
     }
 
+    void contactSheetPicksAreAddedOnce()
+    {
+        answers.insert("ContactPickerSheet", QVariantList{QVariantMap{{"name", "Ada"}, {"phone", "+2348011111111"}},
+                                                          QVariantMap{{"name", "Ada again"}, {"phone", "+2348011111111"}},
+                                                          QVariantMap{{"name", "Nobody"}, {"phone", ""}}});
+        auto s = open();
+        syncAwait(s->pickAsync(QStringLiteral("saved")));
+        QCOMPARE(s->recipientList(), (QList<Recipient>{{"Ada", "+2348011111111"}}));
+        QCOMPARE(s->recipientRows().first().toMap().value("initial").toString(), QStringLiteral("A"));
+        // A dismissed sheet changes nothing.
+        answers.clear();
+        syncAwait(s->pickAsync(QStringLiteral("device")));
+        QCOMPARE(s->recipientCount(), 1);
+    }
+
+    void wholeGroupIsAddedWithItsSize()
+    {
+        t->service.onJson("GET", "/contact-groups",
+                          QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 7}, {"name", "VIP"}, {"contacts_count", 2}}}}});
+        t->service.onJson("GET", "/contacts",
+                          QJsonObject{{"data", QJsonArray{QJsonObject{{"name", "Ada"}, {"phone", "+1"}},
+                                                          QJsonObject{{"name", "Bo"}, {"phone", "+2"}}}}});
+        answers.insert("GroupPickerSheet", 0);
+        auto s = open();
+        s->addPicked(QList<Recipient>{{"Ada", "+1"}});
+        syncAwait(s->pickGroupAsync());
+        QCOMPARE(t->service.last().query.queryItemValue("group_id"), QStringLiteral("7"));
+        QCOMPARE(s->recipientCount(), 2);
+        QCOMPARE(snacks(), QStringList{"Added 2 contact(s) from “VIP”."});
+    }
+
     void nothingIsWrittenOnceTheComposerIsGone()
     {
         t->service.on("POST", "/voice/call", ServiceDouble::Reply::json(QJsonObject{{"status", "ringing"}}).after(150));
