@@ -105,6 +105,15 @@ ApplicationWindow {
     // Bottom sheets and dialogs opened through the Sheets service.
     property var openSheets: ({})
     Component { id: sheetFrame; SheetFrame {} }
+    // A view that holds the window (a live call) keeps it open until that view allows closing.
+    onClosing: (close) => {
+        for (const id in openSheets) {
+            if (openSheets[id] && openSheets[id].holdsWindow) {
+                close.accepted = false
+                return
+            }
+        }
+    }
     Connections {
         target: Sheets
         function onShowRequested(id, url, props, kind) {

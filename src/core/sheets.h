@@ -12,7 +12,8 @@ class Sheets : public QObject
 {
     Q_OBJECT
 public:
-    enum Kind { BottomSheet, Dialog };
+    // FullWindow: a view over the whole window that only its own content can close.
+    enum Kind { BottomSheet, Dialog, FullWindow };
     Q_ENUM(Kind)
 
     explicit Sheets(QObject *parent = nullptr) : QObject(parent) {}

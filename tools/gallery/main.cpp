@@ -10,6 +10,7 @@
 #include "core/storage/store.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_mode.h"
+#include "widgets/calling_overlay/calling_screen.h"
 #include "widgets/kit/kit_logic.h"
 
 #include <QCommandLineParser>
@@ -260,6 +261,12 @@ int main(int argc, char *argv[])
                     scope.sheets()->open(item.target, props,
                                          item.options.value(QStringLiteral("dialog")).toBool() ? Sheets::Dialog
                                                                                                : Sheets::BottomSheet);
+                } else if (item.kind == QLatin1String("call")) {
+                    // The live call view over the app for the number `target` (no such call: it stays "Calling…").
+                    appWindow->show();
+                    settle(200);
+                    const QString caller = item.options.value(QStringLiteral("callerId")).toString();
+                    showCallingScreen(&scope, 0, caller.isEmpty() ? std::nullopt : std::optional<QString>(caller), item.target);
                 }
                 settle(wait);
                 const QImage shot = window->grabWindow();

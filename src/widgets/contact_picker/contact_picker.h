@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/network/session_notifier.h"
+
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantList>
+#include <QCoroTask>
+#include <optional>
+
+class ProviderScope;
+class Sheets;
+
+// The contact selection sheet. `source` is "saved" (the service's contacts) or "device" (the
+// address book, after an explainer and the permission request). Completes with the ticked
+// contacts in the order they were ticked, or nothing when dismissed. Device picks are saved
+// to the service as contacts before it completes. `sheets` defaults to the current scope's.
+QString contactPickerUrl();
+QString contactsExplainerUrl();
+QCoro::Task<std::optional<QList<Recipient>>> showContactPicker(QString source, Sheets *sheets = nullptr);
+// The sheet's answer (a list of {name, phone}) as recipients; nothing when it is not a list.
+std::optional<QList<Recipient>> recipientsFromAnswer(const QVariant &answer);
+
+class ContactPickerSheetState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY rowsChanged)
+    // The filtered entries: [{name, phone, title, ticked}].
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(int pickedCount READ pickedCount NOTIFY rowsChanged)
+    Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY rowsChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
+    // "" when there is none; else the text shown in place of an empty list.
+    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    // What the body shows without rows: the error, or "No contacts found.".
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
+
+public:
+    explicit ContactPickerSheetState(QObject *parent = nullptr);
+
+    QString source() const { return m_source; }
+    void setSource(const QString &s);
+    QString search() const { return m_search; }
+    void setSearch(const QString &s);
+    QVariantList rows() const;
+    QList<Recipient> filtered() const;
+    int pickedCount() const { return int(m_pickedOrder.size()); }
+    QString buttonLabel() const;
+    bool loading() const { return m_loading; }
+    bool busy() const { return m_busy; }
+    QString error() const { return m_error; }
+    QString emptyText() const;
+    QList<Recipient> picks() const;
+
+    Q_INVOKABLE void start() { load(); }
+    // A row's checkbox, by its index in `rows`.
+    Q_INVOKABLE void toggle(int index);
+    Q_INVOKABLE void _confirm() { confirm(); }
+
+    QCoro::Task<> load();
+    QCoro::Task<> confirm();
+
+signals:
+    void sourceChanged();
+    void rowsChanged();
+    void stateChanged();
+    // Close the sheet with these entries ({name, phone}).
+    void finished(const QVariantList &picks);
+
+private:
+    QCoro::Task<QList<Recipient>> deviceContacts();
+    QCoro::Task<bool> primeContactsPermission();
+
+    ProviderScope *m_scope;
+    QString m_source = QStringLiteral("saved");
+    QString m_search;
+    QList<Recipient> m_all;
+    QStringList m_pickedOrder;           // phones, in the order ticked
+    QHash<QString, QString> m_pickedName; // phone -> name
+    bool m_loading = true;
+    bool m_busy = false;
+    QString m_error;
+};

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/countries/countries.h"
+#include "core/network/session_notifier.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+#include <QVariantList>
+#include <QCoroTask>
+#include <optional>
+
+class ProviderScope;
+
+// The chip of one recipient: the first grapheme cluster of the trimmed name, upper-cased, or "#".
+QString recipientInitial(const QString &name);
+
+// The host's list of recipients. The host owns it; the picker appends and removes in place.
+class RecipientList : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // [{name, phone, title, subtitle, initial}] in list order.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(int count READ count NOTIFY rowsChanged)
+public:
+    using QObject::QObject;
+    QList<Recipient> &items() { return m_items; }
+    const QList<Recipient> &items() const { return m_items; }
+    QVariantList rows() const;
+    int count() const { return int(m_items.size()); }
+    QStringList phones() const;
+    bool containsPhone(const QString &phone) const;
+    // After an edit of items().
+    void touch() { emit rowsChanged(); }
+
+signals:
+    void rowsChanged();
+
+private:
+    QList<Recipient> m_items;
+};
+
+// The recipient picker's state: the phone bar (country, formatter, readiness, add), the
+// "More sources" menu and the chip grid over the host's list. `changed` is the host's
+// onChanged: emitted after every add or remove, also when an add appended nothing.
+class RecipientPickerState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(RecipientList *recipients READ recipients WRITE setRecipients NOTIFY recipientsChanged)
+    Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY phoneChanged)
+    Q_PROPERTY(bool ready READ ready NOTIFY phoneChanged)
+    Q_PROPERTY(QString countryFlag READ countryFlag NOTIFY countryChanged)
+    Q_PROPERTY(QString countryDial READ countryDial NOTIFY countryChanged)
+    Q_PROPERTY(QString countryName READ countryName NOTIFY countryChanged)
+
+public:
+    explicit RecipientPickerState(QObject *parent = nullptr);
+
+    void classBegin() override {}
+    // A picker made by a view starts the country detection once.
+    void componentComplete() override { detect(); }
+
+    RecipientList *recipients() const { return m_recipients; }
+    void setRecipients(RecipientList *list);
+    QString phone() const { return m_phone; }
+    // Every edit goes through the formatter; read `phone` back and put the caret at its end.
+    void setPhone(const QString &text);
+    bool ready() const { return _numberReady(); }
+    const Country &country() const { return m_country; }
+    // A country chosen by the user; detection no longer changes it.
+    void pickCountry(const Country &c);
+    QString countryFlag() const { return m_country.flag(); }
+    QString countryDial() const { return m_country.dial; }
+    QString countryName() const { return m_country.name; }
+    bool userPicked() const { return m_userPicked; }
+
+    bool _numberReady() const;
+    QString _composeE164() const;
+    Q_INVOKABLE void _addCurrent();
+    void _addPicked(const std::optional<QList<Recipient>> &list);
+    Q_INVOKABLE void _remove(int index);
+    Q_INVOKABLE void _pickCountry() { pickCountryFromSheet(); }
+    Q_INVOKABLE void _phonebook() { addFromSheet(QStringLiteral("device")); }
+    Q_INVOKABLE void _pickList() { addFromSheet(QStringLiteral("saved")); }
+    Q_INVOKABLE void _pickGroup() { pickGroup(); }
+
+    QCoro::Task<> detect();
+    QCoro::Task<> pickCountryFromSheet();
+    QCoro::Task<> addFromSheet(QString source);
+    QCoro::Task<> pickGroup();
+
+signals:
+    void recipientsChanged();
+    void phoneChanged();
+    void countryChanged();
+    void changed();
+
+private:
+    void setCountry(const Country &c);
+    void _changed();
+
+    ProviderScope *m_scope;
+    QPointer<RecipientList> m_recipients;
+    QString m_phone;
+    Country m_country;
+    bool m_userPicked = false;
+};
+
+// The group sheet's rows {name, count} for a list of ContactGroup items.
+QVariantList groupRows(const QJsonArray &groups);
+QString groupPickerUrl();

@@ -1,0 +1,122 @@
+// The voice composer against the development stand-in, in the real window offscreen: a call
+// placed from the window follows its status to "Call ended".
+#include "standin_service.h"
+
+#include "core/router/router.h"
+#include "support/qml_harness.h"
+#include "support/test_scope.h"
+#include "support/window_driver.h"
+
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QTest>
+
+class VoiceE2eTest : public QObject
+{
+    Q_OBJECT
+
+    static QQuickItem *find(QQuickWindow *w, const char *name)
+    {
+        return w->findChild<QQuickItem *>(QLatin1String(name));
+    }
+    static QString textOf(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
+    static void clickItem(QQuickWindow *w, QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(w, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    void callFollowsItsStatusToTheEnd()
+    {
+        QDateTime now = QDateTime::currentDateTimeUtc();
+        standin::Options options;
+        options.demoPassword = QStringLiteral("e2e-demo-pass");
+        options.console = [](const QString &) {};
+        options.clock = [&now] { return now; };
+        standin::Service service(options);
+        QVERIFY(service.start(0) != 0);
+
+        TestScope t;
+        ProviderScope::Options o;
+        o.apiRoot = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.port()));
+        o.connectTimeoutMs = 3000;
+        o.receiveTimeoutMs = 3000;
+        t.scope = std::make_unique<ProviderScope>(o);
+        Store::onboardingSeen = true;
+        syncAwait(t.session()->login(QStringLiteral("demo@orvinta.test"), QStringLiteral("e2e-demo-pass")));
+
+        QQmlEngine engine;
+        WarningCatcher catcher;
+        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
+        QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
+        WindowDriver ui{qobject_cast<QQuickWindow *>(root.get())};
+        QVERIFY(ui.window);
+        ui.window->resize(1280, 1600); // the whole composer in view
+        ui.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window));
+
+        t.scope->router()->go(QStringLiteral("/voice"));
+        QVERIFY(ui.settledOn(QStringLiteral("voiceCallsScreen"), 10000));
+        QVERIFY(spinUntil([&] { return textOf(ui.item(QStringLiteral("recentText"))) != QStringLiteral("Loading…"); }));
+
+        // The phone bar in Tab order: country, number, add, more sources.
+        ui.item(QStringLiteral("voiceCountry"))->forceActiveFocus(Qt::TabFocusReason);
+        for (const char *next : {"voicePhone", "voiceAddNumber", "voiceMoreSources"}) {
+            QTest::keyClick(ui.window, Qt::Key_Tab);
+            QVERIFY2(ui.item(QLatin1String(next))->hasActiveFocus(), next);
+        }
+
+        // Text-to-Speech, one typed number, "Call Now".
+        // From the bar, Tab reaches the source tabs; the arrows move along them.
+        QTest::keyClick(ui.window, Qt::Key_Tab);
+        QTest::keyClick(ui.window, Qt::Key_Right);
+        QTest::keyClick(ui.window, Qt::Key_Right);
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QVERIFY(spinUntil([&] { return ui.item(QStringLiteral("speechCard"))->isVisible(); }));
+        QVERIFY(ui.type(QStringLiteral("voicePhone"), QStringLiteral("2025550123")));
+        QCOMPARE(textOf(ui.item(QStringLiteral("voicePhone"))), QStringLiteral("2025550123"));
+        QCOMPARE(ui.item(QStringLiteral("voiceSubmit"))->property("label").toString(), QStringLiteral("Call Now"));
+        QVERIFY(ui.click(QStringLiteral("voiceSubmit")));
+
+        // The live view opens over the whole window.
+        QQuickItem *view = nullptr;
+        QVERIFY(spinUntil([&] { return (view = find(ui.window, "callingScreen")) && view->isVisible(); }, 10000));
+        QCOMPARE(textOf(find(ui.window, "callTo")), QStringLiteral("+12025550123"));
+        spinUntil([&] { return textOf(find(ui.window, "callStatus")) == QStringLiteral("Calling…"); });
+        QCOMPARE(textOf(find(ui.window, "callStatus")), QStringLiteral("Calling…"));
+
+        // Neither Escape nor closing the window dismisses it while the call runs.
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QTest::qWait(100);
+        QVERIFY(find(ui.window, "callingScreen"));
+        QVERIFY(!ui.window->close());
+        QVERIFY(ui.window->isVisible());
+
+        now = now.addSecs(3);
+        QVERIFY(spinUntil([&] { return textOf(find(ui.window, "callStatus")) == QStringLiteral("Ringing…"); }, 6000));
+        now = now.addSecs(4);
+        QVERIFY(spinUntil([&] { return textOf(find(ui.window, "callStatus")) == QStringLiteral("In call"); }, 6000));
+        QVERIFY(find(ui.window, "callClock")->isVisible());
+        now = now.addSecs(20);
+        QVERIFY(spinUntil([&] { return textOf(find(ui.window, "callStatus")) == QStringLiteral("Call ended"); }, 6000));
+        QVERIFY(!find(ui.window, "hangupButton")->isVisible());
+
+        // Close ends the view; the composer shows no banner.
+        QQuickItem *close = find(ui.window, "closeCallButton");
+        QVERIFY(close && close->isVisible());
+        QVERIFY(spinUntil([&] { return close->hasActiveFocus(); }));
+        clickItem(ui.window, close);
+        QVERIFY(spinUntil([&] { return !find(ui.window, "callingScreen"); }, 5000));
+        QVERIFY(!ui.item(QStringLiteral("voiceBanner"))->isVisible());
+        // Qt's animation timer may note that its driver had already stopped; that is not ours.
+        QStringList warnings = catcher.warnings();
+        warnings.removeIf([](const QString &w) { return w.contains(QLatin1String("QUnifiedTimer::stopAnimationDriver")); });
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+};
+
+QTEST_MAIN(VoiceE2eTest)
+#include "test_voice_e2e.moc"
