@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds everything and runs every test (the README's test command).
+# Sets up a fresh machine, builds everything and runs every test (the README's test command),
+# then builds and runs the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# ORVINTA_SKIP_SANITIZERS=1 leaves the second run out (a quick local check).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh
@@ -7,3 +9,8 @@ cmake --preset ci
 cmake --build --preset ci --parallel "$(nproc)"
 export QTEST_DISABLE_STACK_DUMP=1
 ctest --preset ci --parallel "$(nproc)"
+if [[ "${ORVINTA_SKIP_SANITIZERS:-0}" != 1 ]]; then
+    cmake --preset asan
+    cmake --build --preset asan --parallel "$(nproc)"
+    ctest --preset asan --parallel "$(nproc)"
+fi

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QCoroTask>
 
 Q_IMPORT_QML_PLUGIN(OrvintaPlugin)
 
@@ -17,13 +16,15 @@ int main(int argc, char *argv[])
 
     KeychainSecureStore keychain;
     Store::setBackend(&keychain);
-    QCoro::waitFor(Store::boot()); // never throws: an unreadable store means signed out
 
     ProviderScope scope;
     QQmlApplicationEngine engine;
     startup::prepareEngine(engine);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    // The window shows at once; its route waits for the store to be read.
+    StartupGate::instance()->setStoreRead(false);
     engine.load(startup::rootViewUrl());
+    auto boot = startup::readStoreThenOpen();
     return app.exec();
 }

@@ -37,16 +37,22 @@ ApplicationWindow {
             stack.replace(null, url, props)
     }
 
+    // The router (and with it the session and the redirect rule) is made only once the secure
+    // store has been read; until then the window shows the start-up splash below.
     Connections {
-        target: Nav
+        target: Startup.storeRead ? Nav : null
         function onPagesChanged(change, page) { window.show(change, page) }
+    }
+    Connections {
+        target: Startup
+        function onStoreReadChanged() { if (Startup.storeRead && stack.depth === 0) window.show(0, Nav.currentPage()) }
     }
 
     StackView {
         id: stack
         objectName: "routerStack"
         anchors.fill: parent
-        Component.onCompleted: window.show(0, Nav.currentPage())
+        Component.onCompleted: if (Startup.storeRead) window.show(0, Nav.currentPage())
 
         // The page fade: 350 ms forward, 300 ms back, ease-out cubic, sliding up 2.5 % of its height.
         pushEnter: Transition {
@@ -62,6 +68,15 @@ ApplicationWindow {
             NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300; easing.type: Easing.InCubic }
             NumberAnimation { property: "y"; from: 0; to: stack.height * 0.025; duration: 300; easing.type: Easing.InCubic }
         }
+    }
+
+    // Start-up splash: the brand on the theme's background while the keychain is read (it may be
+    // waiting for the user to unlock it).
+    Item {
+        objectName: "startupSplash"
+        anchors.fill: parent
+        visible: !Startup.storeRead
+        BrandMark { anchors.centerIn: parent }
     }
 
     // Floating snack message: 4 seconds, rounded 14. It stands in the overlay above every drawer,

@@ -1,9 +1,11 @@
 #include "app/app_startup.h"
 #include "app/render_backend.h"
 
+#include "core/storage/store.h"
 #include "core/theme/app_theme.h"
 
 #include <QFont>
+#include <QJSEngine>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlEngine>
@@ -40,4 +42,30 @@ QUrl rootViewUrl()
     return QUrl(QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
 }
 
+QCoro::Task<> readStoreThenOpen()
+{
+    co_await Store::boot(); // never throws: an unreadable store means signed out
+    StartupGate::instance()->setStoreRead(true);
+}
+
 } // namespace startup
+
+StartupGate *StartupGate::instance()
+{
+    static StartupGate *gate = new StartupGate; // lives for the whole run, like the engine's singletons
+    return gate;
+}
+
+StartupGate *StartupGate::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
+    return instance();
+}
+
+void StartupGate::setStoreRead(bool read)
+{
+    if (m_storeRead == read)
+        return;
+    m_storeRead = read;
+    emit storeReadChanged();
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QObject>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <QCoroTask>
 
 class QQmlEngine;
+class QJSEngine;
 
 // The start-up steps shared by the application, the benchmark and the gallery.
 namespace startup {
@@ -12,4 +16,31 @@ void prepareApplication();
 void prepareEngine(QQmlEngine &engine);
 // The root view, OrvintaApp.
 QUrl rootViewUrl();
+// Store::boot, then opens the gate. The window is already up, so a keychain that prompts for
+// its unlock or does not answer leaves the user looking at the brand, not at nothing.
+QCoro::Task<> readStoreThenOpen();
 } // namespace startup
+
+// Whether the secure store has been read. Until it has, the root view shows the brand on the
+// theme's background and no route: the session and the router (with its redirect rule) are
+// made only after the read. Open by default, for views loaded after an awaited Store::boot.
+class StartupGate : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Startup)
+    QML_SINGLETON
+    Q_PROPERTY(bool storeRead READ storeRead NOTIFY storeReadChanged)
+public:
+    static StartupGate *instance();
+    static StartupGate *create(QQmlEngine *, QJSEngine *);
+
+    bool storeRead() const { return m_storeRead; }
+    void setStoreRead(bool read);
+
+signals:
+    void storeReadChanged();
+
+private:
+    StartupGate() = default; // private: QML must take the one instance from create()
+    bool m_storeRead = true;
+};

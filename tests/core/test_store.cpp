@@ -51,8 +51,11 @@ private slots:
         QTest::newRow("failed read of the last flag keeps the earlier ones")
             << QVariantMap{{"ov_token", "t"}, {"ov_user", "{}"}, {"ov_onboarding_seen", "1"}, {"ov_wants_addons", "1"}}
             << QStringList{"ov_wants_addons"} << false << false << true << false;
-        QTest::newRow("unreadable store")
-            << QVariantMap{{"ov_token", "t"}} << QStringList{"ov_token"} << false << false << false << false;
+        // Locked, refused or silent keychain: not the same as nothing stored, so sign-in, not onboarding.
+        QTest::newRow("unreadable store counts onboarding as seen")
+            << QVariantMap{{"ov_token", "t"}} << QStringList{"ov_token"} << false << false << true << false;
+        QTest::newRow("unreadable flag counts onboarding as seen")
+            << QVariantMap{} << QStringList{"ov_onboarding_seen"} << false << false << true << false;
     }
     void boot()
     {

@@ -130,6 +130,11 @@ bool ServiceDouble::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     else
         reply = m_fallback(rec);
 
+    if (reply.wire) {
+        emit requestReceived();
+        reply.wire(socket);
+        return true;
+    }
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     emit requestReceived();
     if (reply.neverAnswer) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QHttpServerResponder;
+class QTcpSocket;
 
 // The in-process stand-in of the service for tests: 127.0.0.1 on an ephemeral port, answering
 // on the test's own thread. Script replies per method and path (under /api/v1), read back every request.
@@ -37,10 +38,14 @@ public:
         QByteArray contentType = "application/json";
         int delayMs = 0;
         bool neverAnswer = false;
+        // A misbehaving server: given the socket once the request was read whole, it writes
+        // whatever it likes (a cut-off body, a trickle, nothing) and may close the connection.
+        std::function<void(QTcpSocket *)> wire;
 
         static Reply json(const QJsonValue &value, int status = 200);
         static Reply raw(QByteArray body, QByteArray contentType, int status = 200);
         static Reply hang() { Reply r; r.neverAnswer = true; return r; }
+        static Reply onWire(std::function<void(QTcpSocket *)> fn) { Reply r; r.wire = std::move(fn); return r; }
         Reply &after(int ms) { delayMs = ms; return *this; }
     };
 

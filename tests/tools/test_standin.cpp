@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
 
@@ -401,7 +402,14 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QByteArray, raw);
         QFETCH(int, status);
-        QCOMPARE(send(method, path, {}, signIn(), raw).status, status);
+        const QByteArray token = signIn();
+        if (raw.size() > standin::Service::maxBodyBytes) {
+            // Over the wire such a body is refused from its head (headIsScreenedBeforeTheBody);
+            // the request handling refuses it as well.
+            QCOMPARE(m_service->dispatch(method, QStringLiteral("/api/v1") + path, {}, "Bearer " + token, raw).status, status);
+            return;
+        }
+        QCOMPARE(send(method, path, {}, token, raw).status, status);
     }
 
     void invoiceIsAPdf()
@@ -420,6 +428,68 @@ private slots:
         const QList<QByteArray> rows = pdf.body.mid(xref).split('\n');
         QVERIFY(pdf.body.mid(rows.at(3).left(10).toLongLong()).startsWith("1 0 obj"));
         QCOMPARE(send("GET", "/billing/invoices/4242/pdf", {}, token).status, 404);
+    }
+
+    // The head alone settles a request without a valid bearer, or with a body over the limit:
+    // the answer comes before the body is sent, and the connection closes.
+    void headIsScreenedBeforeTheBody_data()
+    {
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no token") << QByteArray() << QByteArray("/contacts/import") << 401;
+        QTest::newRow("unknown token") << QByteArray("Bearer nope") << QByteArray("/contacts/import") << 401;
+        QTest::newRow("valid token, body too large") << QByteArray("Bearer ") << QByteArray("/contacts/import") << 413;
+        QTest::newRow("public route, body too large") << QByteArray() << QByteArray("/auth/login") << 413;
+    }
+    void headIsScreenedBeforeTheBody()
+    {
+        QFETCH(QByteArray, authorization);
+        QFETCH(QByteArray, path);
+        QFETCH(int, status);
+        if (authorization == "Bearer ")
+            authorization += signIn();
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_service->port());
+        QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000));
+        QByteArray head = "POST /api/v1" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                          "Content-Length: 314572800\r\n";
+        if (!authorization.isEmpty())
+            head += "Authorization: " + authorization + "\r\n";
+        socket.write(head + "\r\n{\"contacts\":[");
+        QByteArray answer;
+        QVERIFY(QTest::qWaitFor([&] {
+            answer += socket.readAll();
+            return answer.contains("\r\n\r\n");
+        }, 3000));
+        QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status)), answer.constData());
+        QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    }
+
+    void bearerSchemeInAnyCase()
+    {
+        const QByteArray token = signIn();
+        for (const QByteArray scheme : {"Bearer", "bearer", "BEARER"}) {
+            QNetworkRequest req(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1/me").arg(m_service->port())));
+            req.setRawHeader("Authorization", scheme + ' ' + token);
+            QNetworkReply *reply = m_net.get(req);
+            QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            reply->deleteLater();
+        }
+    }
+
+    void wholeAmountsRefuseFractions()
+    {
+        const QByteArray token = signIn();
+        QCOMPARE(send("PUT", "/wallet/limits", {{"daily_spend_limit_minor", 0.5}, {"low_balance_threshold_minor", QJsonValue::Null}},
+                      token).status, 422);
+        QCOMPARE(send("PUT", "/wallet/limits", {{"daily_spend_limit_minor", 500}, {"low_balance_threshold_minor", 0.5}},
+                      token).status, 422);
+        QCOMPARE(send("POST", "/wallet/topup", {{"amount_minor", 1000.5}}, token).status, 422);
+        QCOMPARE(send("POST", "/sms/estimate", {{"country", "US"}, {"recipients", 2.5}}, token).status, 422);
+        QCOMPARE(send("PUT", "/wallet/limits", {{"daily_spend_limit_minor", 500}, {"low_balance_threshold_minor", 200}},
+                      token).status, 200);
     }
 };
 

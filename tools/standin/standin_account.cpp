@@ -2,6 +2,7 @@
 #include "standin_service.h"
 #include "standin_json.h"
 
+#include <cmath>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -542,7 +543,8 @@ Reply Service::setLimits(Ctx &c)
     const QJsonValue daily = c.body.value(QStringLiteral("daily_spend_limit_minor"));
     const QJsonValue low = c.body.value(QStringLiteral("low_balance_threshold_minor"));
     for (const QJsonValue &v : {daily, low})
-        if (!(v.isNull() || v.isUndefined()) && (!v.isDouble() || v.toDouble() < 0 || v.toDouble() > 1e9))
+        if (!(v.isNull() || v.isUndefined())
+            && (!v.isDouble() || v.toDouble() < 0 || v.toDouble() > 1e9 || v.toDouble() != std::trunc(v.toDouble())))
             return message(422, QStringLiteral("Limits must be whole amounts of zero or more."));
     c.account->dailyLimit = daily.isDouble() ? QJsonValue(daily.toInteger()) : QJsonValue(QJsonValue::Null);
     c.account->lowBalance = low.isDouble() ? QJsonValue(low.toInteger()) : QJsonValue(QJsonValue::Null);

@@ -5,7 +5,9 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
 #include <QTextStream>
 #include <cstdio>
 
@@ -156,9 +158,130 @@ Service::Service(Options options, QObject *parent) : QAbstractHttpServer(parent)
 
 Service::~Service() = default;
 
+namespace {
+
+// Reads each request's head as it arrives, before the HTTP server reads the body: a request the
+// head already refuses is answered and its connection closed, so its body is never taken in.
+class GateServer final : public QTcpServer
+{
+public:
+    GateServer(Service *service, QObject *parent) : QTcpServer(parent), m_service(service) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        auto state = std::make_shared<Progress>();
+        // Connected before the HTTP server's own handler, so it sees the bytes first.
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, state] { look(socket, *state); });
+        addPendingConnection(socket);
+    }
+
+private:
+    struct Progress
+    {
+        QByteArray head;     // the head read so far
+        qint64 bodyLeft = 0; // bytes of the current request's body still to pass
+    };
+
+    static QByteArray reason(int status)
+    {
+        switch (status) {
+        case 401: return "Unauthorized";
+        case 411: return "Length Required";
+        case 413: return "Payload Too Large";
+        default: return "Request Header Fields Too Large";
+        }
+    }
+
+    static void refuse(QTcpSocket *socket, const Reply &reply)
+    {
+        socket->readAll(); // what already came is dropped; nothing more is read
+        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status)
+                      + "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: "
+                      + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
+        socket->disconnectFromHost();
+    }
+
+    void look(QTcpSocket *socket, Progress &p)
+    {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        QByteArray data = socket->peek(socket->bytesAvailable());
+        while (!data.isEmpty()) {
+            if (p.bodyLeft > 0) {
+                const qint64 n = qMin(p.bodyLeft, qint64(data.size()));
+                p.bodyLeft -= n;
+                data.remove(0, n);
+                continue;
+            }
+            const qsizetype before = p.head.size();
+            p.head += data;
+            const qsizetype end = p.head.indexOf("\r\n\r\n");
+            if (end < 0) {
+                if (p.head.size() > 64 * 1024)
+                    refuse(socket, json::message(431, QStringLiteral("The request head is too large.")));
+                return;
+            }
+            data.remove(0, end + 4 - before);
+            const QList<QByteArray> lines = p.head.left(end).trimmed().split('\n');
+            p.head.clear();
+            const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+            QByteArray authorization;
+            qint64 length = 0;
+            bool chunked = false;
+            for (const QByteArray &line : lines.mid(1)) {
+                const qsizetype colon = line.indexOf(':');
+                const QByteArray name = line.left(colon).trimmed().toLower();
+                const QByteArray value = line.mid(colon + 1).trimmed();
+                if (name == "authorization")
+                    authorization = value;
+                else if (name == "content-length")
+                    length = value.toLongLong();
+                else if (name == "transfer-encoding")
+                    chunked = true;
+            }
+            if (chunked) {
+                refuse(socket, json::message(411, QStringLiteral("A request body needs a Content-Length.")));
+                return;
+            }
+            const QString path = QUrl(QString::fromLatin1(requestLine.value(1))).path();
+            if (const auto verdict = m_service->screen(requestLine.value(0), path, authorization, length)) {
+                refuse(socket, *verdict);
+                return;
+            }
+            p.bodyLeft = qMax<qint64>(0, length);
+        }
+    }
+
+    Service *m_service;
+};
+
+// The token of an Authorization header; the scheme is matched in any case.
+QByteArray bearerToken(const QByteArray &authorization)
+{
+    const QByteArray trimmed = authorization.trimmed();
+    const qsizetype space = trimmed.indexOf(' ');
+    if (space < 0 || trimmed.left(space).compare("bearer", Qt::CaseInsensitive) != 0)
+        return {};
+    return trimmed.mid(space + 1).trimmed();
+}
+
+} // namespace
+
 quint16 Service::start(quint16 port)
 {
-    m_port = listen(QHostAddress::LocalHost, port);
+    auto *server = new GateServer(this, this);
+    if (!server->listen(QHostAddress::LocalHost, port)) {
+        delete server;
+        return 0;
+    }
+    bind(server);
+    m_port = server->serverPort();
     return m_port;
 }
 
@@ -377,45 +500,82 @@ void Service::settle(Account &a)
     }
 }
 
-Reply Service::dispatch(const QByteArray &method, const QString &rawPath, const QUrlQuery &query,
-                        const QByteArray &authorization, const QByteArray &body)
+const Service::Route *Service::findRoute(const QByteArray &method, const QString &rawPath, QList<qint64> *ids,
+                                         bool *pathKnown) const
 {
+    *pathKnown = false;
     if (!rawPath.startsWith(apiPrefix + QLatin1Char('/')))
-        return message(404, QStringLiteral("Not found."));
+        return nullptr;
     QString path = rawPath.mid(apiPrefix.size());
     if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     const QStringList segments = path.split(QLatin1Char('/'));
-
-    const Route *found = nullptr;
-    bool pathKnown = false;
-    Ctx ctx;
     for (const Route &r : routes()) {
         const QStringList want = QString::fromLatin1(r.pattern).split(QLatin1Char('/'));
         if (want.size() != segments.size())
             continue;
-        QList<qint64> ids;
+        QList<qint64> found;
         bool match = true;
         for (qsizetype i = 0; i < want.size() && match; ++i) {
             if (want.at(i) == QLatin1String("{id}")) {
                 qint64 id = 0;
                 match = parseId(segments.at(i), &id);
-                ids << id;
+                found << id;
             } else {
                 match = want.at(i) == segments.at(i);
             }
         }
         if (!match)
             continue;
-        pathKnown = true;
+        *pathKnown = true;
         if (method == r.method) {
-            found = &r;
-            ctx.ids = ids;
-            break;
+            *ids = found;
+            return &r;
         }
     }
+    return nullptr;
+}
+
+Session *Service::sessionFor(const QByteArray &authorization)
+{
+    const QByteArray token = bearerToken(authorization);
+    if (token.isEmpty())
+        return nullptr;
+    for (Session &s : m_sessions)
+        if (s.token == token && accountById(s.accountId))
+            return &s;
+    return nullptr;
+}
+
+std::optional<Reply> Service::screen(const QByteArray &method, const QString &path, const QByteArray &authorization,
+                                     qint64 contentLength)
+{
+    QList<qint64> ids;
+    bool pathKnown = false;
+    const Route *found = findRoute(method, path, &ids, &pathKnown);
+    // The bearer first: without one, nothing of the body is worth reading.
+    if (found && !found->isPublic && !sessionFor(authorization))
+        return message(401, QStringLiteral("Unauthenticated."));
+    if (contentLength > maxBodyBytes)
+        return message(413, QStringLiteral("The request body is too large."));
+    return std::nullopt;
+}
+
+Reply Service::dispatch(const QByteArray &method, const QString &rawPath, const QUrlQuery &query,
+                        const QByteArray &authorization, const QByteArray &body)
+{
+    Ctx ctx;
+    bool pathKnown = false;
+    const Route *found = findRoute(method, rawPath, &ctx.ids, &pathKnown);
     if (!found)
         return pathKnown ? message(405, QStringLiteral("Method not allowed.")) : message(404, QStringLiteral("Not found."));
+    if (!found->isPublic) {
+        ctx.session = sessionFor(authorization);
+        if (ctx.session)
+            ctx.account = accountById(ctx.session->accountId);
+        if (!ctx.account)
+            return message(401, QStringLiteral("Unauthenticated."));
+    }
     if (body.size() > maxBodyBytes)
         return message(413, QStringLiteral("The request body is too large."));
     if (!body.trimmed().isEmpty()) {
@@ -426,17 +586,7 @@ Reply Service::dispatch(const QByteArray &method, const QString &rawPath, const 
         ctx.body = doc.object();
     }
     ctx.query = query;
-
-    if (!found->isPublic) {
-        const QByteArray prefix = "Bearer ";
-        const QByteArray token = authorization.startsWith(prefix) ? authorization.mid(prefix.size()).trimmed() : QByteArray();
-        for (Session &s : m_sessions)
-            if (!token.isEmpty() && s.token == token)
-                ctx.session = &s;
-        if (ctx.session)
-            ctx.account = accountById(ctx.session->accountId);
-        if (!ctx.account)
-            return message(401, QStringLiteral("Unauthenticated."));
+    if (ctx.session) {
         ctx.session->lastUsedAt = now();
         settle(*ctx.account);
     }

@@ -12,6 +12,7 @@
 #include <QUrlQuery>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace standin {
@@ -113,6 +114,10 @@ public:
     // The request handling without a socket, also used by the tests' sanity checks.
     Reply dispatch(const QByteArray &method, const QString &path, const QUrlQuery &query,
                    const QByteArray &authorization, const QByteArray &body);
+    // The answer to a request whose head alone settles it (no valid bearer on a private route,
+    // a body over the limit), so its body is never read; none when it may go on.
+    std::optional<Reply> screen(const QByteArray &method, const QString &path, const QByteArray &authorization,
+                                qint64 contentLength);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -138,6 +143,9 @@ private:
         Handler handler;
     };
     static const std::vector<Route> &routes();
+    // The route for METHOD path (under /api/v1) with its ids; `pathKnown` when another method has it.
+    const Route *findRoute(const QByteArray &method, const QString &path, QList<qint64> *ids, bool *pathKnown) const;
+    Session *sessionFor(const QByteArray &authorization);
 
     QDateTime now() const;
     void say(const QString &line) const;

@@ -1,5 +1,7 @@
 #include "core/format/format.h"
 
+#include "core/network/reply_number.h"
+
 #include <array>
 #include <cmath>
 
@@ -106,7 +108,7 @@ qint64 wholeNumber(const QJsonValue &value)
     const double d = value.toDouble();
     if (!std::isfinite(d))
         return 0;
-    return qint64(std::trunc(d));
+    return replynum::saturated(d);
 }
 
 } // namespace fmt

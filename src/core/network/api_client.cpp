@@ -11,6 +11,62 @@
 #include <cmath>
 #include <memory>
 
+namespace {
+
+// A request body that can be read once only. The network layer re-sends a request whose kept
+// connection dropped after it went out; for a body it cannot rewind, it fails the reply
+// instead (ContentReSendError), so a POST never reaches the server twice.
+class OneShotBody final : public QIODevice
+{
+public:
+    OneShotBody(QByteArray data, QObject *parent) : QIODevice(parent), m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    // Once the server has answered, the layer may rewind (it does so on every 307 and 308,
+    // redirect policy or not); it sends nothing again then, as no redirect is followed.
+    void markAnswered() { m_answered = true; }
+    bool isSequential() const override { return true; }
+    bool reset() override
+    {
+        if (!m_answered)
+            return false;
+        m_pos = 0;
+        return true;
+    }
+    bool seek(qint64) override { return false; }
+    qint64 bytesAvailable() const override { return (m_data.size() - m_pos) + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_pos >= m_data.size() && QIODevice::bytesAvailable() == 0; }
+    qint64 size() const override { return m_data.size(); }
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        const qint64 n = qMin(max, qint64(m_data.size()) - m_pos);
+        if (n <= 0)
+            return m_pos >= m_data.size() ? -1 : 0;
+        memcpy(out, m_data.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_pos = 0;
+    bool m_answered = false;
+};
+
+// Errors that mean the reply did not arrive whole: the transport, a proxy, a body that could
+// not be sent again, or a reply that broke off. A status line that came first changes nothing.
+bool isTransportError(QNetworkReply::NetworkError e)
+{
+    return (e > QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied)
+           || e == QNetworkReply::ContentReSendError || e == QNetworkReply::ProtocolFailure;
+}
+
+} // namespace
+
 #ifndef ORVINTA_API_ROOT
 #define ORVINTA_API_ROOT "https://api.orvinta.com"
 #endif
@@ -37,7 +93,9 @@ bool ApiClient::isAcceptableRoot(const QUrl &root)
 ApiClient::ApiClient(Options options, QObject *parent)
     : QObject(parent),
       m_connectTimeoutMs(options.connectTimeoutMs),
-      m_receiveTimeoutMs(options.receiveTimeoutMs)
+      m_receiveTimeoutMs(options.receiveTimeoutMs),
+      m_totalTimeoutMs(options.totalTimeoutMs),
+      m_bytesTotalTimeoutMs(options.bytesTotalTimeoutMs)
 {
     if (!isAcceptableRoot(options.root))
         throw std::invalid_argument("API root must be https (or http on a loopback host): "
@@ -47,7 +105,9 @@ ApiClient::ApiClient(Options options, QObject *parent)
         base.chop(1);
     m_base = QUrl(base + QStringLiteral("/api/v1"));
     m_nam.setAutoDeleteReplies(false);
-    m_nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // No redirect is followed: the token and the body would go with it to wherever it points.
+    // A 3xx is a request failure like any other status outside 2xx.
+    m_nam.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 QJsonValue ApiClient::decode(const QByteArray &bytes)
@@ -64,7 +124,7 @@ QJsonValue ApiClient::decode(const QByteArray &bytes)
 
 QCoro::Task<QJsonValue> ApiClient::get(QString path, Query query)
 {
-    co_return decode(co_await send("GET", std::move(path), std::move(query), std::nullopt));
+    co_return decode(co_await send("GET", std::move(path), std::move(query), std::nullopt, false));
 }
 
 QCoro::Task<QJsonValue> ApiClient::post(QString path, std::optional<JsonBody> body)
@@ -72,7 +132,7 @@ QCoro::Task<QJsonValue> ApiClient::post(QString path, std::optional<JsonBody> bo
     std::optional<QByteArray> bytes;
     if (body)
         bytes = body->toJson();
-    co_return decode(co_await send("POST", std::move(path), {}, bytes));
+    co_return decode(co_await send("POST", std::move(path), {}, bytes, false));
 }
 
 QCoro::Task<QJsonValue> ApiClient::put(QString path, std::optional<JsonBody> body)
@@ -80,7 +140,7 @@ QCoro::Task<QJsonValue> ApiClient::put(QString path, std::optional<JsonBody> bod
     std::optional<QByteArray> bytes;
     if (body)
         bytes = body->toJson();
-    co_return decode(co_await send("PUT", std::move(path), {}, bytes));
+    co_return decode(co_await send("PUT", std::move(path), {}, bytes, false));
 }
 
 QCoro::Task<QJsonValue> ApiClient::del(QString path, std::optional<JsonBody> body)
@@ -88,15 +148,16 @@ QCoro::Task<QJsonValue> ApiClient::del(QString path, std::optional<JsonBody> bod
     std::optional<QByteArray> bytes;
     if (body)
         bytes = body->toJson();
-    co_return decode(co_await send("DELETE", std::move(path), {}, bytes));
+    co_return decode(co_await send("DELETE", std::move(path), {}, bytes, false));
 }
 
 QCoro::Task<QByteArray> ApiClient::getBytes(QString path)
 {
-    co_return co_await send("GET", std::move(path), {}, std::nullopt);
+    co_return co_await send("GET", std::move(path), {}, std::nullopt, true);
 }
 
-QCoro::Task<QByteArray> ApiClient::send(QByteArray verb, QString path, Query query, std::optional<QByteArray> body)
+QCoro::Task<QByteArray> ApiClient::send(QByteArray verb, QString path, Query query, std::optional<QByteArray> body,
+                                        bool rawBytes)
 {
     QUrl url(m_base.toString() + path);
     if (!query.isEmpty()) {
@@ -108,6 +169,8 @@ QCoro::Task<QByteArray> ApiClient::send(QByteArray verb, QString path, Query que
 
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "application/json");
+    // Uncompressed, so the bytes that arrive can be held against Content-Length.
+    request.setRawHeader("Accept-Encoding", "identity");
     if (m_tokenSource) {
         if (const auto token = m_tokenSource())
             request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
@@ -115,35 +178,72 @@ QCoro::Task<QByteArray> ApiClient::send(QByteArray verb, QString path, Query que
     if (body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
 
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        body ? m_nam.sendCustomRequest(request, verb, *body) : m_nam.sendCustomRequest(request, verb),
-        [](QNetworkReply *r) { r->deleteLater(); });
+    // Anything but a GET goes out with a body that cannot be rewound (an empty one when there is
+    // none), so the network layer cannot send it a second time on a dropped connection.
+    const bool once = verb != "GET";
+    OneShotBody *oneShot = nullptr;
+    if (once) {
+        oneShot = new OneShotBody(body.value_or(QByteArray()), nullptr);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, oneShot->size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    }
+    QNetworkReply *sent = once   ? m_nam.sendCustomRequest(request, verb, oneShot)
+                          : body ? m_nam.sendCustomRequest(request, verb, *body)
+                                 : m_nam.sendCustomRequest(request, verb);
+    if (oneShot) {
+        oneShot->setParent(sent);
+        QObject::connect(sent, &QNetworkReply::metaDataChanged, oneShot, [oneShot, sent] {
+            if (sent->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+                oneShot->markAnswered();
+        });
+    }
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(sent, [](QNetworkReply *r) { r->deleteLater(); });
 
     // Connect time-out until the request is on the wire, then a receive time-out that
-    // restarts whenever bytes arrive. Our own flag tells a time-out from any other abort.
+    // restarts whenever bytes arrive, and an overall deadline that never restarts.
+    // Our own flag tells a time-out from any other abort.
     bool timedOut = false;
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
+    QTimer overall;
+    overall.setSingleShot(true);
+    auto expire = [&timedOut, r = reply.get()] {
         timedOut = true;
         r->abort();
-    });
+    };
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), expire);
+    QObject::connect(&overall, &QTimer::timeout, reply.get(), expire);
     auto startReceive = [&deadline, this] { deadline.start(m_receiveTimeoutMs); };
     QObject::connect(reply.get(), &QNetworkReply::requestSent, &deadline, startReceive);
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadline, startReceive);
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &deadline, startReceive);
     deadline.start(m_connectTimeoutMs);
+    overall.start(rawBytes ? m_bytesTotalTimeoutMs : m_totalTimeoutMs);
 
     co_await qCoro(reply.get()).waitForFinished();
     deadline.stop();
+    overall.stop();
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
 
+    // The network layer may end a reply whose connection closed mid-body as if it were whole.
+    // A Content-Length not reached, or a chunked JSON body that does not parse, was cut off.
+    bool cutOff = false;
+    if (statusAttr.isValid()) {
+        bool known = false;
+        const qint64 declared = reply->rawHeader("Content-Length").trimmed().toLongLong(&known);
+        if (known && declared != bytes.size())
+            cutOff = true;
+        else if (!rawBytes && reply->rawHeader("Transfer-Encoding").toLower().contains("chunked")
+                 && !bytes.trimmed().isEmpty() && decode(bytes).isUndefined())
+            cutOff = true;
+    }
+
     std::optional<ApiError> failure;
     if (timedOut) {
         failure.emplace(ApiError::Kind::Timeout, std::nullopt, QJsonValue(QJsonValue::Undefined));
-    } else if (!statusAttr.isValid()) {
+    } else if (!statusAttr.isValid() || isTransportError(reply->error()) || cutOff) {
         failure.emplace(ApiError::Kind::Connection, std::nullopt, QJsonValue(QJsonValue::Undefined),
                         reply->errorString());
     } else {

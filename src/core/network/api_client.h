@@ -20,6 +20,9 @@ public:
         QUrl root = defaultRoot();
         int connectTimeoutMs = 15000;
         int receiveTimeoutMs = 20000;
+        // Overall deadlines, however steadily a slow server trickles bytes.
+        int totalTimeoutMs = 60000;      // JSON replies
+        int bytesTotalTimeoutMs = 180000; // the one raw download (invoice PDF)
     };
     using Query = QList<std::pair<QString, QString>>;
 
@@ -48,12 +51,15 @@ public:
     static QJsonValue decode(const QByteArray &bytes);
 
 private:
-    QCoro::Task<QByteArray> send(QByteArray verb, QString path, Query query, std::optional<QByteArray> body);
+    QCoro::Task<QByteArray> send(QByteArray verb, QString path, Query query, std::optional<QByteArray> body,
+                                 bool rawBytes);
 
     QNetworkAccessManager m_nam;
     QUrl m_base;
     int m_connectTimeoutMs;
     int m_receiveTimeoutMs;
+    int m_totalTimeoutMs;
+    int m_bytesTotalTimeoutMs;
     std::function<std::optional<QString>()> m_tokenSource;
     std::function<void(const ApiError &)> m_errorHook;
 };

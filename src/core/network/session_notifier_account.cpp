@@ -2,6 +2,7 @@
 #include "core/network/session_notifier.h"
 
 #include "core/network/api_client.h"
+#include "core/network/reply_number.h"
 
 QCoro::Task<> SessionNotifier::deleteAccount()
 {
@@ -114,5 +115,5 @@ QCoro::Task<qint64> SessionNotifier::calendarSync()
 {
     auto request = _apiClient()->post(QStringLiteral("/calendar/sync"));
     const QJsonValue result = co_await std::move(request);
-    co_return static_cast<qint64>(reply::wholeBody(result).value(QStringLiteral("created")).toDouble(0));
+    co_return replynum::wholeOr(reply::wholeBody(result).value(QStringLiteral("created")));
 }

@@ -3,6 +3,7 @@
 #include "core/network/session_notifier.h"
 
 #include "core/network/api_client.h"
+#include "core/network/reply_number.h"
 #include "core/network/wire_time.h"
 
 namespace {
@@ -34,7 +35,7 @@ QCoro::Task<qint64> SessionNotifier::estimateSms(qint64 recipientCount)
     const JsonBody body{{QStringLiteral("country"), kCountry}, {QStringLiteral("recipients"), recipientCount}};
     auto request = _apiClient()->post(QStringLiteral("/sms/estimate"), body);
     const QJsonValue result = co_await std::move(request);
-    co_return static_cast<qint64>(dataOrEmpty(result).value(QStringLiteral("total_minor")).toDouble(0));
+    co_return replynum::wholeOr(dataOrEmpty(result).value(QStringLiteral("total_minor")));
 }
 
 QCoro::Task<QJsonObject> SessionNotifier::sendSms(QStringList recipients, QString body)
@@ -224,7 +225,7 @@ QCoro::Task<qint64> SessionNotifier::importContacts(QList<Recipient> contacts, Q
     body.add(QStringLiteral("source"), source);
     auto request = _apiClient()->post(QStringLiteral("/contacts/import"), body);
     const QJsonValue result = co_await std::move(request);
-    co_return static_cast<qint64>(reply::wholeBody(result).value(QStringLiteral("created")).toDouble(0));
+    co_return replynum::wholeOr(reply::wholeBody(result).value(QStringLiteral("created")));
 }
 
 QCoro::Task<QJsonArray> SessionNotifier::contactGroups()

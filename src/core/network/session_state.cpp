@@ -1,5 +1,7 @@
 #include "core/network/session_state.h"
 
+#include "core/network/reply_number.h"
+
 #include <QJsonArray>
 #include <cmath>
 
@@ -53,14 +55,16 @@ std::optional<QString> SessionState::avatarUrl() const
 QString SessionState::money(qint64 minor) const
 {
     if (currency() == QLatin1String("USD")) {
-        const qint64 magnitude = minor < 0 ? -minor : minor;
+        // Unsigned, so the smallest qint64 has a magnitude too.
+        const quint64 magnitude = minor < 0 ? quint64(0) - quint64(minor) : quint64(minor);
         return QStringLiteral("$%1%2.%3")
             .arg(minor < 0 ? QStringLiteral("-") : QString())
             .arg(magnitude / 100)
             .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
     }
+    // A rate such as 1e308 overflows: the figure saturates instead.
     const double converted = std::ceil(static_cast<double>(minor) / 100.0 * fxRate());
-    return currencySymbol() + QString::number(static_cast<qint64>(converted));
+    return currencySymbol() + QString::number(replynum::saturated(converted));
 }
 
 std::optional<QString> SessionState::text(const QString &key) const

@@ -70,6 +70,7 @@ QCoro::Task<std::optional<QString>> MemorySecureStore::read(QString key)
         co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
     if (failingReads.contains(key))
         throw SecureStoreError("read failed");
+
     if (!values.contains(key))
         co_return std::nullopt;
     co_return values.value(key);

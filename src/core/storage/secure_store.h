@@ -25,11 +25,13 @@ public:
 };
 
 // The system keychain through QtKeychain (Secret Service on Linux, the credential store on
-// Windows). Each job has a time-out: a locked keyring may prompt forever, and start-up must not wait.
+// Windows). Each job has a time-out: a keyring service that never answers must not hold the
+// session back for ever, yet a locked one opens an unlock prompt that a person needs time for.
 class KeychainSecureStore final : public SecureStore
 {
 public:
-    explicit KeychainSecureStore(QString service = QStringLiteral("Orvinta"), int timeoutMs = 5000)
+    static constexpr int kDefaultTimeoutMs = 60000;
+    explicit KeychainSecureStore(QString service = QStringLiteral("Orvinta"), int timeoutMs = kDefaultTimeoutMs)
         : m_service(std::move(service)), m_timeoutMs(timeoutMs) {}
 
     QCoro::Task<std::optional<QString>> read(QString key) override;

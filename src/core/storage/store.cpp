@@ -65,7 +65,7 @@ QCoro::Task<> Store::boot()
 {
     try {
         if (!s_backend)
-            throw SecureStoreError("no secure store");
+            throw std::runtime_error("no secure store");
         SecureStore &store = *s_backend;
         token = co_await store.read(kToken);
         const auto userText = co_await store.read(kUser);
@@ -73,13 +73,19 @@ QCoro::Task<> Store::boot()
             QJsonParseError err{};
             const QJsonDocument doc = QJsonDocument::fromJson(userText->toUtf8(), &err);
             if (err.error != QJsonParseError::NoError || !doc.isObject())
-                throw SecureStoreError("stored user is not a JSON object");
+                throw std::runtime_error("stored user is not a JSON object");
             user = doc.object();
         }
         onboardingSeen = (co_await store.read(kOnboardingSeen)) == QStringLiteral("1");
         if (token && !token->isEmpty())
             onboardingSeen = true;
         wantsAddons = (co_await store.read(kWantsAddons)) == QStringLiteral("1");
+    } catch (const SecureStoreError &) {
+        // The keychain could not be read (locked, refused or silent), which is not the same as
+        // nothing stored: this device may well have a session, so offer sign-in, not onboarding.
+        token.reset();
+        user.reset();
+        onboardingSeen = true;
     } catch (...) {
         token.reset();
         user.reset();

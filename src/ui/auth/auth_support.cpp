@@ -1,5 +1,7 @@
 #include "ui/auth/auth_support.h"
 
+#include "core/network/reply_number.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,8 +22,8 @@ std::optional<QString> textOf(const QJsonValue &value)
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double: {
         const double d = value.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
+        if (const auto n = replynum::exact(d))
+            return QString::number(*n);
         return QString::number(d, 'g', 17);
     }
     case QJsonValue::Array:

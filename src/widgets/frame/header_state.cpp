@@ -4,11 +4,13 @@
 #include "widgets/frame/notifications_feed.h"
 #include "widgets/frame/notifications_sheet.h"
 
+#include "core/network/reply_number.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 
 #include <QJsonArray>
+#include <cmath>
 
 namespace header {
 
@@ -52,8 +54,8 @@ int unreadCount(AsyncProviderBase::Status status, const std::optional<QJsonObjec
     const QJsonValue unread = feed->value(QStringLiteral("unread"));
     if (unread.isDouble()) {
         const double d = unread.toDouble();
-        if (d == double(qint64(d)))
-            return int(qBound(qint64(0), qint64(d), qint64(1) << 30));
+        if (d == std::trunc(d)) // a whole count; a huge one saturates
+            return int(qBound(qint64(0), replynum::saturated(d), qint64(1) << 30));
     }
     const QJsonValue data = feed->value(QStringLiteral("data"));
     if (!data.isArray())

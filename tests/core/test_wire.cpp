@@ -1,0 +1,220 @@
+#include "support/sync_await.h"
+#include "support/wire_faults.h"
+
+#include "core/network/api_client.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTest>
+
+using Reply = ServiceDouble::Reply;
+Q_DECLARE_METATYPE(ServiceDouble::Reply)
+
+// The client against a server that misbehaves on purpose: redirects, replies cut short,
+// connections that drop after a request, bytes that trickle.
+class WireTest : public QObject
+{
+    Q_OBJECT
+
+    struct Client
+    {
+        ServiceDouble service;
+        std::unique_ptr<ApiClient> api;
+        QList<ApiError> hooked;
+
+        explicit Client(int totalMs = 60000, int bytesTotalMs = 180000, int receiveMs = 2000)
+        {
+            ApiClient::Options o;
+            o.root = service.root();
+            o.connectTimeoutMs = 2000;
+            o.receiveTimeoutMs = receiveMs;
+            o.totalTimeoutMs = totalMs;
+            o.bytesTotalTimeoutMs = bytesTotalMs;
+            api = std::make_unique<ApiClient>(o);
+            api->setTokenSource([] { return std::optional<QString>(QStringLiteral("secret-token")); });
+            api->setErrorHook([this](const ApiError &e) { hooked << e; });
+        }
+    };
+
+    static ApiError failureOf(QCoro::Task<QJsonValue> task)
+    {
+        try {
+            syncAwait(std::move(task));
+        } catch (const ApiError &e) {
+            return e;
+        }
+        throw std::runtime_error("the request succeeded");
+    }
+
+private slots:
+    void noRedirectIsFollowed_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("method");
+        for (int status : {301, 302, 303, 307, 308})
+            for (const QByteArray method : {"GET", "POST", "DELETE"})
+                QTest::addRow("%d %s", status, method.constData()) << status << method;
+    }
+    void noRedirectIsFollowed()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, method);
+        Client c;
+        // Another host, ready to take whatever follows the redirect.
+        QTcpServer elsewhere;
+        QVERIFY(elsewhere.listen(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        const QByteArray target = "http://127.0.0.2:" + QByteArray::number(elsewhere.serverPort()) + "/steal";
+        c.service.on(method, "/me", wirefault::redirect(status, target));
+
+        const JsonBody body{{QStringLiteral("password"), QStringLiteral("hunter2")}};
+        auto task = method == "GET"    ? c.api->get(QStringLiteral("/me"))
+                    : method == "POST" ? c.api->post(QStringLiteral("/me"), body)
+                                       : c.api->del(QStringLiteral("/me"));
+        const ApiError e = failureOf(std::move(task));
+        QVERIFY2(e.kind() == ApiError::Kind::Http, e.what());
+        QCOMPARE(e.status(), std::optional<int>(status));
+        QCOMPARE(c.hooked.size(), 1); // the error hook sees it like any other failure
+        QCOMPARE(c.hooked.first().status(), std::optional<int>(status));
+        QTest::qWait(50);
+        QVERIFY(!elsewhere.hasPendingConnections());
+    }
+
+    // A reply that ends with a network error failed, whatever its status line said.
+    void cutOffReplyIsAConnectionFailure_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("short Content-Length, GET") << wirefault::shortBody() << QByteArray("GET");
+        QTest::newRow("short Content-Length, DELETE") << wirefault::shortBody(200, "{}", 40) << QByteArray("DELETE");
+        QTest::newRow("short Content-Length, POST 201") << wirefault::shortBody(201, "{\"ok\":1}", 90) << QByteArray("POST");
+        QTest::newRow("broken chunks, GET") << wirefault::brokenChunks() << QByteArray("GET");
+        QTest::newRow("broken chunks, POST") << wirefault::brokenChunks() << QByteArray("POST");
+        QTest::newRow("short Content-Length, 500") << wirefault::shortBody(500) << QByteArray("GET");
+        QTest::newRow("PDF bytes cut short")
+            << wirefault::thenClose("HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: 1000\r\n\r\n"
+                                    + QByteArray(100, 'p'))
+            << QByteArray("BYTES");
+    }
+    void cutOffReplyIsAConnectionFailure()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QByteArray, method);
+        Client c;
+        c.service.on(method == "BYTES" ? "GET" : method, "/x", reply);
+        std::optional<ApiError> e;
+        try {
+            if (method == "BYTES") {
+                const QByteArray bytes = syncAwait(c.api->getBytes(QStringLiteral("/x")));
+                QFAIL(qPrintable(QStringLiteral("took %1 bytes as the whole body").arg(bytes.size())));
+            }
+            auto task = method == "GET"    ? c.api->get(QStringLiteral("/x"))
+                        : method == "POST" ? c.api->post(QStringLiteral("/x"), JsonBody{{QStringLiteral("a"), 1}})
+                                           : c.api->del(QStringLiteral("/x"));
+            const QJsonValue v = syncAwait(std::move(task));
+            QFAIL(qPrintable(QStringLiteral("took a cut-off reply as success: ") + QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson())
+                             + QString::number(c.service.count())));
+        } catch (const ApiError &err) {
+            e = err;
+        }
+        QVERIFY(e);
+        QCOMPARE(e->kind(), ApiError::Kind::Connection);
+        QVERIFY(!e->hasReply());
+        QCOMPARE(c.hooked.size(), 1);
+    }
+
+    // The server read the whole request and the connection dropped before any reply: anything
+    // but a GET reaches the server once, and the caller sees a connection failure.
+    void droppedConnectionNeverResendsNonGet_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("withBody");
+        QTest::addColumn<bool>("warm");
+        for (bool warm : {true, false}) {
+            const char *conn = warm ? "kept connection" : "new connection";
+            QTest::addRow("POST with body, %s", conn) << QByteArray("POST") << true << warm;
+            QTest::addRow("POST without body, %s", conn) << QByteArray("POST") << false << warm;
+            QTest::addRow("PUT, %s", conn) << QByteArray("PUT") << true << warm;
+            QTest::addRow("DELETE, %s", conn) << QByteArray("DELETE") << false << warm;
+        }
+    }
+    void droppedConnectionNeverResendsNonGet()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, withBody);
+        QFETCH(bool, warm);
+        Client c;
+        c.service.onJson("GET", "/warm", QJsonObject{});
+        c.service.on(method, "/sms/send", wirefault::closeWithoutReply());
+        if (warm)
+            syncAwait(c.api->get(QStringLiteral("/warm"))); // leaves a kept-alive connection behind
+
+        std::optional<JsonBody> body;
+        if (withBody)
+            body = JsonBody{{QStringLiteral("recipients"), QJsonArray{QStringLiteral("+15550100")}},
+                            {QStringLiteral("body"), QStringLiteral("Hi")}};
+        auto task = method == "POST" ? c.api->post(QStringLiteral("/sms/send"), body)
+                    : method == "PUT" ? c.api->put(QStringLiteral("/sms/send"), body)
+                                      : c.api->del(QStringLiteral("/sms/send"), body);
+        const ApiError e = failureOf(std::move(task));
+        QCOMPARE(e.kind(), ApiError::Kind::Connection);
+        QTest::qWait(200); // a late re-send would show here
+        QCOMPARE(c.service.requestsTo(method, "/sms/send").size(), 1);
+        if (withBody)
+            QCOMPARE(c.service.requestsTo(method, "/sms/send").first().json().toObject().value("body").toString(),
+                     QStringLiteral("Hi"));
+
+        // The client goes on working afterwards.
+        c.service.onJson(method, "/after", QJsonObject{{QStringLiteral("ok"), true}});
+        auto next = method == "POST" ? c.api->post(QStringLiteral("/after"), body)
+                    : method == "PUT" ? c.api->put(QStringLiteral("/after"), body)
+                                      : c.api->del(QStringLiteral("/after"), body);
+        QCOMPARE(syncAwait(std::move(next)).toObject().value("ok"), QJsonValue(true));
+    }
+
+    // Bytes that keep coming never let the silence time-out pass; the overall deadline ends it.
+    void tricklingReplyHitsTheOverallDeadline_data()
+    {
+        QTest::addColumn<bool>("bytes");
+        QTest::newRow("JSON") << false;
+        QTest::newRow("PDF") << true;
+    }
+    void tricklingReplyHitsTheOverallDeadline()
+    {
+        QFETCH(bool, bytes);
+        Client c(/*totalMs*/ 400, /*bytesTotalMs*/ 700, /*receiveMs*/ 300);
+        c.service.on("GET", "/slow", wirefault::trickle(50));
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<ApiError> e;
+        try {
+            if (bytes)
+                syncAwait(c.api->getBytes(QStringLiteral("/slow")));
+            else
+                syncAwait(c.api->get(QStringLiteral("/slow")));
+        } catch (const ApiError &err) {
+            e = err;
+        }
+        QVERIFY(e);
+        QCOMPARE(e->kind(), ApiError::Kind::Timeout);
+        QCOMPARE(c.hooked.size(), 1);
+        // The PDF has the longer deadline.
+        QVERIFY2(clock.elapsed() >= (bytes ? 650 : 350), qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < (bytes ? 3000 : 2500), qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void defaultsAreTheRealDeadlines()
+    {
+        const ApiClient::Options o;
+        QCOMPARE(o.connectTimeoutMs, 15000);
+        QCOMPARE(o.receiveTimeoutMs, 20000);
+        QCOMPARE(o.totalTimeoutMs, 60000);
+        QVERIFY(o.bytesTotalTimeoutMs > o.totalTimeoutMs);
+    }
+};
+
+QTEST_GUILESS_MAIN(WireTest)
+#include "test_wire.moc"
