@@ -5,6 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh
+# A compiler cache, where there is one, makes a second run on the same machine quick.
+if command -v ccache >/dev/null 2>&1; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+fi
 cmake --preset ci
 cmake --build --preset ci --parallel "$(nproc)"
 export QTEST_DISABLE_STACK_DUMP=1
