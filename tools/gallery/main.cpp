@@ -234,6 +234,10 @@ int main(int argc, char *argv[])
                         const kit::Document d = kit::document(doc);
                         props = {{QStringLiteral("title"), d.title}, {QStringLiteral("text"), d.text}};
                     }
+                    // prop.<name>=<text> hands a sheet one property.
+                    for (auto it = item.options.cbegin(); it != item.options.cend(); ++it)
+                        if (it.key().startsWith(QLatin1String("prop.")))
+                            props.insert(it.key().mid(5), it.value());
                     settle(200);
                     scope.sheets()->open(item.target, props,
                                          item.options.value(QStringLiteral("dialog")).toBool() ? Sheets::Dialog
