@@ -215,7 +215,7 @@ Item {
                     id: chip
                     required property var modelData
                     required property int index
-                    width: Math.floor((grid.width - 7) / 2)
+                    width: Math.floor((root.width - 7) / 2)
                     height: 48
                     radius: 14
                     color: Qt.rgba(0x22 / 255, 0xD3 / 255, 0xEE / 255, 0.10)

@@ -35,6 +35,12 @@ public:
     bool containsPhone(const QString &phone) const;
     // After an edit of items().
     void touch() { emit rowsChanged(); }
+    // Appends an entry as given (hosts restoring a list, previews); no duplicate check.
+    Q_INVOKABLE void append(const QString &name, const QString &phone)
+    {
+        m_items.append(Recipient{name, phone});
+        emit rowsChanged();
+    }
 
 signals:
     void rowsChanged();

@@ -1,0 +1,74 @@
+// One bulk SMS through the real window against the development stand-in of the service.
+#include "standin_service.h"
+
+#include "core/router/router.h"
+#include "support/qml_harness.h"
+#include "support/test_scope.h"
+#include "support/window_driver.h"
+
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QTest>
+
+class BulkSmsE2eTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    void demoUserSendsOneBulkSms()
+    {
+        standin::Options options;
+        options.demoPassword = QStringLiteral("e2e-demo-pass");
+        options.console = [](const QString &) {};
+        standin::Service service(options);
+        QVERIFY(service.start(0) != 0);
+
+        TestScope t;
+        ProviderScope::Options o;
+        o.apiRoot = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.port()));
+        o.connectTimeoutMs = 3000;
+        o.receiveTimeoutMs = 3000;
+        t.scope = std::make_unique<ProviderScope>(o);
+        Store::onboardingSeen = true;
+
+        QQmlEngine engine;
+        WarningCatcher catcher;
+        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
+        QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
+        WindowDriver ui{qobject_cast<QQuickWindow *>(root.get())};
+        QVERIFY(ui.window);
+        ui.window->resize(1280, 1700);
+        ui.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window));
+
+        QVERIFY(ui.settledOn(QStringLiteral("loginScreen")));
+        QVERIFY(ui.type(QStringLiteral("loginEmail"), QStringLiteral("demo@orvinta.test")));
+        QVERIFY(ui.type(QStringLiteral("loginPassword"), QStringLiteral("e2e-demo-pass")));
+        QVERIFY(ui.click(QStringLiteral("loginSubmit")));
+        QVERIFY(ui.settledOn(QStringLiteral("dashboardScreen"), 10000));
+
+        t.scope->router()->go(QStringLiteral("/sms"));
+        QVERIFY(ui.settledOn(QStringLiteral("bulkSmsScreen")));
+        QTest::qWait(400); // the cards' entrance
+
+        QVERIFY(ui.type(QStringLiteral("recipientPhone"), QStringLiteral("2025550123")));
+        QVERIFY(ui.click(QStringLiteral("recipientAdd")));
+        QVERIFY(spinUntil([&] { return ui.item(QStringLiteral("smsEstimate"))->isVisible(); }, 5000));
+
+        QVERIFY(ui.click(QStringLiteral("smsMessage")));
+        ui.keys(QStringLiteral("Hello from Orvinta"));
+        QCOMPARE(ui.item(QStringLiteral("smsCounter"))->property("text").toString(), QStringLiteral("18 chars · 1 segment"));
+
+        QVERIFY(ui.click(QStringLiteral("smsSubmit")));
+        QQuickItem *banner = ui.item(QStringLiteral("smsBanner"));
+        QVERIFY(spinUntil([&] { return banner->isVisible(); }, 10000));
+        QCOMPARE(banner->property("message").toString(), QStringLiteral("Message sent · charged 1."));
+        QVERIFY(banner->property("ok").toBool());
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+};
+
+QTEST_MAIN(BulkSmsE2eTest)
+#include "test_bulk_sms_e2e.moc"
