@@ -194,7 +194,6 @@ QJsonValue decodeBody(const QByteArray &bytes)
 }
 } // namespace
 
-
 ContactsScreenState::ContactsScreenState(QObject *parent) : ContactsScreenState(ProviderScope::current(), true, parent) {}
 
 ContactsScreenState::ContactsScreenState(ProviderScope *scope, bool start, QObject *parent)
