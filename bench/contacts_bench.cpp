@@ -198,9 +198,10 @@ int main(int argc, char *argv[])
         const double buildMs = timeMs([&] { book = std::make_shared<contacts::Book>(contacts::Book::fromReply(data)); });
         std::vector<contacts::Contact> list;
         const double recordsMs = timeMs([&] {
+            contacts::TextPool pool; // as the book's load shares source and tag texts
             list.reserve(size_t(data.size()));
             for (const QJsonValue &v : data)
-                list.push_back(contacts::fromJson(v.toObject()));
+                list.push_back(contacts::fromJson(v.toObject(), pool));
         });
         const double indexMs = timeMs([&] { contacts::Book b(std::move(list)); });
         std::printf("decode_ms=%.1f book_ms=%.1f (records %.1f, orders and buckets %.1f)\n", decodeMs, buildMs, recordsMs, indexMs);

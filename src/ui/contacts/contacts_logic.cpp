@@ -42,30 +42,77 @@ QString displayName(const QString &name, const QString &phone)
     return phone;
 }
 
+QString Contact::email() const
+{
+    return text(record.value(QLatin1String("email")));
+}
+
+QString Contact::company() const
+{
+    return text(record.value(QLatin1String("company")));
+}
+
+QString Contact::notes() const
+{
+    return text(record.value(QLatin1String("notes")));
+}
+
+QString TextPool::text(const QJsonValue &v)
+{
+    const QString t = contacts::text(v);
+    auto it = m_texts.constFind(t);
+    if (it == m_texts.cend())
+        it = m_texts.insert(t, t);
+    return it.value();
+}
+
+QString TextPool::source(const QJsonValue &v)
+{
+    static const QString manual = QStringLiteral("manual");
+    return v.isUndefined() || v.isNull() ? manual : text(v);
+}
+
+QStringList TextPool::tags(const QJsonValue &v)
+{
+    if (!v.isArray())
+        return {};
+    const QJsonArray list = v.toArray();
+    if (list.isEmpty())
+        return {};
+    m_scratch.clear();
+    for (const QJsonValue &t : list)
+        m_scratch << text(t);
+    auto it = m_lists.constFind(m_scratch);
+    if (it == m_lists.cend())
+        it = m_lists.insert(m_scratch, m_scratch);
+    return it.value();
+}
+
 Contact fromJson(const QJsonObject &r)
 {
+    TextPool pool;
+    return fromJson(r, pool);
+}
+
+Contact fromJson(const QJsonObject &r, TextPool &pool)
+{
     Contact c;
+    c.record = r;
     c.id = integerId(r.value(QLatin1String("id")));
     c.name = text(r.value(QLatin1String("name")));
     c.phone = text(r.value(QLatin1String("phone")));
-    c.email = text(r.value(QLatin1String("email")));
-    c.company = text(r.value(QLatin1String("company")));
-    c.notes = text(r.value(QLatin1String("notes")));
-    const QJsonValue source = r.value(QLatin1String("source"));
-    c.source = source.isUndefined() || source.isNull() ? QStringLiteral("manual") : text(source);
-    const QJsonValue tags = r.value(QLatin1String("tags"));
-    if (tags.isArray()) {
-        const QJsonArray list = tags.toArray();
-        c.tags.reserve(list.size());
-        for (const QJsonValue &t : list)
-            c.tags << text(t);
-    }
-    c.favorite = r.value(QLatin1String("favorite")) == QJsonValue(true);
+    c.source = pool.source(r.value(QLatin1String("source")));
+    c.tags = pool.tags(r.value(QLatin1String("tags")));
+    const QJsonValue favorite = r.value(QLatin1String("favorite"));
+    c.favorite = favorite.isBool() && favorite.toBool();
     const QJsonValue consent = r.value(QLatin1String("consent"));
-    if (consent == QJsonValue(QLatin1String("opted_in")))
-        c.consent = Consent::OptedIn;
-    else if (consent == QJsonValue(QLatin1String("opted_out")))
-        c.consent = Consent::OptedOut;
+    if (consent.isString()) {
+        const QString s = consent.toString();
+        if (s == QLatin1String("opted_in"))
+            c.consent = Consent::OptedIn;
+        else if (s == QLatin1String("opted_out"))
+            c.consent = Consent::OptedOut;
+    }
     c.display = displayName(c.name, c.phone);
     return c;
 }
@@ -135,94 +182,163 @@ QString countLabel(qsizetype count)
 
 // ---- Book
 
+namespace {
+// Appends `s` lower-cased; ASCII in place, anything else the slow way.
+void appendLower(QString &blob, const QString &s)
+{
+    const qsizetype at = blob.size();
+    blob += s;
+    QChar *p = blob.data() + at;
+    for (qsizetype k = 0; k < s.size(); ++k) {
+        const char16_t u = p[k].unicode();
+        if (u >= 0x80) {
+            blob.truncate(at);
+            blob += s.toLower();
+            return;
+        }
+        if (u >= 'A' && u <= 'Z')
+            p[k] = QChar(char16_t(u + ('a' - 'A')));
+    }
+}
+
+// A sort key with its first four code units packed, so most comparisons touch no text.
+struct NameKey
+{
+    quint64 head;
+    QStringView text;
+    int index;
+};
+
+quint64 headOf(QStringView v)
+{
+    quint64 h = 0;
+    for (qsizetype k = 0; k < 4; ++k)
+        h = (h << 16) | (k < v.size() ? v[k].unicode() : 0u);
+    return h;
+}
+} // namespace
+
+// One pass over the contacts gathers the counts, the tags, the search blobs and the sort keys.
 Book::Book(std::vector<Contact> list) : m_contacts(std::move(list))
 {
     const int n = int(m_contacts.size());
 
-    // Tags by first appearance, then named in code order; "Ungrouped" is a bucket like any other.
+    // Tags by first appearance; their bucket numbers follow once they are named in code order.
     QHash<QString, int> seen;
     QStringList distinct;
-    for (const Contact &c : m_contacts) {
-        if (c.source == QLatin1String("device"))
-            ++m_phoneCount;
-        else if (c.source == QLatin1String("import"))
-            ++m_importedCount;
-        for (const QString &t : c.tags) {
-            if (!seen.contains(t)) {
-                seen.insert(t, int(distinct.size()));
-                distinct << t;
-            }
-        }
-    }
-    m_groupNames = distinct;
-    std::sort(m_groupNames.begin(), m_groupNames.end());
-
-    m_bucketNames = m_groupNames;
-    if (!seen.contains(kUngrouped))
-        m_bucketNames.insert(std::lower_bound(m_bucketNames.begin(), m_bucketNames.end(), kUngrouped), kUngrouped);
-    QHash<QString, int> bucketOf;
-    bucketOf.reserve(m_bucketNames.size());
-    for (int i = 0; i < m_bucketNames.size(); ++i)
-        bucketOf.insert(m_bucketNames.at(i), i);
-    const int ungrouped = bucketOf.value(kUngrouped);
-
+    std::vector<int> tagIds; // per occurrence: index into `distinct`, -1 for a contact without tags
+    tagIds.reserve(size_t(n) * 2);
     m_bucketStart.clear();
     m_bucketStart.reserve(size_t(n) + 1);
     m_bucketStart.push_back(0);
-    m_bucketIds.reserve(size_t(n) * 2);
-    for (const Contact &c : m_contacts) {
-        if (c.tags.isEmpty())
-            m_bucketIds.push_back(ungrouped);
-        for (const QString &t : c.tags)
-            m_bucketIds.push_back(bucketOf.value(t));
-        m_bucketStart.push_back(int(m_bucketIds.size()));
-    }
 
     // The search blobs. A NUL ends each entry, so no query (which holds none) spans two.
     m_nameStart.reserve(size_t(n) + 1);
     m_phoneStart.reserve(size_t(n) + 1);
-    for (const Contact &c : m_contacts) {
+    m_nameBlob.reserve(qsizetype(n) * 14);
+    m_phoneBlob.reserve(qsizetype(n) * 15);
+    // The name order's key is the lower-cased display name: the blob's entry when the name
+    // shows, else the lower-cased phone, kept aside.
+    QStringList phoneKeys;
+    std::vector<int> phoneKeyOf(size_t(n), -1);
+
+    for (int i = 0; i < n; ++i) {
+        const Contact &c = m_contacts[size_t(i)];
+        if (c.source == QLatin1String("device"))
+            ++m_phoneCount;
+        else if (c.source == QLatin1String("import"))
+            ++m_importedCount;
+        if (c.tags.isEmpty())
+            tagIds.push_back(-1);
+        for (const QString &t : c.tags) {
+            auto it = seen.constFind(t);
+            if (it == seen.cend()) {
+                it = seen.insert(t, int(distinct.size()));
+                distinct << t;
+            }
+            tagIds.push_back(it.value());
+        }
+        m_bucketStart.push_back(int(tagIds.size()));
+
         m_nameStart.push_back(int(m_nameBlob.size()));
-        m_nameBlob += c.name.toLower();
+        appendLower(m_nameBlob, c.name);
         m_nameBlob += QChar(0);
         m_phoneStart.push_back(int(m_phoneBlob.size()));
         m_phoneBlob += c.phone;
         m_phoneBlob += QChar(0);
+        if (!c.display.isSharedWith(c.name) && c.display != c.name) {
+            phoneKeyOf[size_t(i)] = int(phoneKeys.size());
+            phoneKeys << c.display.toLower();
+        }
     }
     m_nameStart.push_back(int(m_nameBlob.size()));
     m_phoneStart.push_back(int(m_phoneBlob.size()));
     m_nameBlob.squeeze();
     m_phoneBlob.squeeze();
 
-    m_nameOrder.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        m_nameOrder[size_t(i)] = i;
-    m_recentOrder = m_nameOrder;
+    m_groupNames = distinct;
+    std::sort(m_groupNames.begin(), m_groupNames.end());
+    // "Ungrouped" is a bucket like any other.
+    m_bucketNames = m_groupNames;
+    if (!seen.contains(kUngrouped))
+        m_bucketNames.insert(std::lower_bound(m_bucketNames.begin(), m_bucketNames.end(), kUngrouped), kUngrouped);
+    QHash<QString, int> bucketOf;
+    bucketOf.reserve(m_bucketNames.size());
+    for (int b = 0; b < m_bucketNames.size(); ++b)
+        bucketOf.insert(m_bucketNames.at(b), b);
+    std::vector<int> bucketOfTag(size_t(distinct.size()));
+    for (qsizetype t = 0; t < distinct.size(); ++t)
+        bucketOfTag[size_t(t)] = bucketOf.value(distinct.at(t));
+    const int ungrouped = bucketOf.value(kUngrouped);
+    m_bucketIds.resize(tagIds.size());
+    for (size_t k = 0; k < tagIds.size(); ++k)
+        m_bucketIds[k] = tagIds[k] < 0 ? ungrouped : bucketOfTag[size_t(tagIds[k])];
+
+    // Name order, stable: equal keys keep the server's order.
     {
-        std::vector<QString> keys;
-        keys.reserve(size_t(n));
-        for (const Contact &c : m_contacts)
-            keys.push_back(c.display.toLower());
-        // Stable: equal keys keep the server's order.
-        std::stable_sort(m_nameOrder.begin(), m_nameOrder.end(),
-                         [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+        std::vector<NameKey> keys(static_cast<size_t>(n));
+        const QStringView names(m_nameBlob);
+        for (int i = 0; i < n; ++i) {
+            const int pk = phoneKeyOf[size_t(i)];
+            const QStringView key = pk >= 0 ? QStringView(phoneKeys.at(pk))
+                                            : names.mid(m_nameStart[size_t(i)], m_nameStart[size_t(i) + 1] - m_nameStart[size_t(i)] - 1);
+            keys[size_t(i)] = NameKey{headOf(key), key, i};
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const NameKey &a, const NameKey &b) {
+            if (a.head != b.head)
+                return a.head < b.head;
+            return QtPrivate::compareStrings(a.text, b.text) < 0;
+        });
+        m_nameOrder.resize(size_t(n));
+        for (int i = 0; i < n; ++i)
+            m_nameOrder[size_t(i)] = keys[size_t(i)].index;
     }
-    // Highest id first; a record without an integer id goes last.
-    std::stable_sort(m_recentOrder.begin(), m_recentOrder.end(), [this](int a, int b) {
-        const auto &x = m_contacts[size_t(a)].id;
-        const auto &y = m_contacts[size_t(b)].id;
-        if (!x || !y)
-            return bool(x) && !y;
-        return *x > *y;
-    });
+
+    // Recent order: highest id first, stable; a record without an integer id goes last.
+    {
+        std::vector<std::pair<qint64, int>> withId;
+        withId.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            if (const auto &id = m_contacts[size_t(i)].id)
+                withId.emplace_back(*id, i);
+        std::stable_sort(withId.begin(), withId.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        m_recentOrder.clear();
+        m_recentOrder.reserve(size_t(n));
+        for (const auto &e : withId)
+            m_recentOrder.push_back(e.second);
+        for (int i = 0; i < n; ++i)
+            if (!m_contacts[size_t(i)].id)
+                m_recentOrder.push_back(i);
+    }
 }
 
 Book Book::fromReply(const QJsonArray &data)
 {
     std::vector<Contact> list;
     list.reserve(size_t(data.size()));
+    TextPool pool;
     for (const QJsonValue &v : data)
-        list.push_back(fromJson(v.toObject()));
+        list.push_back(fromJson(v.toObject(), pool));
     return Book(std::move(list));
 }
 

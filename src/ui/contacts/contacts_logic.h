@@ -3,6 +3,7 @@
 #include "core/network/json_body.h"
 #include "core/network/session_notifier.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -18,24 +19,42 @@ enum class Consent : quint8 { Other, OptedIn, OptedOut };
 enum Tab { All = 0, Phone = 1, Imported = 2, Groups = 3 };
 enum class Sort : quint8 { Name, Recent };
 
-// One contact as the list holds it: the keys the screen reads, and what the list derives.
+// One contact as the list holds it: the keys every row and the search read, taken out once;
+// the rest stays in the decoded record and is read when the edit dialog opens.
 struct Contact
 {
     std::optional<qint64> id; // absent when the record carries no integer id
     QString name;
     QString phone;
-    QString email;
-    QString company;
-    QString notes;
     QString source; // "manual" when absent
     QStringList tags;
     bool favorite = false;
     Consent consent = Consent::Other;
 
     QString display; // _name
+    QJsonObject record;
+
+    QString email() const;
+    QString company() const;
+    QString notes() const;
+};
+
+// Source and tag texts recur across a book: one copy of each is shared by every contact that has it.
+class TextPool
+{
+public:
+    QString source(const QJsonValue &v);
+    QStringList tags(const QJsonValue &v);
+
+private:
+    QString text(const QJsonValue &v);
+    QHash<QString, QString> m_texts;
+    QHash<QStringList, QStringList> m_lists;
+    QStringList m_scratch;
 };
 
 Contact fromJson(const QJsonObject &record);
+Contact fromJson(const QJsonObject &record, TextPool &pool);
 // The display name: the name when it is not blank (shown untrimmed), else the phone.
 QString displayName(const QString &name, const QString &phone);
 // Whole numbers with "," between groups of three digits.

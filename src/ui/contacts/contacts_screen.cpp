@@ -7,6 +7,8 @@
 #include "core/router/router.h"
 #include "core/sheets.h"
 
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QUrl>
 #include <cmath>
 
@@ -48,9 +50,9 @@ ContactDialogState::ContactDialogState(ContactsScreenState *screen, const Contac
     m_id = contact->id;
     m_name = contact->name;
     m_phone = contact->phone.isEmpty() ? dial : contact->phone;
-    m_email = contact->email;
-    m_company = contact->company;
-    m_notes = contact->notes;
+    m_email = contact->email();
+    m_company = contact->company();
+    m_notes = contact->notes();
     m_group = contact->tags.value(0);
 }
 
@@ -180,6 +182,18 @@ GroupFormState::GroupFormState(std::shared_ptr<const Book> book, QObject *parent
 
 // ---- ContactsScreenState
 
+namespace {
+// What ApiClient::get would answer for these bytes, without its copy of a large object body.
+QJsonValue decodeBody(const QByteArray &bytes)
+{
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error == QJsonParseError::NoError && doc.isObject())
+        return doc.object();
+    return ApiClient::decode(bytes);
+}
+} // namespace
+
 ContactsScreenState::ContactsScreenState(QObject *parent) : ContactsScreenState(ProviderScope::current(), true, parent) {}
 
 ContactsScreenState::ContactsScreenState(ProviderScope *scope, bool start, QObject *parent)
@@ -239,11 +253,14 @@ QCoro::Task<> ContactsScreenState::load()
         co_return;
     const quint64 seq = ++m_loadSeq;
     setLoading(true, false);
-    std::optional<Book> book;
+    // The body comes raw and is decoded only once it is known to be shown: a large book's
+    // decoding is the costly part, and a stale reply or one for a closed screen needs none.
+    QByteArray bytes;
+    bool received = false;
     try {
-        auto request = m_scope->apiClient()->get(QStringLiteral("/contacts"));
-        const QJsonValue body = co_await std::move(request);
-        book = Book::fromReply(reply::listUnderData(body));
+        auto request = m_scope->apiClient()->getBytes(QStringLiteral("/contacts"));
+        bytes = co_await std::move(request);
+        received = true;
     } catch (...) {
     }
     // Only the newest load speaks; an older reply that arrives late is dropped.
@@ -251,6 +268,14 @@ QCoro::Task<> ContactsScreenState::load()
         co_return;
     if (!self->shown())
         co_return;
+    std::optional<Book> book;
+    if (received) {
+        try {
+            book = Book::fromReply(reply::listUnderData(decodeBody(bytes)));
+        } catch (...) {
+        }
+    }
+    bytes.clear();
     self->setBook(book ? std::move(*book) : Book());
     self->setLoading(false, !book.has_value());
 }

@@ -4,7 +4,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
+#include <numeric>
 
 using namespace contacts;
 
@@ -126,6 +129,53 @@ private slots:
         QCOMPARE(sourceLabel("manual"), QStringLiteral("Manual"));
         QCOMPARE(sourceLabel("csv"), QStringLiteral("Manual"));
         QCOMPARE(sourceColor("csv"), QStringLiteral("#8B5CF6"));
+    }
+
+    void lazyFieldsReadFromTheRecord()
+    {
+        const Contact c = fromJson(QJsonObject{{"name", "Ann"}, {"email", "a@x.io"}, {"company", 42}, {"notes", QJsonValue::Null}});
+        QCOMPARE(c.email(), QStringLiteral("a@x.io"));
+        QCOMPARE(c.company(), QStringLiteral("42"));
+        QCOMPARE(c.notes(), QString());
+    }
+
+    // Both orders against the plain rule (stable sort by the lower-cased display name; highest
+    // id first, records without an integer id last), over keys that share long prefixes, are
+    // shorter than the packed head, carry non-ASCII capitals, or fall back to the phone.
+    void ordersMatchThePlainRule()
+    {
+        const QStringList parts{"a", "A", "ab", "É", "é", "z", " ", "aa", "Ω", "b"};
+        QRandomGenerator rng(7);
+        QJsonArray data;
+        for (int i = 0; i < 3000; ++i) {
+            QString name;
+            const int len = int(rng.bounded(7));
+            for (int k = 0; k < len; ++k)
+                name += parts.at(int(rng.bounded(int(parts.size()))));
+            QJsonObject o{{"name", name}, {"phone", QStringLiteral("+%1X").arg(rng.bounded(50))}};
+            const int id = int(rng.bounded(400));
+            if (id % 13 == 0)
+                o.insert("id", "no"); // no integer id
+            else
+                o.insert("id", id); // repeats too
+            data.append(o);
+        }
+        const Book b = Book::fromReply(data);
+
+        std::vector<int> byName(size_t(b.size())), byRecent(size_t(b.size()));
+        std::iota(byName.begin(), byName.end(), 0);
+        std::iota(byRecent.begin(), byRecent.end(), 0);
+        std::stable_sort(byName.begin(), byName.end(), [&](int x, int y) {
+            return b.at(x).display.toLower() < b.at(y).display.toLower();
+        });
+        std::stable_sort(byRecent.begin(), byRecent.end(), [&](int x, int y) {
+            const auto &p = b.at(x).id, &q = b.at(y).id;
+            if (!p || !q)
+                return bool(p) && !q;
+            return *p > *q;
+        });
+        QVERIFY(b.nameOrder() == byName);
+        QVERIFY(b.recentOrder() == byRecent);
     }
 
     void fmt_data()
