@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
     };
     std::printf("idle benchmark: settle %d ms, measure %d ms, platform %s\n", settleMs, measureMs,
                 qPrintable(QGuiApplication::platformName()));
-    std::printf("%-20s %8s %8s %8s\n", "screen", "frames", "fps", "cpu %");
+    std::printf("%-20s %8s %8s %8s %9s %8s\n", "screen", "frames", "fps", "cpu %", "quiet ms", "quiet %");
     for (const Case &c : cases) {
         if (!onlyName.isEmpty() && onlyName != QLatin1String(c.name))
             continue;
@@ -118,15 +118,38 @@ int main(int argc, char *argv[])
                     wait(20);
                 QObject::disconnect(quiet);
             }
-            const auto counter = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { ++frames; });
+            QElapsedTimer stamp;
+            QList<qint64> times;
+            // CPU and time up to the first frame in the window: what the screen costs while nothing moves.
+            double quietCpu = -1;
+            qint64 quietMs = -1;
+            const double cpuStart = bench::cpuMs();
+            const auto counter = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
+                if (frames++ == 0) {
+                    quietMs = stamp.elapsed();
+                    quietCpu = bench::cpuMs() - cpuStart;
+                }
+                times << stamp.elapsed();
+            });
             const double cpu0 = bench::cpuMs();
             QElapsedTimer clock;
             clock.start();
+            stamp.start();
             wait(measureMs);
             const double cpu = bench::cpuMs() - cpu0;
             const double seconds = clock.elapsed() / 1000.0;
+            if (quietMs < 0) {
+                quietMs = clock.elapsed();
+                quietCpu = cpu;
+            }
             QObject::disconnect(counter);
-            std::printf("%-20s %8d %8.1f %8.1f\n", c.name, frames, frames / seconds, cpu / (seconds * 10.0));
+            if (qEnvironmentVariableIsSet("ORVINTA_IDLE_TIMES")) {
+                QString t;
+                for (qint64 ms : times) t += QString::number(ms) + QLatin1Char(' ');
+                std::printf("%s\n", qPrintable(t));
+            }
+            std::printf("%-20s %8d %8.1f %8.1f %9lld %8.2f\n", c.name, frames, frames / seconds, cpu / (seconds * 10.0),
+                        quietMs, quietMs > 0 ? quietCpu / (quietMs / 100.0) : 0.0);
             window->close();
         }
         Store::setBackend(nullptr);
