@@ -1,5 +1,6 @@
 #include "ui/account/addons_screen.h"
 
+#include "core/detached.h"
 #include "core/feedback.h"
 #include "core/format/format.h"
 #include "core/network/session_notifier.h"
@@ -208,13 +209,7 @@ void PaymentVerifier::verify()
 {
     if (m_verifying)
         return;
-    [](QPointer<PaymentVerifier> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->verifyAsync();
-        } catch (...) {
-        }
-    }(QPointer<PaymentVerifier>(this));
+    startDetached(this, &PaymentVerifier::verifyAsync);
 }
 
 QCoro::Task<> PaymentVerifier::verifyAsync()

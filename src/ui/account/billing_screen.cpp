@@ -1,10 +1,12 @@
 #include "ui/account/billing_screen.h"
 
+#include "core/detached.h"
 #include "core/feedback.h"
 #include "core/format/format.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
+#include "core/providers/list_phase.h"
 #include "core/router/router.h"
 #include "core/web_io_stub/web_io.h"
 
@@ -89,21 +91,12 @@ BillingScreenState::~BillingScreenState()
 
 QString BillingScreenState::phase() const
 {
-    if (m_history->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    if (!m_history->value())
-        return QStringLiteral("loading");
-    return m_history->value()->isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    return listPhaseOf(*m_history);
 }
 
 QVariantList BillingScreenState::cards() const
 {
-    if (phase() != QLatin1String("list"))
-        return {};
-    QVariantList out;
-    for (const QJsonValue &v : *m_history->value())
-        out << billing::card(v.toObject());
-    return out;
+    return listRowsOf(*m_history, -1, [](const QJsonObject &entry) { return billing::card(entry); });
 }
 
 void BillingScreenState::refresh()
@@ -121,13 +114,7 @@ void BillingScreenState::downloadPdf(int index)
     if (phase() != QLatin1String("list") || index < 0 || index >= m_history->value()->size())
         return;
     const QJsonObject entry = m_history->value()->at(index).toObject();
-    [](QPointer<BillingScreenState> self, QJsonObject e) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->downloadPdfAsync(e);
-        } catch (...) {
-        }
-    }(QPointer<BillingScreenState>(this), entry);
+    startDetached(this, &BillingScreenState::downloadPdfAsync, entry);
 }
 
 QCoro::Task<> BillingScreenState::downloadPdfAsync(QJsonObject entry)

@@ -1,5 +1,6 @@
 #include "ui/account/plans_screen.h"
 
+#include "core/detached.h"
 #include "core/feedback.h"
 #include "core/format/format.h"
 #include "core/network/session_notifier.h"
@@ -295,13 +296,7 @@ void PlansScreenState::setWindowWidth(qreal width)
 
 void PlansScreenState::choose(const QString &key)
 {
-    [](QPointer<PlansScreenState> self, QString k) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->chooseAsync(k);
-        } catch (...) {
-        }
-    }(QPointer<PlansScreenState>(this), key);
+    startDetached(this, &PlansScreenState::chooseAsync, key);
 }
 
 QCoro::Task<> PlansScreenState::chooseAsync(QString key)

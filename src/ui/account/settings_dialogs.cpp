@@ -2,6 +2,7 @@
 
 #include "ui/account/settings_rules.h"
 #include "ui/account/settings_screen.h"
+#include "core/detached.h"
 #include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
 #include "core/sheets.h"
@@ -10,18 +11,6 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <algorithm>
-
-namespace {
-void detach(QCoro::Task<> task)
-{
-    [](QCoro::Task<> t) -> QCoro::Task<> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-        }
-    }(std::move(task));
-}
-} // namespace
 
 // ---- SettingsDialogState
 
@@ -123,7 +112,7 @@ void SettingsPasswordDialogState::setConfirmPassword(const QString &text)
 
 void SettingsPasswordDialogState::update()
 {
-    detach(updateAsync());
+    detachTask(updateAsync());
 }
 
 QCoro::Task<> SettingsPasswordDialogState::updateAsync()
@@ -210,7 +199,7 @@ void SettingsTwoFactorDialogState::copySecret()
 
 void SettingsTwoFactorDialogState::verify()
 {
-    detach(verifyAsync());
+    detachTask(verifyAsync());
 }
 
 QCoro::Task<> SettingsTwoFactorDialogState::verifyAsync()
@@ -259,7 +248,7 @@ void SettingsCallerIdDialogState::setCode(const QString &code)
 
 void SettingsCallerIdDialogState::verify()
 {
-    detach(verifyAsync());
+    detachTask(verifyAsync());
 }
 
 QCoro::Task<> SettingsCallerIdDialogState::verifyAsync()

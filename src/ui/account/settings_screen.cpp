@@ -2,6 +2,7 @@
 
 #include "ui/account/settings_dialogs.h"
 #include "ui/account/settings_rules.h"
+#include "core/detached.h"
 #include "core/feedback.h"
 #include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
@@ -14,17 +15,6 @@
 #include <QCoroSignal>
 
 namespace {
-// Starts a task nobody waits for; every task passed here reports its own failures.
-void detach(QCoro::Task<> task)
-{
-    [](QCoro::Task<> t) -> QCoro::Task<> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-        }
-    }(std::move(task));
-}
-
 std::optional<QString> httpText(const ApiError &e, const QString &key)
 {
     return key == QLatin1String("error") ? e.error() : e.message();
@@ -206,9 +196,9 @@ void SettingsScreenState::fetchLists()
     if (!shown() || !session()->signedIn())
         return;
     const quint64 generation = ++m_generation;
-    detach(fetchSessions(generation));
-    detach(fetchDevices(generation));
-    detach(fetchCalendar(generation));
+    detachTask(fetchSessions(generation));
+    detachTask(fetchDevices(generation));
+    detachTask(fetchCalendar(generation));
 }
 
 QCoro::Task<> SettingsScreenState::fetchSessions(quint64 generation)
@@ -284,7 +274,7 @@ QCoro::Task<QVariant> SettingsScreenState::showDialog(SettingsDialogState *state
 
 void SettingsScreenState::changeAvatar()
 {
-    detach(_changeAvatar());
+    detachTask(_changeAvatar());
 }
 
 QCoro::Task<> SettingsScreenState::_changeAvatar()
@@ -299,7 +289,7 @@ QCoro::Task<> SettingsScreenState::_changeAvatar()
 
 void SettingsScreenState::saveName()
 {
-    detach(_saveName());
+    detachTask(_saveName());
 }
 
 QCoro::Task<> SettingsScreenState::_saveName()
@@ -329,7 +319,7 @@ QCoro::Task<> SettingsScreenState::_saveName()
 
 void SettingsScreenState::changePassword()
 {
-    detach(_changePasswordDialog());
+    detachTask(_changePasswordDialog());
 }
 
 QCoro::Task<> SettingsScreenState::_changePasswordDialog()
@@ -345,7 +335,7 @@ QCoro::Task<> SettingsScreenState::_changePasswordDialog()
 
 void SettingsScreenState::enable2fa()
 {
-    detach(_enable2fa());
+    detachTask(_enable2fa());
 }
 
 QCoro::Task<> SettingsScreenState::_enable2fa()
@@ -382,7 +372,7 @@ QCoro::Task<> SettingsScreenState::_enable2fa()
 
 void SettingsScreenState::disable2fa()
 {
-    detach(_disable2fa());
+    detachTask(_disable2fa());
 }
 
 QCoro::Task<> SettingsScreenState::_disable2fa()
@@ -417,7 +407,7 @@ void SettingsScreenState::viewPlans()
 
 void SettingsScreenState::startCallerIdVerify()
 {
-    detach(_startCallerIdVerify());
+    detachTask(_startCallerIdVerify());
 }
 
 QCoro::Task<> SettingsScreenState::_startCallerIdVerify()
@@ -447,7 +437,7 @@ QCoro::Task<> SettingsScreenState::_startCallerIdVerify()
 
 void SettingsScreenState::removeCallerId()
 {
-    detach(_removeCallerId());
+    detachTask(_removeCallerId());
 }
 
 QCoro::Task<> SettingsScreenState::_removeCallerId()
@@ -474,7 +464,7 @@ QCoro::Task<> SettingsScreenState::_removeCallerId()
 
 void SettingsScreenState::saveLimits()
 {
-    detach(_saveLimits());
+    detachTask(_saveLimits());
 }
 
 QCoro::Task<> SettingsScreenState::_saveLimits()
@@ -520,7 +510,7 @@ QCoro::Task<> SettingsScreenState::_saveLimits()
 
 void SettingsScreenState::revokeOthers()
 {
-    detach(_revokeOthers());
+    detachTask(_revokeOthers());
 }
 
 QCoro::Task<> SettingsScreenState::_revokeOthers()
@@ -543,7 +533,7 @@ QCoro::Task<> SettingsScreenState::_revokeOthers()
 
 void SettingsScreenState::revokeDevice(const QVariant &id)
 {
-    detach(_revokeDevice(QJsonValue::fromVariant(id)));
+    detachTask(_revokeDevice(QJsonValue::fromVariant(id)));
 }
 
 QCoro::Task<> SettingsScreenState::_revokeDevice(QJsonValue id)
@@ -568,7 +558,7 @@ QCoro::Task<> SettingsScreenState::_revokeDevice(QJsonValue id)
 
 void SettingsScreenState::calendarConnect()
 {
-    detach(_calendarConnect());
+    detachTask(_calendarConnect());
 }
 
 QCoro::Task<> SettingsScreenState::_calendarConnect()
@@ -595,7 +585,7 @@ QCoro::Task<> SettingsScreenState::_calendarConnect()
 
 void SettingsScreenState::calendarSync()
 {
-    detach(_calendarSync());
+    detachTask(_calendarSync());
 }
 
 QCoro::Task<> SettingsScreenState::_calendarSync()
@@ -618,7 +608,7 @@ QCoro::Task<> SettingsScreenState::_calendarSync()
 
 void SettingsScreenState::calendarDisconnect()
 {
-    detach(_calendarDisconnect());
+    detachTask(_calendarDisconnect());
 }
 
 QCoro::Task<> SettingsScreenState::_calendarDisconnect()

@@ -1,11 +1,13 @@
 #include "ui/account/wallet_screen.h"
 
+#include "core/detached.h"
 #include "core/feedback.h"
 #include "core/format/format.h"
 #include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/activity_provider.h"
+#include "core/providers/list_phase.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
 #include "core/web_io_stub/web_io.h"
@@ -111,19 +113,6 @@ QString dollarText(double value)
 {
     return QLatin1Char('$') + QString::number(value, 'f', 2);
 }
-
-// Runs a step of the screen detached: every failure is caught inside the step itself.
-template<typename Self, typename Step>
-void detach(Self *self, Step step)
-{
-    [](QPointer<Self> s, Step st) -> QCoro::Task<> {
-        try {
-            if (s)
-                co_await st(s.data());
-        } catch (...) {
-        }
-    }(QPointer<Self>(self), std::move(step));
-}
 } // namespace
 
 WalletScreenState::WalletScreenState(QObject *parent)
@@ -167,23 +156,12 @@ QString WalletScreenState::totalDebits() const
 
 QString WalletScreenState::txPhase() const
 {
-    // A re-fetch after an invalidation keeps the rows it had.
-    if (m_activity->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    if (!m_activity->value())
-        return QStringLiteral("loading");
-    return m_activity->value()->isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    return listPhaseOf(*m_activity);
 }
 
 QVariantList WalletScreenState::txRows() const
 {
-    if (txPhase() != QLatin1String("list"))
-        return {};
-    QVariantList rows;
-    const QJsonArray &list = *m_activity->value();
-    for (qsizetype i = 0; i < list.size() && i < kRecentRows; ++i)
-        rows << wallet::txRow(list.at(i).toObject());
-    return rows;
+    return listRowsOf(*m_activity, kRecentRows, [](const QJsonObject &tx) { return wallet::txRow(tx); });
 }
 
 void WalletScreenState::setCode(const QString &code)
@@ -207,7 +185,7 @@ void WalletScreenState::snack(const QString &text)
 
 void WalletScreenState::openAddFunds()
 {
-    detach(this, [](WalletScreenState *s) { return s->openAddFundsAsync(); });
+    startDetached(this, &WalletScreenState::openAddFundsAsync);
 }
 
 QCoro::Task<> WalletScreenState::openAddFundsAsync()
@@ -228,7 +206,7 @@ QCoro::Task<> WalletScreenState::openAddFundsAsync()
 
 void WalletScreenState::openRedeem()
 {
-    detach(this, [](WalletScreenState *s) { return s->openRedeemAsync(); });
+    startDetached(this, &WalletScreenState::openRedeemAsync);
 }
 
 QCoro::Task<> WalletScreenState::openRedeemAsync()
@@ -244,7 +222,7 @@ QCoro::Task<> WalletScreenState::openRedeemAsync()
 
 void WalletScreenState::payWithCard(qint64 amountMinor)
 {
-    detach(this, [amountMinor](WalletScreenState *s) { return s->payWithCardAsync(amountMinor); });
+    startDetached(this, &WalletScreenState::payWithCardAsync, amountMinor);
 }
 
 QCoro::Task<> WalletScreenState::payWithCardAsync(qint64 amountMinor)
@@ -271,7 +249,7 @@ QCoro::Task<> WalletScreenState::payWithCardAsync(qint64 amountMinor)
 
 void WalletScreenState::redeem()
 {
-    detach(this, [](WalletScreenState *s) { return s->redeemAsync(); });
+    startDetached(this, &WalletScreenState::redeemAsync);
 }
 
 QCoro::Task<> WalletScreenState::redeemAsync()
@@ -311,7 +289,7 @@ void WalletScreenState::refresh()
 {
     if (m_refreshing)
         return;
-    detach(this, [](WalletScreenState *s) { return s->refreshAsync(); });
+    startDetached(this, &WalletScreenState::refreshAsync);
 }
 
 QCoro::Task<> WalletScreenState::refreshAsync()

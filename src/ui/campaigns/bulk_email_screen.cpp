@@ -1,5 +1,6 @@
 #include "ui/campaigns/bulk_email_screen.h"
 
+#include "core/detached.h"
 #include "core/feedback.h"
 #include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
@@ -233,13 +234,7 @@ void BulkEmailScreenState::openBranding()
 
 void BulkEmailScreenState::draftFromKeywords()
 {
-    [](QPointer<BulkEmailScreenState> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->draftAsync();
-        } catch (...) {
-        }
-    }(QPointer<BulkEmailScreenState>(this));
+    startDetached(this, &BulkEmailScreenState::draftAsync);
 }
 
 QCoro::Task<> BulkEmailScreenState::draftAsync()
@@ -295,13 +290,7 @@ void BulkEmailScreenState::submit()
 {
     if (m_busy)
         return;
-    [](QPointer<BulkEmailScreenState> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->submitAsync();
-        } catch (...) {
-        }
-    }(QPointer<BulkEmailScreenState>(this));
+    startDetached(this, &BulkEmailScreenState::submitAsync);
 }
 
 QCoro::Task<> BulkEmailScreenState::submitAsync()
@@ -340,13 +329,7 @@ void BulkEmailScreenState::scheduleSubmit()
 {
     if (m_busy)
         return;
-    [](QPointer<BulkEmailScreenState> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->scheduleAsync();
-        } catch (...) {
-        }
-    }(QPointer<BulkEmailScreenState>(this));
+    startDetached(this, &BulkEmailScreenState::scheduleAsync);
 }
 
 QCoro::Task<> BulkEmailScreenState::scheduleAsync()

@@ -1,5 +1,6 @@
 #include "ui/campaigns/email_branding_screen.h"
 
+#include "core/detached.h"
 #include "core/feedback.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
@@ -66,13 +67,7 @@ JsonBody saveBody(const QStringList &f, const QString &logoUrl, const QString &p
 EmailBrandingScreenState::EmailBrandingScreenState(QObject *parent)
     : QObject(parent), m_scope(ProviderScope::current()), m_page(m_scope)
 {
-    [](QPointer<EmailBrandingScreenState> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->load();
-        } catch (...) {
-        }
-    }(QPointer<EmailBrandingScreenState>(this));
+    startDetached(this, &EmailBrandingScreenState::load);
 }
 
 EmailBrandingScreenState::~EmailBrandingScreenState() = default;
@@ -207,13 +202,7 @@ void EmailBrandingScreenState::save()
 {
     if (!canSave())
         return;
-    [](QPointer<EmailBrandingScreenState> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->saveAsync();
-        } catch (...) {
-        }
-    }(QPointer<EmailBrandingScreenState>(this));
+    startDetached(this, &EmailBrandingScreenState::saveAsync);
 }
 
 QCoro::Task<> EmailBrandingScreenState::saveAsync()

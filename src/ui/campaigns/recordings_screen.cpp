@@ -1,5 +1,6 @@
 #include "ui/campaigns/recordings_screen.h"
 
+#include "core/detached.h"
 #include "core/format/format.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
@@ -114,13 +115,7 @@ void RecordingsScreenState::refresh()
 
 void RecordingsScreenState::openDetail(int index)
 {
-    [](QPointer<RecordingsScreenState> self, int index) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->openDetailAsync(index);
-        } catch (...) {
-        }
-    }(QPointer<RecordingsScreenState>(this), index);
+    startDetached(this, &RecordingsScreenState::openDetailAsync, index);
 }
 
 QCoro::Task<> RecordingsScreenState::openDetailAsync(int index)

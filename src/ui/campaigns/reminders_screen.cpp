@@ -1,5 +1,6 @@
 #include "ui/campaigns/reminders_screen.h"
 
+#include "core/detached.h"
 #include "core/feedback.h"
 #include "core/format/format.h"
 #include "core/network/api_error.h"
@@ -122,13 +123,7 @@ void RemindersScreenState::refresh()
 
 void RemindersScreenState::cancel(int index)
 {
-    [](QPointer<RemindersScreenState> self, int index) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->cancelAsync(index);
-        } catch (...) {
-        }
-    }(QPointer<RemindersScreenState>(this), index);
+    startDetached(this, &RemindersScreenState::cancelAsync, index);
 }
 
 QCoro::Task<> RemindersScreenState::cancelAsync(int index)
@@ -208,13 +203,7 @@ void CreateReminderSheetState::pick()
 {
     if (m_picking)
         return;
-    [](QPointer<CreateReminderSheetState> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->pickAsync();
-        } catch (...) {
-        }
-    }(QPointer<CreateReminderSheetState>(this));
+    startDetached(this, &CreateReminderSheetState::pickAsync);
 }
 
 QCoro::Task<> CreateReminderSheetState::pickAsync()
@@ -243,13 +232,7 @@ void CreateReminderSheetState::save()
 {
     if (m_saving)
         return;
-    [](QPointer<CreateReminderSheetState> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->saveAsync();
-        } catch (...) {
-        }
-    }(QPointer<CreateReminderSheetState>(this));
+    startDetached(this, &CreateReminderSheetState::saveAsync);
 }
 
 QCoro::Task<> CreateReminderSheetState::saveAsync()

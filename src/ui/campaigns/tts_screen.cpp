@@ -1,9 +1,11 @@
 #include "ui/campaigns/tts_screen.h"
 
+#include "core/detached.h"
 #include "core/feedback.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
+#include "core/providers/list_phase.h"
 #include "core/router/router.h"
 #include "widgets/tts_picker/tts_voices.h"
 
@@ -64,13 +66,7 @@ void TtsScreenState::setVoiceIndex(int index)
 
 QString TtsScreenState::listPhase() const
 {
-    if (!m_provider)
-        return QStringLiteral("loading");
-    if (m_provider->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    if (!m_provider->value())
-        return QStringLiteral("loading");
-    return m_provider->value()->isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    return m_provider ? listPhaseOf(*m_provider) : QStringLiteral("loading");
 }
 
 QJsonObject TtsScreenState::messageAt(int index) const
@@ -130,13 +126,7 @@ void TtsScreenState::save()
 {
     if (m_saving)
         return;
-    [](QPointer<TtsScreenState> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->saveAsync();
-        } catch (...) {
-        }
-    }(QPointer<TtsScreenState>(this));
+    startDetached(this, &TtsScreenState::saveAsync);
 }
 
 QCoro::Task<> TtsScreenState::saveAsync()
@@ -184,13 +174,7 @@ QCoro::Task<> TtsScreenState::saveAsync()
 
 void TtsScreenState::remove(int index)
 {
-    [](QPointer<TtsScreenState> self, int index) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->removeAsync(index);
-        } catch (...) {
-        }
-    }(QPointer<TtsScreenState>(this), index);
+    startDetached(this, &TtsScreenState::removeAsync, index);
 }
 
 QCoro::Task<> TtsScreenState::removeAsync(int index)

@@ -1,5 +1,6 @@
 #include "ui/contacts/contacts_screen.h"
 
+#include "core/detached.h"
 #include "core/feedback.h"
 #include "core/network/api_client.h"
 #include "core/network/session_notifier.h"
@@ -83,13 +84,7 @@ void ContactDialogState::setSaving(bool on)
 
 void ContactDialogState::save()
 {
-    [](QPointer<ContactDialogState> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->saveAsync();
-        } catch (...) {
-        }
-    }(this);
+    startDetached(this, &ContactDialogState::saveAsync);
 }
 
 QCoro::Task<> ContactDialogState::saveAsync()
@@ -140,13 +135,7 @@ QCoro::Task<> ContactDialogState::saveAsync()
 
 void ContactDialogState::pickGroup()
 {
-    [](QPointer<ContactDialogState> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->pickGroupAsync();
-        } catch (...) {
-        }
-    }(this);
+    startDetached(this, &ContactDialogState::pickGroupAsync);
 }
 
 QCoro::Task<> ContactDialogState::pickGroupAsync()
@@ -210,12 +199,7 @@ ContactsScreenState::~ContactsScreenState() = default;
 
 void ContactsScreenState::detach(QCoro::Task<> task) const
 {
-    [](QCoro::Task<> t) -> QCoro::Task<> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-        }
-    }(std::move(task));
+    detachTask(std::move(task));
 }
 
 bool ContactsScreenState::shown() const

@@ -1,11 +1,13 @@
 #include "ui/home/dashboard_screen.h"
 
+#include "core/detached.h"
 #include "core/format/format.h"
 #include "core/network/api_client.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/activity_provider.h"
 #include "core/providers/data_providers.h"
+#include "core/providers/list_phase.h"
 #include "core/router/router.h"
 
 #include <QPointer>
@@ -198,23 +200,12 @@ QVariantList DashboardScreen::statistics() const
 
 QString DashboardScreen::activityPhase() const
 {
-    // A re-fetch after an invalidation keeps the rows it had.
-    if (m_activity->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    if (!m_activity->value())
-        return QStringLiteral("loading");
-    return m_activity->value()->isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    return listPhaseOf(*m_activity);
 }
 
 QVariantList DashboardScreen::activityRows() const
 {
-    if (activityPhase() != QLatin1String("list"))
-        return {};
-    QVariantList rows;
-    const QJsonArray &list = *m_activity->value();
-    for (qsizetype i = 0; i < list.size() && i < kActivityRows; ++i)
-        rows << dashboard::activityRow(list.at(i).toObject());
-    return rows;
+    return listRowsOf(*m_activity, kActivityRows, [](const QJsonObject &item) { return dashboard::activityRow(item); });
 }
 
 void DashboardScreen::setRefreshing(bool on)
@@ -229,13 +220,7 @@ void DashboardScreen::refresh()
 {
     if (m_refreshing)
         return;
-    [](QPointer<DashboardScreen> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->refreshAsync();
-        } catch (...) {
-        }
-    }(QPointer<DashboardScreen>(this));
+    startDetached(this, &DashboardScreen::refreshAsync);
 }
 
 QCoro::Task<> DashboardScreen::refreshAsync()

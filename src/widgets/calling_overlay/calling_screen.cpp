@@ -1,5 +1,6 @@
 #include "widgets/calling_overlay/calling_screen.h"
 
+#include "core/detached.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
@@ -160,13 +161,7 @@ void CallingScreenState::hangup()
 {
     if (m_hangingUp || m_ended)
         return;
-    [](QPointer<CallingScreenState> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->hangupAsync();
-        } catch (...) {
-        }
-    }(QPointer<CallingScreenState>(this));
+    startDetached(this, &CallingScreenState::hangupAsync);
 }
 
 QCoro::Task<> CallingScreenState::hangupAsync()

@@ -2,6 +2,7 @@
 
 #include "widgets/frame/notifications_feed.h"
 
+#include "core/detached.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
 
@@ -98,14 +99,8 @@ QVariantList NotificationsSheetModel::tiles() const
 
 void NotificationsSheetModel::tap(int index)
 {
-    [](QPointer<NotificationsSheetModel> self, int i) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->tapAsync(i);
-        } catch (...) {
-            // No message: the tile simply stays unread.
-        }
-    }(QPointer<NotificationsSheetModel>(this), index);
+    // On failure no message: the tile simply stays unread.
+    startDetached(this, &NotificationsSheetModel::tapAsync, index);
 }
 
 QCoro::Task<> NotificationsSheetModel::tapAsync(int index)

@@ -1,5 +1,6 @@
 #include "widgets/frame/shell_controller.h"
 
+#include "core/detached.h"
 #include "widgets/kit/kit_logic.h"
 
 #include "core/feedback.h"
@@ -104,13 +105,7 @@ void ShellController::go(const QString &route)
 
 void ShellController::openQuickActions()
 {
-    [](QPointer<ShellController> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->showQuickActions();
-        } catch (...) {
-        }
-    }(this);
+    startDetached(this, &ShellController::showQuickActions);
 }
 
 QCoro::Task<> ShellController::showQuickActions()
@@ -133,13 +128,7 @@ void ShellController::openDocument(const QString &key)
     const kit::Document doc = kit::document(key);
     if (doc.title.isEmpty())
         return;
-    [](QPointer<ShellController> self, QString title, QString text) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->showDocSheet(std::move(title), std::move(text));
-        } catch (...) {
-        }
-    }(this, doc.title, doc.text);
+    startDetached(this, &ShellController::showDocSheet, doc.title, doc.text);
 }
 
 QCoro::Task<> ShellController::showDocSheet(QString title, QString text)
@@ -179,13 +168,7 @@ void ShellController::toggleDarkMode()
 
 void ShellController::logout()
 {
-    [](QPointer<ShellController> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->_logout();
-        } catch (...) {
-        }
-    }(this);
+    startDetached(this, &ShellController::_logout);
 }
 
 QCoro::Task<> ShellController::_logout()
@@ -198,13 +181,7 @@ QCoro::Task<> ShellController::_logout()
 
 void ShellController::confirmDelete()
 {
-    [](QPointer<ShellController> self) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->_confirmDelete();
-        } catch (...) {
-        }
-    }(this);
+    startDetached(this, &ShellController::_confirmDelete);
 }
 
 QCoro::Task<> ShellController::_confirmDelete()

@@ -1,5 +1,6 @@
 #include "widgets/history_kit/history_kit.h"
 
+#include "core/detached.h"
 #include "core/format/format.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
@@ -195,13 +196,7 @@ void HistoryPageState::refresh()
 
 void HistoryPageState::openDetail(int index)
 {
-    [](QPointer<HistoryPageState> self, int index) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await self->openDetailAsync(index);
-        } catch (...) {
-        }
-    }(QPointer<HistoryPageState>(this), index);
+    startDetached(this, &HistoryPageState::openDetailAsync, index);
 }
 
 QCoro::Task<> HistoryPageState::openDetailAsync(int index)

@@ -1,8 +1,7 @@
 // One bulk SMS through the real window against the development stand-in of the service.
-#include "standin_service.h"
-
 #include "core/router/router.h"
 #include "support/qml_harness.h"
+#include "support/standin_scope.h"
 #include "support/test_scope.h"
 #include "support/window_driver.h"
 
@@ -19,19 +18,12 @@ private slots:
 
     void demoUserSendsOneBulkSms()
     {
-        standin::Options options;
-        options.demoPassword = QStringLiteral("e2e-demo-pass");
-        options.console = [](const QString &) {};
+        standin::Options options = standinOptions();
         standin::Service service(options);
         QVERIFY(service.start(0) != 0);
 
         TestScope t;
-        ProviderScope::Options o;
-        o.apiRoot = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.port()));
-        o.connectTimeoutMs = 3000;
-        o.receiveTimeoutMs = 3000;
-        t.scope = std::make_unique<ProviderScope>(o);
-        Store::onboardingSeen = true;
+        useStandin(t, service);
 
         QQmlEngine engine;
         WarningCatcher catcher;

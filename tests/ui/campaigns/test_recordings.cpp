@@ -12,7 +12,7 @@
 #include <QQuickStyle>
 #include "core/router/router.h"
 #include "support/qml_harness.h"
-#include "support/window_driver.h"
+#include "support/routed_window.h"
 
 #include <QAccessible>
 #include <QQmlEngine>
@@ -28,39 +28,6 @@ QJsonObject withData(const QJsonValue &data)
     return QJsonObject{{QStringLiteral("data"), data}};
 }
 
-// The routed page in the real root window, signed in, with every GET answered by `fallback`.
-struct Window
-{
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    WindowDriver ui;
-    bool open(TestScope &t, const QString &location, const QString &objectName)
-    {
-        root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
-        if (!root)
-            return false;
-        ui.window = qobject_cast<QQuickWindow *>(root.get());
-        ui.window->requestActivate();
-        if (!QTest::qWaitForWindowActive(ui.window) || !ui.settledOn(QStringLiteral("dashboardScreen")))
-            return false;
-        t.scope->router()->go(location);
-        return ui.settledOn(objectName);
-    }
-    // The accessible names of the Tab stops, from the focused item round to it again.
-    QStringList tabNames()
-    {
-        QStringList names;
-        QQuickItem *first = ui.window->activeFocusItem();
-        for (int i = 0; i < 40 && first; ++i) {
-            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(ui.window->activeFocusItem());
-            names << (iface ? iface->text(QAccessible::Name) : QString());
-            QTest::keyClick(ui.window, Qt::Key_Tab);
-            if (ui.window->activeFocusItem() == first)
-                break;
-        }
-        return names;
-    }
-};
 } // namespace
 
 class RecordingsTest : public QObject
@@ -83,7 +50,7 @@ private slots:
                          withData(QJsonArray{QJsonObject{{"id", 1}, {"to", "+1"}}, QJsonObject{{"id", 2}, {"to", "+2"}}}));
         t.service.onJson("GET", "/voice/recordings/2", withData(QJsonObject{{"transcript", "Hello"}}));
         t.signIn();
-        Window w;
+        RoutedWindow w;
         QVERIFY(w.open(t, QStringLiteral("/recordings"), QStringLiteral("recordingsScreen")));
         auto *list = w.ui.item(QStringLiteral("recordingsList"));
         QTRY_COMPARE(list->property("count").toInt(), 2);

@@ -9,7 +9,7 @@
 
 #include "core/router/router.h"
 #include "support/qml_harness.h"
-#include "support/window_driver.h"
+#include "support/routed_window.h"
 
 #include <QAccessible>
 #include <QQmlEngine>
@@ -49,39 +49,6 @@ struct Fixture
     QStringList snacks() const { return t.scope->feedback()->shown; }
 };
 
-// The routed page in the real root window, signed in, with every GET answered by `fallback`.
-struct Window
-{
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    WindowDriver ui;
-    bool open(TestScope &t, const QString &location, const QString &objectName)
-    {
-        root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
-        if (!root)
-            return false;
-        ui.window = qobject_cast<QQuickWindow *>(root.get());
-        ui.window->requestActivate();
-        if (!QTest::qWaitForWindowActive(ui.window) || !ui.settledOn(QStringLiteral("dashboardScreen")))
-            return false;
-        t.scope->router()->go(location);
-        return ui.settledOn(objectName);
-    }
-    // The accessible names of the Tab stops, from the focused item round to it again.
-    QStringList tabNames()
-    {
-        QStringList names;
-        QQuickItem *first = ui.window->activeFocusItem();
-        for (int i = 0; i < 40 && first; ++i) {
-            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(ui.window->activeFocusItem());
-            names << (iface ? iface->text(QAccessible::Name) : QString());
-            QTest::keyClick(ui.window, Qt::Key_Tab);
-            if (ui.window->activeFocusItem() == first)
-                break;
-        }
-        return names;
-    }
-};
 } // namespace
 
 class TtsScreenTest : public QObject
@@ -103,7 +70,7 @@ private slots:
         t.service.setFallback([](const ServiceDouble::Request &) { return ServiceDouble::Reply::json(withData(QJsonArray{})); });
         t.service.onJson("GET", "/tts", withData(QJsonArray{kMessages.at(0)}));
         t.signIn();
-        Window w;
+        RoutedWindow w;
         QVERIFY(w.open(t, QStringLiteral("/tts"), QStringLiteral("ttsScreen")));
         QTRY_VERIFY(w.ui.window->activeFocusItem()
                     && w.ui.item(QStringLiteral("ttsName"))->isAncestorOf(w.ui.window->activeFocusItem()));

@@ -1,9 +1,8 @@
 // The voice composer against the development stand-in, in the real window offscreen: a call
 // placed from the window follows its status to "Call ended".
-#include "standin_service.h"
-
 #include "core/router/router.h"
 #include "support/qml_harness.h"
+#include "support/standin_scope.h"
 #include "support/test_scope.h"
 #include "support/window_driver.h"
 
@@ -32,20 +31,13 @@ private slots:
     void callFollowsItsStatusToTheEnd()
     {
         QDateTime now = QDateTime::currentDateTimeUtc();
-        standin::Options options;
-        options.demoPassword = QStringLiteral("e2e-demo-pass");
-        options.console = [](const QString &) {};
+        standin::Options options = standinOptions();
         options.clock = [&now] { return now; };
         standin::Service service(options);
         QVERIFY(service.start(0) != 0);
 
         TestScope t;
-        ProviderScope::Options o;
-        o.apiRoot = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.port()));
-        o.connectTimeoutMs = 3000;
-        o.receiveTimeoutMs = 3000;
-        t.scope = std::make_unique<ProviderScope>(o);
-        Store::onboardingSeen = true;
+        useStandin(t, service);
         syncAwait(t.session()->login(QStringLiteral("demo@orvinta.test"), QStringLiteral("e2e-demo-pass")));
 
         QQmlEngine engine;
