@@ -1,5 +1,4 @@
 #include "app/app_startup.h"
-#include "app/render_backend.h"
 
 #include "core/storage/store.h"
 #include "core/theme/app_theme.h"
@@ -19,7 +18,6 @@ void prepareApplication()
     QGuiApplication::setApplicationName(QStringLiteral("Orvinta"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvinta"));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvinta"));
-    chooseRenderBackend();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     AppTheme::loadScreenFonts();
