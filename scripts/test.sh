@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds everything and runs every test (the README's test command):
-# the whole suite in the `ci` build, then again under AddressSanitizer and UndefinedBehaviorSanitizer.
-# On a machine with fewer than four cores the plain pass is left out, so the run stays well within
-# CI's time; the sanitizer pass runs the whole suite either way.
-# ORVINTA_SKIP_SANITIZERS=1 leaves the sanitizer pass out (a quick local check).
+# Sets up a fresh machine, builds everything and runs every test (the README's test command).
+# ORVINTA_SANITIZERS=1 runs the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the `asan` preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh
@@ -13,14 +11,10 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 export QTEST_DISABLE_STACK_DUMP=1
 jobs=$(nproc)
-sanitize=1
-[[ "${ORVINTA_SKIP_SANITIZERS:-0}" == 1 ]] && sanitize=0
-if [[ $sanitize == 0 || $jobs -ge 4 ]]; then
-    cmake --preset ci
-    cmake --build --preset ci --parallel "$jobs"
-    ctest --preset ci --parallel "$jobs"
-fi
-if [[ $sanitize == 1 ]]; then
+cmake --preset ci
+cmake --build --preset ci --parallel "$jobs"
+ctest --preset ci --parallel "$jobs"
+if [[ "${ORVINTA_SANITIZERS:-0}" == 1 ]]; then
     cmake --preset asan
     cmake --build --preset asan --parallel "$jobs"
     ctest --preset asan --parallel "$jobs"

@@ -12,8 +12,10 @@ SectionCard {
     padding: 18
     // The rows enter once, when the list is first shown; a re-fetch shows its rows at rest.
     property bool entered: false
-    onPhaseChanged: if (phase === "list" && !entered) Qt.callLater(() => root.entered = true)
-    Component.onCompleted: if (phase === "list") Qt.callLater(() => root.entered = true)
+    onPhaseChanged: if (phase === "list" && !entered) enteredLater.start()
+    Component.onCompleted: if (phase === "list") enteredLater.start()
+    // A timer of the card's own, so nothing runs once the card is gone.
+    Timer { id: enteredLater; interval: 0; onTriggered: root.entered = true }
 
     ColumnLayout {
         width: parent.width

@@ -1,5 +1,7 @@
 #include "widgets/calling_overlay/calling_screen.h"
 
+#include <QQmlEngine>
+
 #include "core/detached.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
@@ -220,6 +222,8 @@ QCoro::Task<> showCallingScreen(ProviderScope *scope, qint64 callId, std::option
     QPointer<Sheets> sheets(scope->sheets());
     QPointer<CallingScreenState> state(
         new CallingScreenState(scope->session(), callId, callerId.value_or(QString()), std::move(to), {}, sheets));
+    // Handed to the view as a property: the view must never collect it; it goes with deleteLater below.
+    QQmlEngine::setObjectOwnership(state.data(), QQmlEngine::CppOwnership);
     state->start();
     const QVariantMap props{{QStringLiteral("call"), QVariant::fromValue<QObject *>(state.data())}};
     try {

@@ -38,7 +38,9 @@ Item {
     // Rows play their entrance when the sheet opens; rows that come later (a change of add-ons
     // while it is open) stand at once.
     property bool entered: false
-    Component.onCompleted: Qt.callLater(() => root.entered = true)
+    Component.onCompleted: enteredLater.start()
+    // A timer of the sheet's own, so nothing runs once the sheet is gone.
+    Timer { id: enteredLater; interval: 0; onTriggered: root.entered = true }
 
     ColumnLayout {
         id: column
