@@ -750,8 +750,13 @@ QCoro::Task<> VoiceCallsScreenState::submitAsync()
                 self->setBusy(false);
                 if (d >= 0 && d < 9007199254740992.0 && d == std::floor(d)) {
                     const QString caller = self->callerId();
-                    co_await showCallingScreen(scope, qint64(d), caller.isEmpty() ? std::nullopt : std::optional<QString>(caller),
-                                               phones.first());
+                    // Named first: GCC 12 destroys temporaries inside a co_await expression twice.
+                    std::optional<QString> callerId;
+                    if (!caller.isEmpty())
+                        callerId = caller;
+                    QString to = phones.first();
+                    auto call = showCallingScreen(scope, qint64(d), std::move(callerId), std::move(to));
+                    co_await std::move(call);
                 }
                 ok = true;
                 banner.reset();
