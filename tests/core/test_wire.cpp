@@ -2,6 +2,7 @@
 #include "support/wire_faults.h"
 
 #include "core/network/api_client.h"
+#include "core/network/reply_stop.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -9,7 +10,16 @@
 #include <QJsonObject>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <future>
 
 using Reply = ServiceDouble::Reply;
 Q_DECLARE_METATYPE(ServiceDouble::Reply)
@@ -204,6 +214,69 @@ private slots:
         // The PDF has the longer deadline.
         QVERIFY2(clock.elapsed() >= (bytes ? 650 : 350), qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(clock.elapsed() < (bytes ? 3000 : 2500), qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // The server answers at once, but this thread is busy past the connect and receive time-outs
+    // before it handles the answer (a long layout, a machine under load). The answer already
+    // delivered counts: a time-out is the server's silence, not ours.
+    void answerDeliveredWhileBusyIsNoTimeout()
+    {
+        std::promise<quint16> port;
+        auto portReady = port.get_future();
+        // Its own thread, so it answers while this one sleeps.
+        std::atomic_bool asked = false;
+        std::unique_ptr<QThread> server(QThread::create([&port, &asked] {
+            QTcpServer listener;
+            listener.listen(QHostAddress::LocalHost);
+            port.set_value(listener.serverPort());
+            if (!listener.waitForNewConnection(10000))
+                return;
+            QTcpSocket *socket = listener.nextPendingConnection();
+            QByteArray head;
+            while (!head.contains("\r\n\r\n") && socket->waitForReadyRead(10000))
+                head += socket->readAll();
+            asked = true;
+            QThread::msleep(100); // the client's thread is asleep by now
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 11\r\n\r\n"
+                          "{\"ok\":true}");
+            socket->waitForBytesWritten(10000);
+            socket->waitForDisconnected(3000);
+        }));
+        server->start();
+        const auto join = qScopeGuard([&] { server->wait(); });
+        ApiClient::Options o;
+        o.root = QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(portReady.get()));
+        o.connectTimeoutMs = 150;
+        o.receiveTimeoutMs = 150;
+        o.totalTimeoutMs = 400;
+        ApiClient api(o);
+        QList<ApiError> hooked;
+        api.setErrorHook([&hooked](const ApiError &e) { hooked << e; });
+
+        auto task = api.get(QStringLiteral("/ping"));
+        QVERIFY(spinUntil([&] { return asked.load(); }));
+        QThread::msleep(800); // every deadline passes while the answer waits in the queue
+        QJsonValue body;
+        try {
+            body = syncAwait(std::move(task));
+        } catch (const ApiError &e) {
+            QFAIL(qPrintable(QStringLiteral("the answer was dropped: kind %1").arg(int(e.kind()))));
+        }
+        QCOMPARE(body.toObject().value("ok"), QJsonValue(true));
+        QVERIFY(hooked.isEmpty());
+    }
+
+    // Stopping a reply whose error has come in but whose end has not: it ends with its own error,
+    // and Qt is not made to record a second one.
+    void stoppingAFailedReplyKeepsItsError()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Internal problem")));
+        QNetworkAccessManager nam;
+        std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:9/")))));
+        QObject::connect(reply.get(), &QNetworkReply::errorOccurred, reply.get(), [r = reply.get()] { stopReply(r); });
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(reply->error(), QNetworkReply::ConnectionRefusedError);
     }
 
     void defaultsAreTheRealDeadlines()

@@ -1,4 +1,5 @@
 #include "core/countries/detect_country.h"
+#include "core/network/reply_stop.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,7 +32,7 @@ QCoro::Task<std::optional<Country>> askService(QUrl root, int timeoutMs)
     // One deadline for the whole request, bytes trickling in or not.
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [r = reply.get()] { r->abort(); });
+    stopOnTimeout(deadline, reply.get());
     deadline.start(timeoutMs);
 
     co_await qCoro(reply.get()).waitForFinished();

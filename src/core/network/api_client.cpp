@@ -1,4 +1,5 @@
 #include "core/network/api_client.h"
+#include "core/network/reply_stop.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
@@ -207,12 +208,8 @@ QCoro::Task<QByteArray> ApiClient::send(QByteArray verb, QString path, Query que
     deadline.setSingleShot(true);
     QTimer overall;
     overall.setSingleShot(true);
-    auto expire = [&timedOut, r = reply.get()] {
-        timedOut = true;
-        r->abort();
-    };
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), expire);
-    QObject::connect(&overall, &QTimer::timeout, reply.get(), expire);
+    stopOnTimeout(deadline, reply.get(), [&timedOut] { timedOut = true; });
+    stopOnTimeout(overall, reply.get(), [&timedOut] { timedOut = true; });
     auto startReceive = [&deadline, this] { deadline.start(m_receiveTimeoutMs); };
     QObject::connect(reply.get(), &QNetworkReply::requestSent, &deadline, startReceive);
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadline, startReceive);

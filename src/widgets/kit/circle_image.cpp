@@ -1,6 +1,7 @@
 #include "widgets/kit/circle_image.h"
 
 #include "widgets/kit/kit_logic.h"
+#include "core/network/reply_stop.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -23,8 +24,10 @@ CircleImage::CircleImage(QQuickItem *parent) : QQuickPaintedItem(parent)
 
 CircleImage::~CircleImage()
 {
-    if (m_reply)
-        m_reply->abort();
+    if (m_reply) {
+        stopReply(m_reply);
+        m_reply->deleteLater();
+    }
 }
 
 void CircleImage::setSource(const QString &source)
@@ -39,7 +42,7 @@ void CircleImage::setSource(const QString &source)
 void CircleImage::fetch()
 {
     if (m_reply)
-        m_reply->abort();
+        stopReply(m_reply);
     const bool had = ready();
     m_image = QImage();
     if (had)
@@ -53,7 +56,7 @@ void CircleImage::fetch()
     m_reply = reply;
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kMaxBytes)
-            reply->abort();
+            stopReply(reply);
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();

@@ -76,7 +76,7 @@ struct Window
             return false;
         }
         return drive.settledOn(QStringLiteral("settingsScreen"))
-               && spinUntil([&] { return item(QStringLiteral("removeDevice1")) != nullptr; });
+               && spinUntil([&] { return item(QStringLiteral("removeDevice1")) && item(QStringLiteral("sessionRow1")); });
     }
     QString warnings() const { return catcher.warnings().join(QLatin1Char('\n')); }
     QQuickItem *item(const QString &name) const
