@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds everything and runs every test (the README's test command).
-# ORVINTA_SANITIZERS=1 runs the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the `asan` preset).
+# Sets up a fresh machine, builds everything and runs every test (the README's test command):
+# once in the optimised build, then again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the `asan` preset; ORVINTA_SANITIZERS=0 leaves that pass out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh
@@ -14,7 +14,7 @@ jobs=$(nproc)
 cmake --preset ci
 cmake --build --preset ci --parallel "$jobs"
 ctest --preset ci --parallel "$jobs"
-if [[ "${ORVINTA_SANITIZERS:-0}" == 1 ]]; then
+if [[ "${ORVINTA_SANITIZERS:-1}" != 0 ]]; then
     cmake --preset asan
     cmake --build --preset asan --parallel "$jobs"
     ctest --preset asan --parallel "$jobs"
