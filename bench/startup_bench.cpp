@@ -88,7 +88,8 @@ int runApp(int argc, char *argv[], bool signedIn)
         QObject::connect(window, &QQuickWindow::afterRendering, window, [&] { phase("rendered"); firstFrameDone = true; },
                          Qt::DirectConnection);
     }
-    bench::reportFirstFrame(window, t0);
+    // With the phases shown, the child ends at its first frame, so a profile of it holds the start-up only.
+    bench::reportFirstFrame(window, t0, phases ? 0 : 500);
     return app.exec();
 }
 

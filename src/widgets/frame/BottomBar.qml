@@ -120,7 +120,8 @@ Item {
                 property real cycle: 0
                 readonly property real ms: cycle * 2700
                 function easeInOut(t) { return t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2 }
-                scale: 1 + 0.06 * easeInOut(Math.min(1, ms / 1300))
+                // In quarter-pixel steps of the edge: between two steps the window draws nothing new.
+                scale: 1 + Math.round(0.06 * easeInOut(Math.min(1, ms / 1300)) * width * 4) / (width * 4)
                 SequentialAnimation on cycle {
                     loops: Animation.Infinite
                     running: bar.visible

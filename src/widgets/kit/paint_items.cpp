@@ -163,6 +163,11 @@ QImage cachedImage(const QString &key, const std::function<QImage()> &make)
 }
 } // namespace
 
+bool drawsNow(const QQuickItem *item)
+{
+    return item->isVisible() && item->window();
+}
+
 QSGImageNode *imageNode(QQuickWindow *window, QSGImageNode *node, QString &shownKey, const QString &key,
                         const std::function<QImage()> &make)
 {
@@ -281,9 +286,18 @@ public:
 constexpr int kMiddle = 8; // the template's stretched middle, in logical pixels
 } // namespace
 
+void SoftShadow::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update();
+}
+
 QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *node = static_cast<ShadowNode *>(old);
+    if (!drawsNow(this))
+        return node;
     const int ext = int(extent());
     const QSize box(int(width()) - 2 * ext, int(height()) - 2 * ext);
     if (box.width() <= 0 || box.height() <= 0 || m_color.alpha() == 0 || !window()) {
@@ -491,9 +505,18 @@ Strip stripFor(QSizeF size, qreal dpr, int frames)
 }
 } // namespace
 
+void GradientBox::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update();
+}
+
 QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *node = static_cast<QSGImageNode *>(old);
+    if (!drawsNow(this))
+        return node;
     const QList<QColor> colors = colorList(m_colors);
     const QSizeF box = size();
     if (box.isEmpty() || colors.isEmpty() || !window()) {

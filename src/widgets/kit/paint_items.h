@@ -16,6 +16,11 @@ class QSGImageNode;
 QSGImageNode *imageNode(QQuickWindow *window, QSGImageNode *node, QString &shownKey, const QString &key,
                         const std::function<QImage()> &make);
 
+// Whether an item's picture is drawn now. A hidden item (the bottom bar of a wide window, a page
+// not shown yet) keeps what it has and draws nothing new until it shows: items that update on
+// `ItemVisibleHasChanged` catch up then.
+bool drawsNow(const QQuickItem *item);
+
 // A soft blurred shadow of a rounded box, drawn without graphical effects. The item is the box
 // grown by `extent` on every side: anchor it with `anchors.fill: box; anchors.margins: -extent`.
 // A plain texture node (not a painted item): wide shadows stay at half resolution on the GPU, and
@@ -62,6 +67,7 @@ signals:
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     QColor m_color = QColor(0x63, 0x66, 0xF1, 26);
@@ -119,6 +125,7 @@ signals:
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     int frameFor(qreal shimmer) const;

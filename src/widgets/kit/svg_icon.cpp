@@ -102,9 +102,18 @@ void SvgIcon::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometr
         update();
 }
 
+void SvgIcon::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update();
+}
+
 QSGNode *SvgIcon::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *node = static_cast<QSGImageNode *>(old);
+    if (!drawsNow(this))
+        return node;
     const qreal edge = qMin(width(), height());
     if (edge <= 0 || !window() || !valid()) {
         delete node;

@@ -156,6 +156,27 @@ private slots:
         QVERIFY(largestDifference(seen, plain) > 20);
     }
 
+    // A hidden picture is not drawn; it appears as soon as an ancestor shows it.
+    void hiddenPicturesAppearWhenShown()
+    {
+        Scene s;
+        QQuickItem *item = s.load("import QtQuick\nimport Orvinta\nItem { visible: false\n"
+                                  "  SoftShadow { x: 0; y: 0; width: 200; height: 120; radius: 12; blur: 20; color: 'black' }\n"
+                                  "  GradientBox { x: 220; y: 20; width: 60; height: 60; radius: 10 }\n"
+                                  "  Icon { x: 300; y: 20; size: 40; name: 'add'; color: 'black' } }",
+                                  QSize(360, 140));
+        QVERIFY(item);
+        QTest::qWait(100);
+        const QImage hidden = s.window->grabWindow();
+        QCOMPARE(hidden.pixelColor(100, 60), QColor(Qt::white));
+        QCOMPARE(hidden.pixelColor(250, 50), QColor(Qt::white));
+        item->setVisible(true);
+        QTRY_VERIFY(s.window->grabWindow().pixelColor(100, 60) != QColor(Qt::white));
+        const QImage shown = s.window->grabWindow();
+        QVERIFY(shown.pixelColor(250, 50) != QColor(Qt::white));
+        QVERIFY(shown.pixelColor(320, 40).lightness() < 128); // the plus's centre
+    }
+
     // A looping sweep sets its position every animation tick; the window draws a new frame only
     // when the band has moved to another frame of the strip.
     void shimmerRedrawsOnlyWhenTheBandMoves()
