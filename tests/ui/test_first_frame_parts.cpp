@@ -1,8 +1,11 @@
 #include "support/qml_harness.h"
 #include "support/test_scope.h"
 
+#include "app/app_startup.h"
+#include "core/theme/app_theme.h"
 #include "ui/auth/onboarding_screen.h"
 
+#include <QFontDatabase>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -24,6 +27,18 @@ class FirstFramePartsTest : public QObject
 
 private slots:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    // Start-up registers the whole family at once (a font added once texts exist made Qt
+    // rebuild its engines under them): the weights no screen draws yet are there too.
+    void startUpRegistersTheWholeFamily()
+    {
+        startup::prepareApplication();
+        const QStringList styles = QFontDatabase::styles(AppTheme::kFontFamily);
+        QVERIFY2(styles.size() >= 14, qPrintable(styles.join(", ")));
+        QVERIFY(QFontDatabase::italic(AppTheme::kFontFamily, QStringLiteral("ExtraLight Italic"))
+                || styles.contains(QStringLiteral("ExtraLight Italic")));
+        QVERIFY(styles.contains(QStringLiteral("ExtraBold")));
+    }
 
     void onboardingBuildsItsLaterPagesAfterTheFirstFrame()
     {
