@@ -26,6 +26,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <atomic>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(OrvintaPlugin)
@@ -119,37 +120,44 @@ int main(int argc, char *argv[])
                 QObject::disconnect(quiet);
             }
             QElapsedTimer stamp;
+            stamp.start();
             QList<qint64> times;
-            // CPU and time up to the first frame in the window: what the screen costs while nothing moves.
-            double quietCpu = -1;
-            qint64 quietMs = -1;
+            // CPU and time up to the start of the first frame in the window (its sync: the frame's
+            // own work does not count): what the screen costs while nothing moves.
+            std::atomic<double> quietCpu = -1;
+            std::atomic<qint64> quietMs = -1;
             const double cpuStart = bench::cpuMs();
             const auto counter = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
-                if (frames++ == 0) {
-                    quietMs = stamp.elapsed();
-                    quietCpu = bench::cpuMs() - cpuStart;
-                }
+                ++frames;
                 times << stamp.elapsed();
             });
+            const auto quietEnd = QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [&] {
+                if (quietMs.load() < 0) {
+                    quietCpu = bench::cpuMs() - cpuStart;
+                    quietMs = stamp.elapsed();
+                }
+            }, Qt::DirectConnection);
             const double cpu0 = bench::cpuMs();
             QElapsedTimer clock;
             clock.start();
-            stamp.start();
+            stamp.restart();
             wait(measureMs);
             const double cpu = bench::cpuMs() - cpu0;
             const double seconds = clock.elapsed() / 1000.0;
-            if (quietMs < 0) {
+            if (quietMs.load() < 0) {
                 quietMs = clock.elapsed();
                 quietCpu = cpu;
             }
             QObject::disconnect(counter);
+            QObject::disconnect(quietEnd);
             if (qEnvironmentVariableIsSet("ORVINTA_IDLE_TIMES")) {
                 QString t;
                 for (qint64 ms : times) t += QString::number(ms) + QLatin1Char(' ');
                 std::printf("%s\n", qPrintable(t));
             }
             std::printf("%-20s %8d %8.1f %8.1f %9lld %8.2f\n", c.name, frames, frames / seconds, cpu / (seconds * 10.0),
-                        quietMs, quietMs > 0 ? quietCpu / (quietMs / 100.0) : 0.0);
+                        static_cast<long long>(quietMs.load()),
+                        quietMs.load() > 0 ? quietCpu.load() / (quietMs.load() / 100.0) : 0.0);
             window->close();
         }
         Store::setBackend(nullptr);

@@ -42,7 +42,15 @@ int runApp(int argc, char *argv[], bool signedIn)
 {
     QGuiApplication app(argc, argv);
     const qint64 t0 = bench::startNs(app.arguments());
+    const bool phases = app.arguments().contains(QStringLiteral("--phases"));
+    bool firstFrameDone = false;
+    auto phase = [&](const char *name) {
+        if (phases && !firstFrameDone)
+            std::printf("phase %-14s %8.1f ms\n", name, double(bench::nowNs() - t0) / 1e6);
+    };
+    phase("application");
     startup::prepareApplication();
+    phase("prepared");
 
     MemorySecureStore secure;
     if (signedIn) {
@@ -57,19 +65,31 @@ int runApp(int argc, char *argv[], bool signedIn)
     }
     Store::setBackend(&secure);
     QCoro::waitFor(Store::boot());
+    phase("store read");
 
     ProviderScope scope;
     QQmlApplicationEngine engine;
     startup::prepareEngine(engine);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    phase("scope");
     engine.load(startup::rootViewUrl());
+    phase("loaded");
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window) {
         std::printf("error=the root view is not a window\n");
         return 4;
     }
-    bench::reportFirstFrame(window, t0);
+    if (phases) {
+        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [&] { phase("sync"); },
+                         Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::beforeRendering, window, [&] { phase("render"); },
+                         Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::afterRendering, window, [&] { phase("rendered"); firstFrameDone = true; },
+                         Qt::DirectConnection);
+    }
+    // With the phases shown, the child ends at its first frame, so a profile of it holds the start-up only.
+    bench::reportFirstFrame(window, t0, phases ? 0 : 500);
     return app.exec();
 }
 

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QTimer>
 
 namespace startup {
 
@@ -20,9 +19,10 @@ void prepareApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("orvinta"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    AppTheme::loadScreenFonts();
-    // The rest of the family is not on any screen; registered when start-up is long over.
-    QTimer::singleShot(3000, [] { AppTheme::loadRemainingFonts(); });
+    // The whole family, before any text exists: a font added later makes Qt drop and rebuild
+    // every font engine while texts are being laid out, which crashed now and then. The files
+    // after the first cost little; the first pays for setting up the font configuration.
+    AppTheme::loadFonts();
     // Every text, also plain Text items and windows outside the root view, in the brand family.
     QFont font = QGuiApplication::font();
     font.setFamily(AppTheme::kFontFamily);

@@ -10,6 +10,15 @@ Item {
 
     OnboardingScreenState { id: ctl }
 
+    // Only the first page is on the first frame; the other four are built once it is out
+    // (or a moment later where no frame comes, as for a view loaded without a window).
+    property bool laterPages: false
+    Connections {
+        target: root.laterPages ? null : root.Window.window
+        function onFrameSwapped() { root.laterPages = true }
+    }
+    Timer { interval: 1000; running: !root.laterPages; onTriggered: root.laterPages = true }
+
     component HeroBadge: GradientBox {
         id: badge
         property string iconName: ""
@@ -331,8 +340,9 @@ Item {
             }
             Connections {
                 target: ctl
-                function onMoveRequested(page) { pages.moveTo(page) }
+                function onMoveRequested(page) { root.laterPages = true; pages.moveTo(page) }
                 function onPageChanged() {
+                    root.laterPages = true
                     if (!move.running && pages.currentIndex !== ctl.page)
                         pages.currentIndex = ctl.page
                 }
@@ -352,64 +362,84 @@ Item {
                 FeatureItem { iconName: "sms"; tint: "#10B981"; title: "Bulk SMS"; subtitle: "Carrier-grade delivery across 54+ countries" }
                 FeatureItem { iconName: "alternate_email"; tint: "#F97316"; title: "Bulk Email"; subtitle: "Branded campaigns from the same dashboard" }
             }
-            StepShell {
-                current: SwipeView.isCurrentItem
-                iconName: "campaign"
-                title: "Reach everyone by voice"
-                body: "Broadcast automated voice calls and text-to-speech to thousands of contacts — with scheduling and live status."
-                Bullet { text: "Upload or record once, call many" }
-                Bullet { text: "Live ringing → answered → ended status" }
-                Bullet { text: "Schedule campaigns for the perfect time" }
-            }
-            StepShell {
-                current: SwipeView.isCurrentItem
-                iconName: "sms"
-                colors: ["#10B981", "#06B6D4"]
-                title: "Bulk SMS"
-                body: "Send OTPs, alerts and marketing campaigns with carrier-grade delivery across 54+ countries."
-                Bullet { text: "Local African routes + global reach" }
-                Bullet { text: "Delivery reports on every message" }
-                Bullet { text: "AI drafting to write faster" }
-            }
-            StepShell {
-                current: SwipeView.isCurrentItem
-                iconName: "alternate_email"
-                colors: ["#F97316", "#FB923C"]
-                title: "Bulk Email"
-                body: "Run branded email campaigns alongside your voice and SMS — all from one dashboard."
-                Bullet { text: "Your brand, logo and reply-to" }
-                Bullet { text: "Schedule and track opens" }
-                Bullet { text: "Import contacts in a tap" }
-            }
-            StepShell {
-                current: SwipeView.isCurrentItem
-                iconName: "interests"
-                title: "What are you interested in?"
-                body: "Pick what you plan to use — you can change your mind anytime. Add-ons are set up right after you sign in."
-                InterestCard {
-                    objectName: "onboardingInterestVoice"
-                    // Tab reaches the cards only while their page is shown.
-                    focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
-                    iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"
-                    subtitle: "Automated voice broadcasts & TTS"
-                    selected: ctl.interests.indexOf("voice") >= 0
-                    onClicked: ctl.toggle("voice")
+            Loader {
+                id: voicePage
+                readonly property bool shown: SwipeView.isCurrentItem
+                active: root.laterPages
+                sourceComponent: StepShell {
+                    current: voicePage.shown
+                    iconName: "campaign"
+                    title: "Reach everyone by voice"
+                    body: "Broadcast automated voice calls and text-to-speech to thousands of contacts — with scheduling and live status."
+                    Bullet { text: "Upload or record once, call many" }
+                    Bullet { text: "Live ringing → answered → ended status" }
+                    Bullet { text: "Schedule campaigns for the perfect time" }
                 }
-                InterestCard {
-                    objectName: "onboardingInterestSms"
-                    focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
-                    iconName: "sms"; tint: "#10B981"; title: "Bulk SMS"; addon: true
-                    subtitle: "OTPs, alerts and SMS campaigns"
-                    selected: ctl.interests.indexOf("sms") >= 0
-                    onClicked: ctl.toggle("sms")
+            }
+            Loader {
+                id: smsPage
+                readonly property bool shown: SwipeView.isCurrentItem
+                active: root.laterPages
+                sourceComponent: StepShell {
+                    current: smsPage.shown
+                    iconName: "sms"
+                    colors: ["#10B981", "#06B6D4"]
+                    title: "Bulk SMS"
+                    body: "Send OTPs, alerts and marketing campaigns with carrier-grade delivery across 54+ countries."
+                    Bullet { text: "Local African routes + global reach" }
+                    Bullet { text: "Delivery reports on every message" }
+                    Bullet { text: "AI drafting to write faster" }
                 }
-                InterestCard {
-                    objectName: "onboardingInterestEmail"
-                    focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
-                    iconName: "alternate_email"; tint: "#F97316"; title: "Bulk Email"; addon: true
-                    subtitle: "Branded email campaigns"
-                    selected: ctl.interests.indexOf("email") >= 0
-                    onClicked: ctl.toggle("email")
+            }
+            Loader {
+                id: emailPage
+                readonly property bool shown: SwipeView.isCurrentItem
+                active: root.laterPages
+                sourceComponent: StepShell {
+                    current: emailPage.shown
+                    iconName: "alternate_email"
+                    colors: ["#F97316", "#FB923C"]
+                    title: "Bulk Email"
+                    body: "Run branded email campaigns alongside your voice and SMS — all from one dashboard."
+                    Bullet { text: "Your brand, logo and reply-to" }
+                    Bullet { text: "Schedule and track opens" }
+                    Bullet { text: "Import contacts in a tap" }
+                }
+            }
+            Loader {
+                id: interestsPage
+                readonly property bool shown: SwipeView.isCurrentItem
+                active: root.laterPages
+                sourceComponent: StepShell {
+                    current: interestsPage.shown
+                    iconName: "interests"
+                    title: "What are you interested in?"
+                    body: "Pick what you plan to use — you can change your mind anytime. Add-ons are set up right after you sign in."
+                    InterestCard {
+                        objectName: "onboardingInterestVoice"
+                        // Tab reaches the cards only while their page is shown.
+                        focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
+                        iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"
+                        subtitle: "Automated voice broadcasts & TTS"
+                        selected: ctl.interests.indexOf("voice") >= 0
+                        onClicked: ctl.toggle("voice")
+                    }
+                    InterestCard {
+                        objectName: "onboardingInterestSms"
+                        focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
+                        iconName: "sms"; tint: "#10B981"; title: "Bulk SMS"; addon: true
+                        subtitle: "OTPs, alerts and SMS campaigns"
+                        selected: ctl.interests.indexOf("sms") >= 0
+                        onClicked: ctl.toggle("sms")
+                    }
+                    InterestCard {
+                        objectName: "onboardingInterestEmail"
+                        focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
+                        iconName: "alternate_email"; tint: "#F97316"; title: "Bulk Email"; addon: true
+                        subtitle: "Branded email campaigns"
+                        selected: ctl.interests.indexOf("email") >= 0
+                        onClicked: ctl.toggle("email")
+                    }
                 }
             }
         }

@@ -14,6 +14,15 @@ Item {
 
     DashboardController { id: dash }
 
+    // What is not on the first frame is built once it is out (or a moment later where no frame
+    // comes, as for a view loaded without a window).
+    property bool laterParts: false
+    Connections {
+        target: root.laterParts ? null : root.Window.window
+        function onFrameSwapped() { root.laterParts = true }
+    }
+    Timer { interval: 1000; running: !root.laterParts; onTriggered: root.laterParts = true }
+
     Shortcut {
         sequences: ["F5", "Ctrl+R"]
         context: Qt.WindowShortcut
@@ -200,8 +209,12 @@ Item {
                     onSeeAll: dash.go("/wallet")
                 }
 
-                PromoBanner {
+                // Below the fold: built once the first frame is out.
+                Loader {
+                    objectName: "promoLoader"
                     Layout.fillWidth: true
+                    active: root.laterParts
+                    sourceComponent: PromoBanner {}
                 }
             }
         }

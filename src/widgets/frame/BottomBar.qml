@@ -91,66 +91,73 @@ Item {
         }
     }
 
-    RowLayout {
+    // A wide window shows the side rail instead: the bar's contents are built when it first shows.
+    property bool built: false
+    onVisibleChanged: if (visible) built = true
+    Loader {
         anchors.fill: parent
         anchors.topMargin: 8
         anchors.bottomMargin: 8
-        spacing: 0
+        active: bar.visible || bar.built
+        sourceComponent: RowLayout {
+            spacing: 0
 
-        Tab { objectName: "bar_Home"; label: "Home"; iconName: "grid_view"; route: "/dashboard"; lit: bar.selected === 0 }
-        Tab { objectName: "bar_Contacts"; label: "Contacts"; iconName: "contacts"; route: "/contacts"; lit: bar.selected === 3 }
+            Tab { objectName: "bar_Home"; label: "Home"; iconName: "grid_view"; route: "/dashboard"; lit: bar.selected === 0 }
+            Tab { objectName: "bar_Contacts"; label: "Contacts"; iconName: "contacts"; route: "/contacts"; lit: bar.selected === 3 }
 
-        Item {
-            objectName: "barNewSlot"
-            Layout.preferredWidth: bar.slotWidth
-            Layout.fillHeight: true
-            // Above its neighbours, so the whole circle takes the click.
-            z: 1
-            AbstractButton {
-                id: fab
-                objectName: "barNew"
-                anchors.centerIn: parent
-                width: 56
-                height: 56
-                focusPolicy: Qt.StrongFocus
-                text: "New"
-                Accessible.name: "New"
-                onClicked: bar.newRequested()
-                // 2.7 s cycle played forwards then backwards: grow over 1.3 s, shimmer from 1.0 s.
-                property real cycle: 0
-                readonly property real ms: cycle * 2700
-                function easeInOut(t) { return t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2 }
-                scale: 1 + 0.06 * easeInOut(Math.min(1, ms / 1300))
-                SequentialAnimation on cycle {
-                    loops: Animation.Infinite
-                    running: bar.visible
-                    NumberAnimation { from: 0; to: 1; duration: 2700 }
-                    NumberAnimation { from: 1; to: 0; duration: 2700 }
-                }
-                background: Item {
-                    SoftShadow {
-                        anchors.fill: disc
-                        anchors.margins: -extent
-                        radius: 28
-                        blur: 16
-                        offsetY: 6
-                        color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.35)
+            Item {
+                objectName: "barNewSlot"
+                Layout.preferredWidth: bar.slotWidth
+                Layout.fillHeight: true
+                // Above its neighbours, so the whole circle takes the click.
+                z: 1
+                AbstractButton {
+                    id: fab
+                    objectName: "barNew"
+                    anchors.centerIn: parent
+                    width: 56
+                    height: 56
+                    focusPolicy: Qt.StrongFocus
+                    text: "New"
+                    Accessible.name: "New"
+                    onClicked: bar.newRequested()
+                    // 2.7 s cycle played forwards then backwards: grow over 1.3 s, shimmer from 1.0 s.
+                    property real cycle: 0
+                    readonly property real ms: cycle * 2700
+                    function easeInOut(t) { return t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2 }
+                    // In quarter-pixel steps of the edge: between two steps the window draws nothing new.
+                    scale: 1 + Math.round(0.06 * easeInOut(Math.min(1, ms / 1300)) * width * 4) / (width * 4)
+                    SequentialAnimation on cycle {
+                        loops: Animation.Infinite
+                        running: bar.visible
+                        NumberAnimation { from: 0; to: 1; duration: 2700 }
+                        NumberAnimation { from: 1; to: 0; duration: 2700 }
                     }
-                    GradientBox {
-                        id: disc
-                        anchors.fill: parent
-                        radius: 28
-                        colors: Kit.brandColors
-                        shimmer: fab.ms < 1000 ? -1 : (fab.ms - 1000) / 1700
-                        shimmerColor: Qt.rgba(1, 1, 1, 0.38)
+                    background: Item {
+                        SoftShadow {
+                            anchors.fill: disc
+                            anchors.margins: -extent
+                            radius: 28
+                            blur: 16
+                            offsetY: 6
+                            color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.35)
+                        }
+                        GradientBox {
+                            id: disc
+                            anchors.fill: parent
+                            radius: 28
+                            colors: Kit.brandColors
+                            shimmer: fab.ms < 1000 ? -1 : (fab.ms - 1000) / 1700
+                            shimmerColor: Qt.rgba(1, 1, 1, 0.38)
+                        }
+                        FocusRing { visible: fab.visualFocus; radius: 31 }
                     }
-                    FocusRing { visible: fab.visualFocus; radius: 31 }
+                    contentItem: Item { Icon { anchors.centerIn: parent; name: "add"; size: 28; color: "white" } }
                 }
-                contentItem: Item { Icon { anchors.centerIn: parent; name: "add"; size: 28; color: "white" } }
             }
-        }
 
-        Tab { objectName: "bar_Wallet"; label: "Wallet"; iconName: "account_balance_wallet"; route: "/wallet"; lit: bar.selected === 1 }
-        Tab { objectName: "bar_Menu"; label: "Menu"; iconName: "menu"; menu: true }
+            Tab { objectName: "bar_Wallet"; label: "Wallet"; iconName: "account_balance_wallet"; route: "/wallet"; lit: bar.selected === 1 }
+            Tab { objectName: "bar_Menu"; label: "Menu"; iconName: "menu"; menu: true }
+        }
     }
 }

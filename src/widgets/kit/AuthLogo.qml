@@ -34,7 +34,8 @@ Item {
         LogoTile {
             anchors.verticalCenter: parent.verticalCenter
             size: root.size
-            scale: 1 + 0.04 * root.grow
+            // In quarter-pixel steps of the edge: between two steps the window draws nothing new.
+            scale: 1 + Math.round(0.04 * root.grow * root.size * 4) / (root.size * 4)
             shimmer: root.sweep
         }
         Wordmark {

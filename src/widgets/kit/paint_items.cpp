@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <vector>
 
@@ -140,7 +141,52 @@ QPainterPath roundedBox(const QRectF &r, qreal radius, bool squareBottom)
     path.closeSubpath();
     return path;
 }
+
+// Pictures shared by every item that draws the same thing. Filled while a window syncs, on its
+// render thread; bounded so that resizing a window through many sizes does not pile them up.
+QImage cachedImage(const QString &key, const std::function<QImage()> &make)
+{
+    static QMutex lock;
+    static QHash<QString, QImage> cache;
+    static qint64 bytes = 0;
+    const QMutexLocker locked(&lock);
+    if (const auto it = cache.constFind(key); it != cache.cend())
+        return *it;
+    const QImage image = make();
+    if (bytes + image.sizeInBytes() > 32 * 1024 * 1024) {
+        cache.clear();
+        bytes = 0;
+    }
+    cache.insert(key, image);
+    bytes += image.sizeInBytes();
+    return image;
+}
 } // namespace
+
+bool drawsNow(const QQuickItem *item)
+{
+    return item->isVisible() && item->window();
+}
+
+QSGImageNode *imageNode(QQuickWindow *window, QSGImageNode *node, QString &shownKey, const QString &key,
+                        const std::function<QImage()> &make)
+{
+    if (!node) {
+        node = window->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+    }
+    if (key != shownKey || !node->texture()) {
+        QImage image = cachedImage(key, make);
+        if (image.isNull()) {
+            image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+        }
+        node->setTexture(window->createTextureFromImage(image));
+        shownKey = key;
+    }
+    return node;
+}
 
 // ---------------------------------------------------------------- SoftShadow
 
@@ -214,75 +260,317 @@ void SoftShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
         update();
 }
 
+int SoftShadow::corner(qreal radius, qreal blur)
+{
+    // How far from the box's edge the blur still sees a corner: the corner's own radius plus
+    // the reach of the three box blurs, and a little room.
+    const qreal sigma = sigmaFor(blur);
+    const qreal scale = sigma > 8 ? 0.5 : 1.0;
+    int reach = 0;
+    if (sigma * scale > 0.3)
+        for (int size : boxesFor(sigma * scale))
+            reach += (size - 1) / 2;
+    return int(std::ceil(qMax<qreal>(0, radius) + reach / scale)) + 2;
+}
+
+namespace {
+// The shadow's node: its one texture shown whole, or as nine patches whose middle row and column
+// stretch. Along a straight edge a blurred box looks the same everywhere, so a long card's shadow
+// is the shadow of a small square stretched in the middle: one small blur per look, not per size.
+class ShadowNode : public QSGNode
+{
+public:
+    QString key;
+};
+
+constexpr int kMiddle = 8; // the template's stretched middle, in logical pixels
+} // namespace
+
+void SoftShadow::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update();
+}
+
 QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(old);
+    auto *node = static_cast<ShadowNode *>(old);
+    if (!drawsNow(this))
+        return node;
     const int ext = int(extent());
     const QSize box(int(width()) - 2 * ext, int(height()) - 2 * ext);
     if (box.width() <= 0 || box.height() <= 0 || m_color.alpha() == 0 || !window()) {
         delete node;
-        m_textureKey.clear();
         return nullptr;
     }
+    const int k = corner(m_radius, m_blur);
+    // Each direction long enough stretches its middle; a template is the shadow of a box of
+    // 2k + kMiddle along such a direction.
+    const bool acrossX = box.width() >= 2 * k, acrossY = box.height() >= 2 * k;
+    const QSize shape(acrossX ? 2 * k + kMiddle : box.width(), acrossY ? 2 * k + kMiddle : box.height());
+    const int columns = acrossX ? 3 : 1, rows = acrossY ? 3 : 1;
     const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6")
-                            .arg(box.width()).arg(box.height()).arg(m_radius).arg(m_blur).arg(m_offsetY)
+                            .arg(shape.width()).arg(shape.height()).arg(m_radius).arg(m_blur).arg(m_offsetY)
                             .arg(m_color.rgba(), 0, 16);
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
+    if (!node)
+        node = new ShadowNode;
+    QQuickWindow *w = window();
+    if (node->key != key || !node->firstChild()) {
+        // The owner of the shared texture goes last.
+        while (QSGNode *last = node->lastChild()) {
+            node->removeChildNode(last);
+            delete last;
+        }
+        const QImage image = tinted(shape, m_radius, m_blur, m_offsetY, ext, m_color);
+        QSGTexture *texture = w->createTextureFromImage(image);
+        for (int i = 0; i < columns * rows; ++i) {
+            QSGImageNode *patch = w->createImageNode();
+            patch->setTexture(texture);
+            // The first patch owns the texture; all are deleted together.
+            patch->setOwnsTexture(i == 0);
+            patch->setFiltering(QSGTexture::Linear);
+            node->appendChildNode(patch);
+        }
+        node->key = key;
     }
-    if (key != m_textureKey || !node->texture()) {
-        const QImage image = tinted(box, m_radius, m_blur, m_offsetY, ext, m_color);
-        node->setTexture(window()->createTextureFromImage(image));
-        m_textureKey = key;
+    // Template (logical): left and right columns of ext + k around the middle, top rows down to
+    // the middle of the offset box, bottom rows the rest; a direction that does not stretch is
+    // one patch of the whole length.
+    const QSizeF t(shape.width() + 2 * ext, shape.height() + 2 * ext);
+    const QSizeF item(width(), height());
+    auto *first = static_cast<QSGImageNode *>(node->firstChild());
+    const QSizeF px = first->texture()->textureSize();
+    const qreal sx = px.width() / t.width(), sy = px.height() / t.height();
+    const qreal left = ext + k, top = ext + k + m_offsetY;
+    const qreal right = t.width() - left - kMiddle, bottom = t.height() - top - kMiddle;
+    const qreal srcX[4] = {0, left * sx, (left + kMiddle) * sx, px.width()};
+    const qreal srcY[4] = {0, top * sy, (top + kMiddle) * sy, px.height()};
+    const qreal dstX[4] = {0, left, item.width() - right, item.width()};
+    const qreal dstY[4] = {0, top, item.height() - bottom, item.height()};
+    auto span = [](const qreal (&edges)[4], bool stretched, int i) {
+        return stretched ? std::pair(edges[i], edges[i + 1]) : std::pair(edges[0], edges[3]);
+    };
+    QSGNode *patch = first;
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < columns; ++col, patch = patch->nextSibling()) {
+            auto *image = static_cast<QSGImageNode *>(patch);
+            const auto [sx0, sx1] = span(srcX, acrossX, col);
+            const auto [sy0, sy1] = span(srcY, acrossY, row);
+            const auto [dx0, dx1] = span(dstX, acrossX, col);
+            const auto [dy0, dy1] = span(dstY, acrossY, row);
+            image->setSourceRect(QRectF(QPointF(sx0, sy0), QPointF(sx1, sy1)));
+            image->setRect(QRectF(QPointF(dx0, dy0), QPointF(dx1, dy1)));
+        }
     }
-    node->setRect(QRectF(0, 0, width(), height()));
     return node;
 }
 
 // ---------------------------------------------------------------- GradientBox
 
-GradientBox::GradientBox(QQuickItem *parent) : QQuickPaintedItem(parent)
+GradientBox::GradientBox(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents, true);
     m_colors = {QColor(0x63, 0x66, 0xF1), QColor(0x8B, 0x5C, 0xF6), QColor(0xD9, 0x46, 0xEF)};
-    connect(this, &GradientBox::changed, this, [this] { update(); });
 }
 
-void GradientBox::setColors(const QVariantList &c) { if (c != m_colors) { m_colors = c; emit changed(); } }
-void GradientBox::setDirection(Direction d) { if (d != m_direction) { m_direction = d; emit changed(); } }
-void GradientBox::setRadius(qreal r) { if (r != m_radius) { m_radius = r; emit changed(); } }
-void GradientBox::setSquareBottom(bool s) { if (s != m_squareBottom) { m_squareBottom = s; emit changed(); } }
-void GradientBox::setShimmer(qreal s) { if (s != m_shimmer) { m_shimmer = s; emit changed(); } }
-void GradientBox::setShimmerColor(const QColor &c) { if (c != m_shimmerColor) { m_shimmerColor = c; emit changed(); } }
+void GradientBox::setColors(const QVariantList &c) { if (c != m_colors) { m_colors = c; emit changed(); update(); } }
+void GradientBox::setDirection(Direction d) { if (d != m_direction) { m_direction = d; emit changed(); update(); } }
+void GradientBox::setRadius(qreal r) { if (r != m_radius) { m_radius = r; emit changed(); update(); } }
+void GradientBox::setSquareBottom(bool s) { if (s != m_squareBottom) { m_squareBottom = s; emit changed(); update(); } }
+void GradientBox::setShimmerColor(const QColor &c) { if (c != m_shimmerColor) { m_shimmerColor = c; emit changed(); update(); } }
 
-void GradientBox::paint(QPainter *painter)
+void GradientBox::setShimmer(qreal s)
 {
-    const QRectF r(0, 0, width(), height());
-    const QList<QColor> colors = colorList(m_colors);
-    if (r.isEmpty() || colors.isEmpty())
+    if (s == m_shimmer)
         return;
-    QPointF end = m_direction == Diagonal ? r.bottomRight() : m_direction == Horizontal ? r.topRight() : r.bottomLeft();
+    m_shimmer = s;
+    emit changed();
+    // A looping sweep sets this every animation tick; the window redraws only for a new frame.
+    const int frame = frameFor(s);
+    if (frame != m_frame) {
+        m_frame = frame;
+        update();
+    }
+}
+
+int GradientBox::shimmerFrames(QSizeF size, qreal dpr)
+{
+    // The band starts left of the box and leaves on the right: it travels 1.45 widths.
+    const qreal travel = size.width() * 1.45 * dpr;
+    const qreal cell = (std::ceil(size.width() * dpr) + 2) * (std::ceil(size.height() * dpr) + 2);
+    // Bounded so that a large box's strip stays a few megabytes; its steps grow instead.
+    const int most = qMax(2, int(2'000'000 / qMax<qreal>(1, cell)));
+    return qBound(2, int(std::ceil(travel)) + 1, most);
+}
+
+int GradientBox::frameFor(qreal shimmer) const
+{
+    if (shimmer < 0)
+        return -1;
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const int frames = shimmerFrames(size(), dpr);
+    return int(std::lround(qMin<qreal>(shimmer, 1) * (frames - 1)));
+}
+
+void GradientBox::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        m_frame = frameFor(m_shimmer);
+        update();
+    }
+}
+
+QImage GradientBox::fill(QSizeF size, qreal dpr, const QList<QColor> &colors, Direction direction, qreal radius,
+                         bool squareBottom)
+{
+    const QSize px(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
+    QImage img(px, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    const QRectF r(QPointF(0, 0), size);
+    if (r.isEmpty() || colors.isEmpty())
+        return img;
+    QPainter p(&img);
+    p.scale(px.width() / size.width(), px.height() / size.height());
+    const QPointF end = direction == Diagonal ? r.bottomRight() : direction == Horizontal ? r.topRight() : r.bottomLeft();
     QLinearGradient g(r.topLeft(), end);
     setStops(g, colors);
-    const QPainterPath path = roundedBox(r, m_radius, m_squareBottom);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->fillPath(path, g);
-    if (m_shimmer >= 0) {
-        // A slanted band that starts left of the box and leaves on the right.
-        const qreal band = r.width() * 0.45;
-        const qreal x = -band + m_shimmer * (r.width() + band);
-        QLinearGradient s(QPointF(x, 0), QPointF(x + band, r.height() * 0.35));
-        QColor clear = m_shimmerColor;
-        clear.setAlpha(0);
-        s.setColorAt(0, clear);
-        s.setColorAt(0.5, m_shimmerColor);
-        s.setColorAt(1, clear);
-        painter->setClipPath(path);
-        painter->fillRect(r, s);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.fillPath(roundedBox(r, radius, squareBottom), g);
+    return img;
+}
+
+namespace {
+// One shimmer frame painted into `p` over the box `r`.
+void paintBand(QPainter &p, const QRectF &r, qreal radius, bool squareBottom, const QColor &color, qreal at)
+{
+    // A slanted band that starts left of the box and leaves on the right.
+    const qreal band = r.width() * 0.45;
+    const qreal x = r.left() - band + at * (r.width() + band);
+    QLinearGradient s(QPointF(x, r.top()), QPointF(x + band, r.top() + r.height() * 0.35));
+    QColor clear = color;
+    clear.setAlpha(0);
+    s.setColorAt(0, clear);
+    s.setColorAt(0.5, color);
+    s.setColorAt(1, clear);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.fillPath(roundedBox(r, radius, squareBottom), s);
+}
+} // namespace
+
+QImage GradientBox::shimmerFrame(QSizeF size, qreal dpr, qreal radius, bool squareBottom, const QColor &color, qreal at)
+{
+    const QSize px(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
+    QImage img(px, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    if (size.isEmpty())
+        return img;
+    QPainter p(&img);
+    p.scale(px.width() / size.width(), px.height() / size.height());
+    paintBand(p, QRectF(QPointF(0, 0), size), radius, squareBottom, color, at);
+    return img;
+}
+
+namespace {
+QString colorKey(const QList<QColor> &colors)
+{
+    QString key;
+    for (const QColor &c : colors)
+        key += QString::number(c.rgba(), 16) + QLatin1Char(',');
+    return key;
+}
+
+// The frames of a sweep in a grid, each cell with a clear pixel around it so that filtering at
+// a frame's edge never reads its neighbour.
+struct Strip
+{
+    QSize frame;
+    int columns = 1;
+    QRectF source(int i) const
+    {
+        return QRectF((i % columns) * (frame.width() + 2) + 1, (i / columns) * (frame.height() + 2) + 1, frame.width(),
+                      frame.height());
     }
+};
+
+Strip stripFor(QSizeF size, qreal dpr, int frames)
+{
+    Strip s;
+    s.frame = QSize(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
+    s.columns = qMax(1, int(std::ceil(std::sqrt(qreal(frames)))));
+    return s;
+}
+} // namespace
+
+void GradientBox::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update();
+}
+
+QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(old);
+    if (!drawsNow(this))
+        return node;
+    const QList<QColor> colors = colorList(m_colors);
+    const QSizeF box = size();
+    if (box.isEmpty() || colors.isEmpty() || !window()) {
+        delete node;
+        m_fillKey.clear();
+        m_shimmerKey.clear();
+        return nullptr;
+    }
+    QQuickWindow *w = window();
+    const qreal dpr = w->effectiveDevicePixelRatio();
+    const QString shape = QStringLiteral("%1x%2@%3/%4/%5").arg(box.width()).arg(box.height()).arg(dpr).arg(m_radius)
+                              .arg(m_squareBottom ? 1 : 0);
+    const QString fillKey = QStringLiteral("fill/%1/%2/").arg(shape).arg(int(m_direction)) + colorKey(colors);
+    node = imageNode(w, node, m_fillKey, fillKey, [&] {
+        return fill(box, dpr, colors, m_direction, m_radius, m_squareBottom);
+    });
+    node->setRect(boundingRect());
+
+    auto *band = static_cast<QSGImageNode *>(node->firstChild());
+    if (m_frame < 0) {
+        if (band) {
+            node->removeChildNode(band);
+            delete band;
+            m_shimmerKey.clear();
+        }
+        return node;
+    }
+    const int frames = shimmerFrames(box, dpr);
+    const Strip strip = stripFor(box, dpr, frames);
+    const QString stripKey = QStringLiteral("shimmer/%1/%2/%3").arg(shape).arg(m_shimmerColor.rgba(), 0, 16).arg(frames);
+    const bool fresh = !band;
+    band = imageNode(w, band, m_shimmerKey, stripKey, [&] {
+        const int rows = (frames + strip.columns - 1) / strip.columns;
+        QImage img(strip.columns * (strip.frame.width() + 2), rows * (strip.frame.height() + 2),
+                   QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        const qreal sx = strip.frame.width() / box.width(), sy = strip.frame.height() / box.height();
+        for (int i = 0; i < frames; ++i) {
+            const QRectF cell = strip.source(i);
+            p.save();
+            p.setClipRect(cell);
+            p.translate(cell.topLeft());
+            p.scale(sx, sy);
+            paintBand(p, QRectF(QPointF(0, 0), box), m_radius, m_squareBottom, m_shimmerColor, qreal(i) / (frames - 1));
+            p.restore();
+        }
+        return img;
+    });
+    if (fresh)
+        node->appendChildNode(band);
+    band->setRect(boundingRect());
+    band->setSourceRect(strip.source(qMin(m_frame, frames - 1)));
+    return node;
 }
 
 // ---------------------------------------------------------------- GradientText

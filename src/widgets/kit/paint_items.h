@@ -5,7 +5,21 @@
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QVariantList>
+#include <functional>
 #include <QtQml/qqmlregistration.h>
+
+class QSGImageNode;
+
+// An image node (made when `node` is null) showing the picture of `key`; `make` draws it only
+// when no item has drawn that picture yet, and the node's texture is replaced only when `key`
+// differs from `shownKey`, what it shows now.
+QSGImageNode *imageNode(QQuickWindow *window, QSGImageNode *node, QString &shownKey, const QString &key,
+                        const std::function<QImage()> &make);
+
+// Whether an item's picture is drawn now. A hidden item (the bottom bar of a wide window, a page
+// not shown yet) keeps what it has and draws nothing new until it shows: items that update on
+// `ItemVisibleHasChanged` catch up then.
+bool drawsNow(const QQuickItem *item);
 
 // A soft blurred shadow of a rounded box, drawn without graphical effects. The item is the box
 // grown by `extent` on every side: anchor it with `anchors.fill: box; anchors.margins: -extent`.
@@ -40,6 +54,10 @@ public:
     // The blurred alpha mask of a rounded box of the given size inside an image grown by `extent`.
     static QImage mask(QSize box, qreal radius, qreal blur, qreal offsetY, int extent);
 
+    // How far in from each edge of the box the blurred corners reach: beyond it the shadow is
+    // the same all along an edge.
+    static int corner(qreal radius, qreal blur);
+
     // The mask tinted in `color` (premultiplied), shared by every shadow of the same shape and colour.
     static QImage tinted(QSize box, qreal radius, qreal blur, qreal offsetY, int extent, const QColor &color);
 
@@ -49,18 +67,21 @@ signals:
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     QColor m_color = QColor(0x63, 0x66, 0xF1, 26);
     qreal m_radius = 0;
     qreal m_blur = 20;
     qreal m_offsetY = 0;
-    QString m_textureKey; // what the node's texture shows
 };
 
 // A rounded box filled with a linear gradient of evenly spaced colours, with an optional
-// moving shimmer band clipped to the box.
-class GradientBox : public QQuickPaintedItem
+// moving shimmer band clipped to the box. Scene-graph nodes, not a painted item: the fill is one
+// picture shared by every equal box, and the shimmer is a strip of precomputed frames one device
+// pixel apart, so a moving shimmer changes only which frame shows (no painting, no upload) and
+// asks for a new frame only when the band has moved a whole pixel.
+class GradientBox : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -90,18 +111,34 @@ public:
     QColor shimmerColor() const { return m_shimmerColor; }
     void setShimmerColor(const QColor &c);
 
-    void paint(QPainter *painter) override;
+    // The box's fill at `pixels` (its size times `dpr`), as painted before any shimmer.
+    static QImage fill(QSizeF size, qreal dpr, const QList<QColor> &colors, Direction direction, qreal radius,
+                       bool squareBottom);
+    // The shimmer band alone at sweep position `at` (0..1), clipped to the box.
+    static QImage shimmerFrame(QSizeF size, qreal dpr, qreal radius, bool squareBottom, const QColor &color, qreal at);
+    // How many frames a sweep across a box of this size takes: one per device pixel of travel.
+    static int shimmerFrames(QSizeF size, qreal dpr);
 
 signals:
     void changed();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
 private:
+    int frameFor(qreal shimmer) const;
+
     QVariantList m_colors;
     Direction m_direction = Diagonal;
     qreal m_radius = 0;
     bool m_squareBottom = false;
     qreal m_shimmer = -1; // below 0: no shimmer; 0..1 sweeps left to right
     QColor m_shimmerColor = QColor(255, 255, 255, 97);
+    int m_frame = -1;        // the shimmer frame the node should show, -1 none
+    QString m_fillKey;       // what the fill node's texture shows
+    QString m_shimmerKey;    // what the shimmer node's texture holds
 };
 
 // One run of text painted with a linear gradient laid over its own bounds.

@@ -1,14 +1,23 @@
 #include "widgets/kit/svg_icon.h"
 
+#include "widgets/kit/paint_items.h"
+
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <cmath>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
 namespace {
 QByteArray sourceOf(const QString &name)
 {
+    // Read from the GUI thread (`valid`) and from render threads (drawing).
+    static QMutex lock;
+    const QMutexLocker locked(&lock);
     static QHash<QString, QByteArray> cache;
     auto it = cache.find(name);
     if (it != cache.end())
@@ -20,9 +29,9 @@ QByteArray sourceOf(const QString &name)
 }
 } // namespace
 
-SvgIcon::SvgIcon(QQuickItem *parent) : QQuickPaintedItem(parent)
+SvgIcon::SvgIcon(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents, true);
     setImplicitSize(24, 24);
 }
 
@@ -70,14 +79,52 @@ QByteArray SvgIcon::recoloured(const QString &name, const QColor &color)
     return text;
 }
 
-void SvgIcon::paint(QPainter *painter)
+QImage SvgIcon::picture(const QString &name, const QColor &color, int edge)
 {
-    const QByteArray svg = recoloured(m_name, m_color);
-    if (svg.isEmpty() || width() <= 0 || height() <= 0)
-        return;
+    const QByteArray svg = recoloured(name, color);
+    if (svg.isEmpty() || edge <= 0)
+        return {};
     QSvgRenderer renderer(svg);
     if (!renderer.isValid())
-        return;
+        return {};
+    QImage img(edge, edge, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p, QRectF(0, 0, edge, edge));
+    return img;
+}
+
+void SvgIcon::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+void SvgIcon::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update();
+}
+
+QSGNode *SvgIcon::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(old);
+    if (!drawsNow(this))
+        return node;
     const qreal edge = qMin(width(), height());
-    renderer.render(painter, QRectF((width() - edge) / 2, (height() - edge) / 2, edge, edge));
+    if (edge <= 0 || !window() || !valid()) {
+        delete node;
+        m_shownKey.clear();
+        return nullptr;
+    }
+    const int pixels = int(std::ceil(edge * window()->effectiveDevicePixelRatio()));
+    const QString key = QStringLiteral("icon/%1/%2/%3").arg(m_name).arg(m_color.rgba(), 0, 16).arg(pixels);
+    const QString name = m_name;
+    const QColor color = m_color;
+    node = imageNode(window(), node, m_shownKey, key, [&] { return picture(name, color, pixels); });
+    node->setRect(QRectF((width() - edge) / 2, (height() - edge) / 2, edge, edge));
+    return node;
 }

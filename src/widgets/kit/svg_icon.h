@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// One icon of the shipped rounded set (qrc:/icons/<name>.svg), painted in one colour at the
-// window's pixel ratio. Icon.qml wraps it with a square size.
-class SvgIcon : public QQuickPaintedItem
+// One icon of the shipped rounded set (qrc:/icons/<name>.svg), drawn in one colour at the
+// window's pixel ratio. Icon.qml wraps it with a square size. Each name, colour and size is drawn
+// once and shared by every icon that shows it.
+class SvgIcon : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -23,7 +24,8 @@ public:
     void setColor(const QColor &color);
     bool valid() const;
 
-    void paint(QPainter *painter) override;
+    // The icon drawn at `edge` device pixels square; a null image for an unknown name.
+    static QImage picture(const QString &name, const QColor &color, int edge);
 
     // The icon's SVG text with every shape filled in `color`; empty for an unknown or unsafe name.
     static QByteArray recoloured(const QString &name, const QColor &color);
@@ -34,7 +36,13 @@ signals:
     void nameChanged();
     void colorChanged();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
 private:
+    QString m_shownKey;
     QString m_name;
     QColor m_color = Qt::black;
 };

@@ -1,0 +1,213 @@
+#include "widgets/kit/paint_items.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+// The kit's scene-graph pictures against the same picture painted whole: a stretched shadow and
+// a shimmer frame must look exactly like what they stand for.
+namespace {
+struct Scene
+{
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QObject> root;
+
+    QQuickItem *load(const QByteArray &qml, QSize size)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/Orvinta/widgets/kit/PictureTest.qml")));
+        if (component.isError()) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        root.reset(component.create());
+        auto *item = qobject_cast<QQuickItem *>(root.get());
+        if (!item)
+            return nullptr;
+        window = std::make_unique<QQuickWindow>();
+        window->setColor(Qt::white);
+        item->setParentItem(window->contentItem());
+        window->resize(size);
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get()) ? item : nullptr;
+    }
+};
+
+// The largest difference of any channel between two pictures of one size.
+int largestDifference(const QImage &a, const QImage &b, QPoint *where = nullptr)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    int most = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            const int d = qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))), qAbs(qBlue(p) - qBlue(q)));
+            if (d > most) {
+                most = d;
+                if (where)
+                    *where = QPoint(col, row);
+            }
+        }
+    }
+    return most;
+}
+
+QImage onWhite(QSize size, const std::function<void(QPainter &)> &paint)
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    paint(p);
+    return img;
+}
+} // namespace
+
+class KitPicturesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A long edge's shadow is a small blur stretched in the middle; it must match the blur of
+    // the whole box to within what scaling a half-resolution picture rounds.
+    void stretchedShadowMatchesTheWholeBlur_data()
+    {
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<qreal>("blur");
+        QTest::addColumn<qreal>("offsetY");
+        QTest::newRow("card, both ways") << QSize(420, 220) << 22.0 << 30.0 << 12.0;
+        QTest::newRow("short card, across only") << QSize(420, 84) << 22.0 << 30.0 << 12.0;
+        QTest::newRow("header bar, no corners") << QSize(500, 72) << 0.0 << 18.0 << 4.0;
+        QTest::newRow("tall, down only") << QSize(60, 300) << 13.0 << 16.0 << 6.0;
+        QTest::newRow("upwards") << QSize(300, 90) << 0.0 << 20.0 << -4.0;
+        QTest::newRow("small tile, whole") << QSize(46, 46) << 13.8 << 18.4 << 7.4;
+    }
+    void stretchedShadowMatchesTheWholeBlur()
+    {
+        QFETCH(QSize, box);
+        QFETCH(qreal, radius);
+        QFETCH(qreal, blur);
+        QFETCH(qreal, offsetY);
+        Scene s;
+        const QByteArray qml = QStringLiteral("import QtQuick\nimport Orvinta\nSoftShadow { radius: %1; blur: %2; offsetY: %3;"
+                                              " color: Qt.rgba(0.39, 0.4, 0.95, 0.5) }")
+                                   .arg(radius).arg(blur).arg(offsetY).toUtf8();
+        QQuickItem *item = s.load(qml, QSize(box.width() + 200, box.height() + 200));
+        QVERIFY(item);
+        auto *shadow = qobject_cast<SoftShadow *>(item);
+        const int ext = int(shadow->extent());
+        item->setSize(QSizeF(box.width() + 2 * ext, box.height() + 2 * ext));
+        QTRY_VERIFY(s.window->grabWindow().pixelColor(ext + box.width() / 2, ext + box.height() / 2) != QColor(Qt::white));
+        const QImage seen = s.window->grabWindow();
+        const QImage whole = SoftShadow::tinted(box, radius, blur, offsetY, ext, shadow->color());
+        const QImage expected = onWhite(seen.size(), [&](QPainter &p) {
+            p.drawImage(QRectF(0, 0, box.width() + 2 * ext, box.height() + 2 * ext), whole);
+        });
+        QPoint where;
+        const int diff = largestDifference(seen, expected, &where);
+        QVERIFY2(diff <= 3, qPrintable(QStringLiteral("differs by %1 at %2,%3").arg(diff).arg(where.x()).arg(where.y())));
+    }
+
+    // The shimmer shows the precomputed frame of its position: the band painted over the fill.
+    void shimmerShowsTheBandAtItsPosition_data()
+    {
+        QTest::addColumn<qreal>("at");
+        QTest::newRow("entering") << 0.1;
+        QTest::newRow("middle") << 0.5;
+        QTest::newRow("leaving") << 0.83;
+    }
+    void shimmerShowsTheBandAtItsPosition()
+    {
+        QFETCH(qreal, at);
+        Scene s;
+        QQuickItem *item = s.load(QStringLiteral("import QtQuick\nimport Orvinta\nGradientBox { width: 56; height: 56; radius: 17;"
+                                                 " shimmer: %1; shimmerColor: Qt.rgba(1, 1, 1, 0.38) }").arg(at).toUtf8(),
+                                  QSize(80, 80));
+        QVERIFY(item);
+        auto *box = qobject_cast<GradientBox *>(item);
+        QTRY_VERIFY(s.window->grabWindow().pixelColor(28, 28) != QColor(Qt::white));
+        const QImage seen = s.window->grabWindow();
+        QList<QColor> colors;
+        for (const QVariant &c : box->colors())
+            colors << c.value<QColor>();
+        const int frames = GradientBox::shimmerFrames(QSizeF(56, 56), 1);
+        const qreal shown = std::round(at * (frames - 1)) / (frames - 1);
+        const QImage expected = onWhite(seen.size(), [&](QPainter &p) {
+            p.drawImage(0, 0, GradientBox::fill(QSizeF(56, 56), 1, colors, GradientBox::Diagonal, 17, false));
+            p.drawImage(0, 0, GradientBox::shimmerFrame(QSizeF(56, 56), 1, 17, false, box->shimmerColor(), shown));
+        });
+        QPoint where;
+        const int diff = largestDifference(seen, expected, &where);
+        QVERIFY2(diff <= 2, qPrintable(QStringLiteral("differs by %1 at %2,%3").arg(diff).arg(where.x()).arg(where.y())));
+        // And the band is really there: the same box without it is darker in the band's path.
+        const QImage plain = onWhite(seen.size(), [&](QPainter &p) {
+            p.drawImage(0, 0, GradientBox::fill(QSizeF(56, 56), 1, colors, GradientBox::Diagonal, 17, false));
+        });
+        QVERIFY(largestDifference(seen, plain) > 20);
+    }
+
+    // A hidden picture is not drawn; it appears as soon as an ancestor shows it.
+    void hiddenPicturesAppearWhenShown()
+    {
+        Scene s;
+        QQuickItem *item = s.load("import QtQuick\nimport Orvinta\nItem { visible: false\n"
+                                  "  SoftShadow { x: 0; y: 0; width: 200; height: 120; radius: 12; blur: 20; color: 'black' }\n"
+                                  "  GradientBox { x: 220; y: 20; width: 60; height: 60; radius: 10 }\n"
+                                  "  Icon { x: 300; y: 20; size: 40; name: 'add'; color: 'black' } }",
+                                  QSize(360, 140));
+        QVERIFY(item);
+        QTest::qWait(100);
+        const QImage hidden = s.window->grabWindow();
+        QCOMPARE(hidden.pixelColor(100, 60), QColor(Qt::white));
+        QCOMPARE(hidden.pixelColor(250, 50), QColor(Qt::white));
+        item->setVisible(true);
+        QTRY_VERIFY(s.window->grabWindow().pixelColor(100, 60) != QColor(Qt::white));
+        const QImage shown = s.window->grabWindow();
+        QVERIFY(shown.pixelColor(250, 50) != QColor(Qt::white));
+        QVERIFY(shown.pixelColor(320, 40).lightness() < 128); // the plus's centre
+    }
+
+    // A looping sweep sets its position every animation tick; the window draws a new frame only
+    // when the band has moved to another frame of the strip.
+    void shimmerRedrawsOnlyWhenTheBandMoves()
+    {
+        Scene s;
+        QQuickItem *item = s.load("import QtQuick\nimport Orvinta\nGradientBox { width: 46; height: 46; radius: 14; shimmer: 0.5 }",
+                                  QSize(60, 60));
+        QVERIFY(item);
+        auto *box = qobject_cast<GradientBox *>(item);
+        int frames = 0;
+        QObject::connect(s.window.get(), &QQuickWindow::frameSwapped, s.window.get(), [&] { ++frames; });
+        QTest::qWait(100);
+        frames = 0;
+        const int steps = GradientBox::shimmerFrames(QSizeF(46, 46), s.window->effectiveDevicePixelRatio()) - 1;
+        const qreal onFrame = std::floor(steps / 2.0) / steps;
+        box->setShimmer(onFrame);
+        QTest::qWait(100);
+        frames = 0;
+        // A third of a step either way stays on the same frame.
+        box->setShimmer(onFrame + 0.3 / steps);
+        box->setShimmer(onFrame - 0.3 / steps);
+        QTest::qWait(100);
+        QCOMPARE(frames, 0);
+        box->setShimmer(onFrame + 1.0 / steps);
+        QTRY_VERIFY(frames > 0);
+        // Leaving the sweep (below 0) removes the band at once.
+        frames = 0;
+        box->setShimmer(-1);
+        QTRY_VERIFY(frames > 0);
+    }
+};
+
+QTEST_MAIN(KitPicturesTest)
+#include "test_kit_pictures.moc"
