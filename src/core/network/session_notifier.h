@@ -60,6 +60,10 @@ public:
     Q_INVOKABLE void clearSession();
     // Reads the user again from /me; no request while signed out.
     QCoro::Task<> refresh();
+    // Reads the user again and never throws: true when it was read. After an own request that
+    // already succeeded, a failure here does not undo that success (a 401 still signs out
+    // through the error hook); a screen's pull-to-refresh keeps what it shows.
+    QCoro::Task<bool> refreshQuietly();
 
     ApiClient *_apiClient() const { return m_api; }
 
@@ -171,9 +175,6 @@ private:
     void setState(SessionState state);
     // The top-level `message` as text when present and not null, else the fallback.
     static QString messageOr(const QJsonValue &body, const QString &fallback);
-    // Reads the user again after an own request that already succeeded; a failure here does
-    // not undo that success (a 401 still signs out through the error hook).
-    QCoro::Task<> refreshAfterChange();
     // The reply's `user` object, required.
     static QJsonObject requiredUser(const QJsonValue &body);
     // The reply's `user` when it is an object; otherwise none (the session stays as it is).

@@ -62,13 +62,15 @@ std::optional<QJsonObject> SessionNotifier::optionalUser(const QJsonValue &body)
     return std::nullopt;
 }
 
-QCoro::Task<> SessionNotifier::refreshAfterChange()
+QCoro::Task<bool> SessionNotifier::refreshQuietly()
 {
     try {
         co_await refresh();
     } catch (...) {
-        // The server already applied the change; the balances catch up on the next refresh.
+        // The server already applied any change; the balances catch up on the next refresh.
+        co_return false;
     }
+    co_return true;
 }
 
 namespace {
@@ -224,7 +226,7 @@ QCoro::Task<> SessionNotifier::confirm2fa(QString code)
     const JsonBody body{{QStringLiteral("code"), code}};
     auto request = _apiClient()->post(QStringLiteral("/auth/2fa/confirm"), body);
     co_await std::move(request);
-    co_await refreshAfterChange();
+    co_await refreshQuietly();
 }
 
 QCoro::Task<> SessionNotifier::disable2fa(QString password)
@@ -232,5 +234,5 @@ QCoro::Task<> SessionNotifier::disable2fa(QString password)
     const JsonBody body{{QStringLiteral("password"), password}};
     auto request = _apiClient()->post(QStringLiteral("/auth/2fa/disable"), body);
     co_await std::move(request);
-    co_await refreshAfterChange();
+    co_await refreshQuietly();
 }

@@ -45,7 +45,7 @@ QCoro::Task<QJsonObject> SessionNotifier::sendSms(QStringList recipients, QStrin
                            {QStringLiteral("country"), kCountry}};
     auto request = _apiClient()->post(QStringLiteral("/sms/send"), payload);
     const QJsonValue result = co_await std::move(request);
-    co_await refreshAfterChange(); // the messages went out: report that even if /me fails
+    co_await refreshQuietly(); // the messages went out: report that even if /me fails
     co_return reply::wholeBody(result);
 }
 
@@ -127,7 +127,7 @@ QCoro::Task<QJsonObject> SessionNotifier::voiceCall(QStringList recipients, QStr
         body.add(QStringLiteral("audio_url"), *audioUrl);
     auto request = _apiClient()->post(QStringLiteral("/voice/call"), body);
     const QJsonValue result = co_await std::move(request);
-    co_await refreshAfterChange(); // the calls are placed: report that even if /me fails
+    co_await refreshQuietly(); // the calls are placed: report that even if /me fails
     co_return reply::wholeBody(result);
 }
 

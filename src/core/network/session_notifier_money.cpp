@@ -26,7 +26,7 @@ QCoro::Task<> SessionNotifier::setLimits(std::optional<qint64> dailySpendLimitMi
                         {QStringLiteral("low_balance_threshold_minor"), minorOrNull(lowBalanceThresholdMinor)}};
     auto request = _apiClient()->put(QStringLiteral("/wallet/limits"), body);
     co_await std::move(request);
-    co_await refreshAfterChange();
+    co_await refreshQuietly();
 }
 
 QCoro::Task<std::optional<QString>> SessionNotifier::startTopUp(qint64 amountMinor)
@@ -43,7 +43,7 @@ QCoro::Task<QString> SessionNotifier::redeemPromo(QString code)
     auto request = _apiClient()->post(QStringLiteral("/wallet/redeem-promo"), body);
     const QJsonValue result = co_await std::move(request);
     // Balances first, so the caller shows the result next to current figures.
-    co_await refreshAfterChange();
+    co_await refreshQuietly();
 
     const QJsonValue redeemed = reply::wholeBody(result).value(QStringLiteral("redeemed"));
     if (!redeemed.isUndefined() && !redeemed.isNull() && !redeemed.isObject())

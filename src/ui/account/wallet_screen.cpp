@@ -296,17 +296,12 @@ QCoro::Task<> WalletScreenState::refreshAsync()
 {
     QPointer<WalletScreenState> self(this);
     setRefreshing(true);
-    try {
-        co_await m_session->refresh();
-    } catch (...) {
-        // Silent: the movements are left as they are.
-        if (self)
-            self->setRefreshing(false);
-        co_return;
-    }
+    // Silent on failure: the movements are left as they are.
+    const bool read = co_await m_session->refreshQuietly();
     if (!self)
         co_return;
-    m_activity->invalidate();
+    if (read)
+        m_activity->invalidate();
     setRefreshing(false);
 }
 

@@ -227,18 +227,14 @@ QCoro::Task<> DashboardScreen::refreshAsync()
 {
     QPointer<DashboardScreen> self(this);
     setRefreshing(true);
-    try {
-        co_await m_session->refresh();
-    } catch (...) {
-        // Silent: the lists are left as they are.
-        if (self)
-            self->setRefreshing(false);
-        co_return;
-    }
+    // Silent on failure: the lists are left as they are.
+    const bool read = co_await m_session->refreshQuietly();
     if (!self)
         co_return;
-    m_activity->invalidate();
-    m_stats->invalidate();
+    if (read) {
+        m_activity->invalidate();
+        m_stats->invalidate();
+    }
     setRefreshing(false);
 }
 
