@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-declarative-dev qt6-httpserver-dev qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
+  qt6-base-dev libfontconfig-dev qt6-declarative-dev qt6-httpserver-dev qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtquick-shapes qml6-module-qttest
   qml6-module-qtqml-models qml6-module-qtquick-dialogs

@@ -10,7 +10,28 @@
 #include <QQmlEngine>
 #include <QQuickStyle>
 
+#include <thread>
+
+#ifdef ORVINTA_HAS_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace startup {
+
+namespace {
+std::jthread fontConfigurationReader; // joined at exit if prepareApplication never ran
+} // namespace
+
+void readFontConfigurationEarly()
+{
+#ifdef ORVINTA_HAS_FONTCONFIG
+    // Parsing the system's configuration files takes a few milliseconds. Fontconfig keeps one
+    // configuration for the process and takes whichever is set first, so the toolkit's own
+    // initialisation later finds this one ready.
+    if (!fontConfigurationReader.joinable())
+        fontConfigurationReader = std::jthread([] { FcInit(); });
+#endif
+}
 
 void prepareApplication()
 {
@@ -19,6 +40,8 @@ void prepareApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("orvinta"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    if (fontConfigurationReader.joinable())
+        fontConfigurationReader.join();
     // The whole family, before any text exists: a font added later makes Qt drop and rebuild
     // every font engine while texts are being laid out, which crashed now and then. The files
     // after the first cost little; the first pays for setting up the font configuration.

@@ -10,6 +10,10 @@ class QJSEngine;
 
 // The start-up steps shared by the application, the benchmark and the gallery.
 namespace startup {
+// Starts reading the system's font configuration on a thread of its own, so that it overlaps
+// the toolkit's start; prepareApplication() waits for it. First thing in main(), before the
+// application object exists.
+void readFontConfigurationEarly();
 // Names, the only locale, the Material style and the shipped fonts; after the toolkit exists.
 void prepareApplication();
 // What every engine needs to find the module's QML-only types.

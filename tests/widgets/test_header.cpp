@@ -7,6 +7,7 @@
 #include "core/feedback.h"
 #include "support/test_scope.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -269,6 +270,43 @@ private slots:
         QTEST(upgrade->isVisible(), "upgradeShown");
         QCOMPARE(header->findChild<QObject *>(QStringLiteral("headerBell"))->property("accessibleName").toString(),
                  unread > 0 ? QStringLiteral("Notifications, %1 unread").arg(unread) : QStringLiteral("Notifications"));
+    }
+
+    // The waving hand follows the name, also when a long name is cut short to fit.
+    void greetingWave_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("short name, wide") << "Ada Obi" << 900 << false;
+        QTest::newRow("long name, narrow") << "Bartholomew-Maximilian Obi" << 360 << true;
+    }
+    void greetingWave()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        TestScope t;
+        QJsonObject user = TestScope::defaultUser();
+        user.insert(QStringLiteral("name"), name);
+        t.signIn(QStringLiteral("tok"), user);
+        QQmlEngine engine;
+        startup::prepareEngine(engine);
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/widgets/frame/StickyHeader.qml")));
+        std::unique_ptr<QObject> header(component.createWithInitialProperties({{"greeting", true}, {"width", width}}));
+        QVERIFY2(header, qPrintable(component.errorString()));
+        auto *title = header->findChild<QQuickItem *>(QStringLiteral("headerTitle"));
+        auto *wave = header->findChild<QQuickItem *>(QStringLiteral("headerWave"));
+        QVERIFY(title && wave);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Hi, %1!").arg(name.section(QLatin1Char(' '), 0, 0)));
+        QCOMPARE(wave->property("text").toString(), QStringLiteral(" \U0001F44B"));
+        QTRY_COMPARE(wave->x(), title->x() + title->width());
+        QVERIFY(wave->x() + wave->width() <= title->parentItem()->width() + 0.5);
+        QTEST(title->property("truncated").toBool(), "elided");
+        // Read out as one line.
+        const QString line = QStringLiteral("Hi, %1! \U0001F44B").arg(name.section(QLatin1Char(' '), 0, 0));
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(title);
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name), line);
     }
 
     void sheetPhases()

@@ -120,7 +120,7 @@ private slots:
         QTRY_COMPARE(s.item()->property("wide").toBool(), wide);
         QCOMPARE(child(s.item(), "sideRail")->isVisible(), wide);
         QCOMPARE(child(s.item(), "bottomBar")->isVisible(), !wide);
-        QCOMPARE(child(s.item(), "menuDrawerLoader")->property("active").toBool(), !wide);
+        QTRY_COMPARE(child(s.item(), "menuDrawerLoader")->property("active").toBool(), !wide);
         // Crossing 900 switches the layout at once.
         s.window()->resize(wide ? 899 : 900, 800);
         QTRY_COMPARE(s.item()->property("wide").toBool(), !wide);

@@ -12,12 +12,8 @@ Item {
 
     // Only the first page is on the first frame; the other four are built once it is out
     // (or a moment later where no frame comes, as for a view loaded without a window).
-    property bool laterPages: false
-    Connections {
-        target: root.laterPages ? null : root.Window.window
-        function onFrameSwapped() { root.laterPages = true }
-    }
-    Timer { interval: 1000; running: !root.laterPages; onTriggered: root.laterPages = true }
+    property alias laterPages: firstFrame.passed
+    FirstFrameWatch { id: firstFrame }
 
     component HeroBadge: GradientBox {
         id: badge

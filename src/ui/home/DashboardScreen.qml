@@ -16,12 +16,8 @@ Item {
 
     // What is not on the first frame is built once it is out (or a moment later where no frame
     // comes, as for a view loaded without a window).
-    property bool laterParts: false
-    Connections {
-        target: root.laterParts ? null : root.Window.window
-        function onFrameSwapped() { root.laterParts = true }
-    }
-    Timer { interval: 1000; running: !root.laterParts; onTriggered: root.laterParts = true }
+    property alias laterParts: firstFrame.passed
+    FirstFrameWatch { id: firstFrame }
 
     Shortcut {
         sequences: ["F5", "Ctrl+R"]
@@ -154,19 +150,26 @@ Item {
                     }
                 }
 
-                DashboardCarousel {
-                    id: carousel
+                // The carousel and this month's counters fade in, so the first frame shows
+                // neither: both are built once it is out, in room held at their height.
+                Loader {
+                    objectName: "carouselLoader"
                     Layout.fillWidth: true
                     Layout.topMargin: -8
-                    items: dash.balances
-                    validity: dash.validity
-                    onAddFunds: dash.go("/wallet")
-                    opacity: 0
-                    transform: Translate { id: carouselShift; y: carousel.height * 0.08 }
-                    ParallelAnimation {
-                        running: true
-                        NumberAnimation { target: carousel; property: "opacity"; to: 1; duration: 350; easing.type: Easing.OutCubic }
-                        NumberAnimation { target: carouselShift; property: "y"; to: 0; duration: 350; easing.type: Easing.OutCubic }
+                    Layout.preferredHeight: item ? item.implicitHeight : 216
+                    active: root.laterParts
+                    sourceComponent: DashboardCarousel {
+                        id: carousel
+                        items: dash.balances
+                        validity: dash.validity
+                        onAddFunds: dash.go("/wallet")
+                        opacity: 0
+                        transform: Translate { id: carouselShift; y: carousel.height * 0.08 }
+                        ParallelAnimation {
+                            running: true
+                            NumberAnimation { target: carousel; property: "opacity"; to: 1; duration: 350; easing.type: Easing.OutCubic }
+                            NumberAnimation { target: carouselShift; property: "y"; to: 0; duration: 350; easing.type: Easing.OutCubic }
+                        }
                     }
                 }
 
@@ -190,19 +193,25 @@ Item {
                     Item { visible: dash.features.length % 2 === 1; Layout.fillWidth: true; Layout.preferredWidth: 1 }
                 }
 
-                DashboardStatsCard {
-                    id: statsCard
+                Loader {
+                    objectName: "statsLoader"
                     Layout.fillWidth: true
-                    stats: dash.statistics
-                    opacity: 0
-                    SequentialAnimation {
-                        running: true
-                        PauseAnimation { duration: 100 }
-                        NumberAnimation { target: statsCard; property: "opacity"; to: 1; duration: 300 }
+                    Layout.preferredHeight: item ? item.implicitHeight : 135
+                    active: root.laterParts
+                    sourceComponent: DashboardStatsCard {
+                        id: statsCard
+                        stats: dash.statistics
+                        opacity: 0
+                        SequentialAnimation {
+                            running: true
+                            PauseAnimation { duration: 100 }
+                            NumberAnimation { target: statsCard; property: "opacity"; to: 1; duration: 300 }
+                        }
                     }
                 }
 
                 DashboardActivityCard {
+                    objectName: "activityCard"
                     Layout.fillWidth: true
                     phase: dash.activityPhase
                     rows: dash.activityRows

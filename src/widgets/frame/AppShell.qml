@@ -31,9 +31,14 @@ Item {
     function openProfileDrawer() {
         // An open before the background load has finished completes it at once.
         profileLoader.asynchronous = false
+        firstFrame.passed = true
         profileLoader.item.open()
     }
-    function openMenuDrawer() { if (menuLoader.item) menuLoader.item.open() }
+    function openMenuDrawer() {
+        firstFrame.passed = true
+        if (menuLoader.item)
+            menuLoader.item.open()
+    }
     function showQuickActions() { ctl.openQuickActions() }
 
     ShellController { id: ctl }
@@ -149,17 +154,20 @@ Item {
         }
     }
 
-    // Not on the first frame: built in the background right after it, edge swipe included.
+    // The drawers are not on the first frame: built once it is out (the profile drawer in the
+    // background), edge swipe included.
+    FirstFrameWatch { id: firstFrame }
     Loader {
         id: profileLoader
         objectName: "profileDrawerLoader"
         asynchronous: true
+        active: firstFrame.passed
         sourceComponent: ProfileDrawer {}
     }
     Loader {
         id: menuLoader
         objectName: "menuDrawerLoader"
-        active: !shell.wide
+        active: !shell.wide && firstFrame.passed
         sourceComponent: AppMenuDrawer {}
     }
 }

@@ -135,14 +135,34 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Label {
+            RowLayout {
                 Layout.fillWidth: true
-                text: root.greeting ? state.greetingLine : root.title
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                font.pixelSize: 18
-                font.weight: Font.ExtraBold
-                color: Theme.text
+                spacing: 0
+                Label {
+                    objectName: "headerTitle"
+                    Layout.fillWidth: true
+                    // Whole pixels, as the layout hands them out: a fraction short would elide.
+                    Layout.maximumWidth: root.greeting ? Math.ceil(implicitWidth) : Number.POSITIVE_INFINITY
+                    text: root.greeting ? state.greetingText : root.title
+                    Accessible.name: root.greeting ? state.greetingLine : text
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 18
+                    font.weight: Font.ExtraBold
+                    color: Theme.text
+                }
+                // The waving hand stands in a text of its own: a colour emoji is decoded anew each
+                // time the text around it is laid out, and the name's text is, as the header settles.
+                Label {
+                    objectName: "headerWave"
+                    visible: root.greeting
+                    text: " \uD83D\uDC4B"
+                    Accessible.ignored: true
+                    font.pixelSize: 18
+                    font.weight: Font.ExtraBold
+                    color: Theme.text
+                }
+                Item { visible: root.greeting; Layout.fillWidth: true }
             }
             Label {
                 Layout.fillWidth: true

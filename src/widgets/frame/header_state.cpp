@@ -141,7 +141,12 @@ QString HeaderState::displayName() const
 
 QString HeaderState::greetingLine() const
 {
-    return QStringLiteral("Hi, ") + header::firstWord(displayName()) + QStringLiteral("! \U0001F44B");
+    return greetingText() + QStringLiteral(" \U0001F44B");
+}
+
+QString HeaderState::greetingText() const
+{
+    return QStringLiteral("Hi, ") + header::firstWord(displayName()) + QLatin1Char('!');
 }
 
 QString HeaderState::initials() const

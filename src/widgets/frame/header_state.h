@@ -38,6 +38,8 @@ class HeaderState : public QObject
     Q_PROPERTY(bool showUpgrade READ showUpgrade WRITE setShowUpgrade NOTIFY showUpgradeChanged)
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
     Q_PROPERTY(QString greetingLine READ greetingLine NOTIFY changed)
+    // The line without its waving hand, which the header draws in a text of its own.
+    Q_PROPERTY(QString greetingText READ greetingText NOTIFY changed)
     Q_PROPERTY(QString timeGreeting READ timeGreeting NOTIFY changed)
     Q_PROPERTY(QString initials READ initials NOTIFY changed)
     Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
@@ -60,6 +62,7 @@ public:
 
     QString displayName() const;
     QString greetingLine() const;
+    QString greetingText() const;
     QString timeGreeting() const { return m_timeGreeting; }
     QString initials() const;
     QString avatarUrl() const;

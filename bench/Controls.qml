@@ -1,0 +1,16 @@
+import QtQuick
+import QtQuick.Controls
+
+ApplicationWindow {
+    width: 1280
+    height: 800
+    visible: true
+    color: "#F5F6FB"
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 12
+        Label { text: "Welcome"; font.pixelSize: 24 }
+        Button { text: "Get started" }
+    }
+}
