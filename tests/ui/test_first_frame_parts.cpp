@@ -19,6 +19,34 @@ QQuickItem *find(QObject *root, const char *name)
 {
     return root->findChild<QQuickItem *>(QString::fromLatin1(name));
 }
+
+// What a Loader holds (an item, or a drawer), null while it holds nothing.
+QObject *loaded(const QQuickItem *loader)
+{
+    return loader->property("item").value<QObject *>();
+}
+
+// A view of a signed-in user, made offscreen in a window that is not shown yet.
+struct SignedInView
+{
+    explicit SignedInView(const char *url, const QVariantMap &props = {})
+    {
+        t.signIn();
+        object = createQml(engine, QStringLiteral("qrc:/Orvinta/") + QLatin1String(url), props);
+    }
+    QQuickItem *item() const { return qobject_cast<QQuickItem *>(object.get()); }
+    QQuickItem *child(const char *name) const { return find(object.get(), name); }
+    bool show(QSize size = QSize(1280, 800)) const
+    {
+        item()->window()->resize(size);
+        item()->window()->show();
+        return QTest::qWaitForWindowExposed(item()->window());
+    }
+
+    TestScope t;
+    QQmlEngine engine;
+    std::unique_ptr<QObject> object;
+};
 } // namespace
 
 class FirstFramePartsTest : public QObject
@@ -69,67 +97,46 @@ private slots:
 
     void dashboardBuildsThePromotionAfterTheFirstFrame()
     {
-        TestScope t;
-        t.signIn();
-        QQmlEngine engine;
-        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/ui/home/DashboardScreen.qml"));
-        QVERIFY(object);
-        auto *item = qobject_cast<QQuickItem *>(object.get());
-        QQuickItem *promo = find(object.get(), "promoLoader");
-        QVERIFY(promo);
-        QVERIFY(!promo->property("item").value<QObject *>());
-        item->window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(item->window()));
-        QTRY_VERIFY(promo->property("item").value<QObject *>());
+        SignedInView v("ui/home/DashboardScreen.qml");
+        QVERIFY(v.object);
+        QQuickItem *promo = v.child("promoLoader");
+        QVERIFY(promo && !loaded(promo));
+        QVERIFY(v.show());
+        QTRY_VERIFY(loaded(promo));
     }
 
     // The carousel and the counters fade in from nothing, so they are built after the first
     // frame, in room held at their height: nothing below them moves when they arrive.
     void dashboardBuildsItsFadingCardsAfterTheFirstFrame()
     {
-        TestScope t;
-        t.signIn();
-        QQmlEngine engine;
-        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/ui/home/DashboardScreen.qml"));
-        QVERIFY(object);
-        auto *item = qobject_cast<QQuickItem *>(object.get());
-        QQuickItem *carousel = find(object.get(), "carouselLoader");
-        QQuickItem *stats = find(object.get(), "statsLoader");
-        QQuickItem *grid = find(object.get(), "featureGrid");
-        QQuickItem *activity = find(object.get(), "activityCard");
+        SignedInView v("ui/home/DashboardScreen.qml");
+        QVERIFY(v.object);
+        QQuickItem *carousel = v.child("carouselLoader");
+        QQuickItem *stats = v.child("statsLoader");
+        QQuickItem *grid = v.child("featureGrid");
+        QQuickItem *activity = v.child("activityCard");
         QVERIFY(carousel && stats && grid && activity);
-        QVERIFY(!carousel->property("item").value<QObject *>());
-        QVERIFY(!stats->property("item").value<QObject *>());
-        item->window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(item->window()));
+        QVERIFY(!loaded(carousel) && !loaded(stats));
+        QVERIFY(v.show());
         const qreal gridY = grid->y(), activityY = activity->y();
         const qreal heldCarousel = carousel->height(), heldStats = stats->height();
-        QTRY_VERIFY(carousel->property("item").value<QObject *>() && stats->property("item").value<QObject *>());
-        auto *carouselItem = carousel->property("item").value<QQuickItem *>();
-        auto *statsItem = stats->property("item").value<QQuickItem *>();
-        QCOMPARE(carouselItem->implicitHeight(), heldCarousel);
-        QCOMPARE(statsItem->implicitHeight(), heldStats);
+        QTRY_VERIFY(loaded(carousel) && loaded(stats));
+        QCOMPARE(loaded(carousel)->property("implicitHeight").toReal(), heldCarousel);
+        QCOMPARE(loaded(stats)->property("implicitHeight").toReal(), heldStats);
         QCOMPARE(grid->y(), gridY);
         QCOMPARE(activity->y(), activityY);
     }
 
     void shellBuildsItsDrawersAfterTheFirstFrame()
     {
-        TestScope t;
-        t.signIn();
-        QQmlEngine engine;
-        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/widgets/frame/AppShell.qml"), {{"width", 700}});
-        QVERIFY(object);
-        auto *item = qobject_cast<QQuickItem *>(object.get());
-        QQuickItem *profile = find(object.get(), "profileDrawerLoader");
-        QQuickItem *menu = find(object.get(), "menuDrawerLoader");
+        SignedInView v("widgets/frame/AppShell.qml", {{"width", 700}});
+        QVERIFY(v.object);
+        QQuickItem *profile = v.child("profileDrawerLoader");
+        QQuickItem *menu = v.child("menuDrawerLoader");
         QVERIFY(profile && menu);
-        QVERIFY(!profile->property("item").value<QObject *>());
-        QVERIFY(!menu->property("item").value<QObject *>());
-        item->window()->resize(700, 800);
-        item->window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(item->window()));
-        QTRY_VERIFY(profile->property("item").value<QObject *>() && menu->property("item").value<QObject *>());
+        QVERIFY(!loaded(profile) && !loaded(menu));
+        QVERIFY(v.show(QSize(700, 800)));
+        QTRY_VERIFY(loaded(profile) && loaded(menu));
     }
 
     // Opened before its first frame is out, a drawer is built at once and opens.
@@ -144,35 +151,27 @@ private slots:
     {
         QFETCH(QString, open);
         QFETCH(QString, loader);
-        TestScope t;
-        t.signIn();
-        QQmlEngine engine;
-        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/widgets/frame/AppShell.qml"), {{"width", 700}});
-        QVERIFY(object);
-        auto *item = qobject_cast<QQuickItem *>(object.get());
-        item->window()->resize(700, 800);
-        QQuickItem *holder = find(object.get(), qPrintable(loader));
-        QVERIFY(holder && !holder->property("item").value<QObject *>());
-        QVERIFY(QMetaObject::invokeMethod(object.get(), qPrintable(open)));
-        auto *drawer = holder->property("item").value<QObject *>();
+        SignedInView v("widgets/frame/AppShell.qml", {{"width", 700}});
+        QVERIFY(v.object);
+        v.item()->window()->resize(700, 800);
+        QQuickItem *holder = v.child(qPrintable(loader));
+        QVERIFY(holder && !loaded(holder));
+        QVERIFY(QMetaObject::invokeMethod(v.object.get(), qPrintable(open)));
+        QObject *drawer = loaded(holder);
         QVERIFY(drawer);
         QTRY_VERIFY(drawer->property("opened").toBool() || drawer->property("visible").toBool());
     }
 
     void bottomBarBuildsItsTabsWhenFirstShown()
     {
-        TestScope t;
-        t.signIn();
-        QQmlEngine engine;
-        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/widgets/frame/BottomBar.qml"), {{"visible", false}});
-        QVERIFY(object);
-        auto *bar = qobject_cast<QQuickItem *>(object.get());
-        QVERIFY(!find(object.get(), "barNew"));
-        bar->setVisible(true);
-        QVERIFY(find(object.get(), "barNew"));
+        SignedInView v("widgets/frame/BottomBar.qml", {{"visible", false}});
+        QVERIFY(v.object);
+        QVERIFY(!v.child("barNew"));
+        v.item()->setVisible(true);
+        QVERIFY(v.child("barNew"));
         // Hidden again (the window grew wide): the tabs stay, ready for the next time.
-        bar->setVisible(false);
-        QVERIFY(find(object.get(), "barNew"));
+        v.item()->setVisible(false);
+        QVERIFY(v.child("barNew"));
     }
 };
 
