@@ -1,6 +1,7 @@
 #include "support/qml_harness.h"
 
 #include "app/app_startup.h"
+#include "support/sync_await.h"
 
 #include <QMutex>
 #include <QQuickItem>
@@ -89,4 +90,11 @@ std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QString &url, const
         QObject::connect(object.get(), &QObject::destroyed, window, &QObject::deleteLater);
     }
     return object;
+}
+
+bool waitUntilSheetRests(QQuickItem *sheet, int timeoutMs)
+{
+    return spinUntil([sheet] {
+        return sheet->window() && qAbs(sheet->mapToScene(QPointF(0, sheet->height())).y() - sheet->window()->height()) < 0.5;
+    }, timeoutMs);
 }

@@ -23,3 +23,8 @@ QStringList allQmlFiles();
 // Creates a component offscreen in the engine with initial properties; null on failure
 // (the errors are in the catcher).
 std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QString &url, const QVariantMap &props = {});
+
+class QQuickItem;
+// A bottom sheet slides in on frames, so on a busy machine its entrance outlasts its nominal
+// time: a test drags it only once it rests on its window's bottom edge. False if it never does.
+bool waitUntilSheetRests(QQuickItem *sheet, int timeoutMs = 5000);

@@ -182,9 +182,7 @@ private slots:
                     sheet = i;
             return sheet != nullptr;
         }));
-        // The sheet slides in from below; its entrance runs on frames, so on a busy machine it takes
-        // longer than its nominal time. Drag only once it rests on the window's bottom edge.
-        QVERIFY(spinUntil([&] { return qAbs(sheet->mapToScene(QPointF(0, sheet->height())).y() - window->height()) < 0.5; }));
+        QVERIFY(waitUntilSheetRests(sheet));
         QCOMPARE(sheet->height(), 640.0); // 80 % of the window
 
         // Drag the handle up: the sheet grows, but never past 94 % (the frame may cap it lower).

@@ -168,24 +168,82 @@ bool drawsNow(const QQuickItem *item)
     return item->isVisible() && item->window();
 }
 
-QSGImageNode *imageNode(QQuickWindow *window, QSGImageNode *node, QString &shownKey, const QString &key,
-                        const std::function<QImage()> &make)
+namespace {
+struct SharedTexture
 {
-    if (!node) {
-        node = window->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
-    }
-    if (key != shownKey || !node->texture()) {
-        QImage image = cachedImage(key, make);
-        if (image.isNull()) {
-            image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
+    QSGTexture *texture = nullptr;
+    int users = 0;
+};
+using TextureKey = std::pair<const QQuickWindow *, QString>;
+
+// Windows may render on threads of their own, so the table is locked.
+QMutex textureLock;
+QHash<TextureKey, SharedTexture> &sharedTextures()
+{
+    static QHash<TextureKey, SharedTexture> table;
+    return table;
+}
+} // namespace
+
+PictureNode::PictureNode()
+{
+    setOwnsTexture(false);
+    setFiltering(QSGTexture::Linear);
+}
+
+PictureNode::~PictureNode()
+{
+    release();
+}
+
+void PictureNode::show(QQuickWindow *window, const QString &key, const std::function<QImage()> &make)
+{
+    if (window == m_window && key == m_key && texture())
+        return;
+    QSGTexture *shown = nullptr;
+    {
+        const QMutexLocker locked(&textureLock);
+        SharedTexture &entry = sharedTextures()[TextureKey(window, key)];
+        if (!entry.texture) {
+            QImage image = cachedImage(key, make);
+            if (image.isNull()) {
+                image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+            }
+            entry.texture = window->createTextureFromImage(image);
         }
-        node->setTexture(window->createTextureFromImage(image));
-        shownKey = key;
+        ++entry.users;
+        shown = entry.texture;
     }
-    return node;
+    setTexture(shown);
+    release(); // the picture shown until now, after the new one has taken its place
+    m_window = window;
+    m_key = key;
+}
+
+void PictureNode::release()
+{
+    if (!m_window)
+        return;
+    QSGTexture *unused = nullptr;
+    {
+        const QMutexLocker locked(&textureLock);
+        const auto it = sharedTextures().find(TextureKey(m_window, m_key));
+        if (it != sharedTextures().end() && --it->users == 0) {
+            unused = it->texture;
+            sharedTextures().erase(it);
+        }
+    }
+    delete unused;
+    m_window = nullptr;
+    m_key.clear();
+}
+
+int PictureNode::textureCount(const QQuickWindow *window)
+{
+    const QMutexLocker locked(&textureLock);
+    const auto &table = sharedTextures();
+    return int(std::count_if(table.keyBegin(), table.keyEnd(), [window](const TextureKey &k) { return k.first == window; }));
 }
 
 // ---------------------------------------------------------------- SoftShadow
@@ -514,15 +572,13 @@ void GradientBox::itemChange(ItemChange change, const ItemChangeData &value)
 
 QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(old);
+    auto *node = static_cast<PictureNode *>(old);
     if (!drawsNow(this))
         return node;
     const QList<QColor> colors = colorList(m_colors);
     const QSizeF box = size();
     if (box.isEmpty() || colors.isEmpty() || !window()) {
         delete node;
-        m_fillKey.clear();
-        m_shimmerKey.clear();
         return nullptr;
     }
     QQuickWindow *w = window();
@@ -530,17 +586,16 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const QString shape = QStringLiteral("%1x%2@%3/%4/%5").arg(box.width()).arg(box.height()).arg(dpr).arg(m_radius)
                               .arg(m_squareBottom ? 1 : 0);
     const QString fillKey = QStringLiteral("fill/%1/%2/").arg(shape).arg(int(m_direction)) + colorKey(colors);
-    node = imageNode(w, node, m_fillKey, fillKey, [&] {
-        return fill(box, dpr, colors, m_direction, m_radius, m_squareBottom);
-    });
+    if (!node)
+        node = new PictureNode;
+    node->show(w, fillKey, [&] { return fill(box, dpr, colors, m_direction, m_radius, m_squareBottom); });
     node->setRect(boundingRect());
 
-    auto *band = static_cast<QSGImageNode *>(node->firstChild());
+    auto *band = static_cast<PictureNode *>(node->firstChild());
     if (m_frame < 0) {
         if (band) {
             node->removeChildNode(band);
             delete band;
-            m_shimmerKey.clear();
         }
         return node;
     }
@@ -548,7 +603,9 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const Strip strip = stripFor(box, dpr, frames);
     const QString stripKey = QStringLiteral("shimmer/%1/%2/%3").arg(shape).arg(m_shimmerColor.rgba(), 0, 16).arg(frames);
     const bool fresh = !band;
-    band = imageNode(w, band, m_shimmerKey, stripKey, [&] {
+    if (fresh)
+        band = new PictureNode;
+    band->show(w, stripKey, [&] {
         const int rows = (frames + strip.columns - 1) / strip.columns;
         QImage img(strip.columns * (strip.frame.width() + 2), rows * (strip.frame.height() + 2),
                    QImage::Format_ARGB32_Premultiplied);

@@ -4,17 +4,29 @@
 #include <QFont>
 #include <QImage>
 #include <QQuickPaintedItem>
+#include <QSGSimpleTextureNode>
 #include <QVariantList>
 #include <functional>
 #include <QtQml/qqmlregistration.h>
 
-class QSGImageNode;
+// A texture node showing the picture of a key. Every node of a window that shows the same
+// picture uses one texture, which the last of them deletes: the pages of a carousel, a row of
+// equal icons, cost one texture. Made and deleted on the render thread, like every node.
+class PictureNode : public QSGSimpleTextureNode
+{
+public:
+    PictureNode();
+    ~PictureNode() override;
+    // Shows the picture of `key`; `make` draws it only when no item has drawn it yet.
+    void show(QQuickWindow *window, const QString &key, const std::function<QImage()> &make);
+    // How many textures the picture nodes of `window` hold.
+    static int textureCount(const QQuickWindow *window);
 
-// An image node (made when `node` is null) showing the picture of `key`; `make` draws it only
-// when no item has drawn that picture yet, and the node's texture is replaced only when `key`
-// differs from `shownKey`, what it shows now.
-QSGImageNode *imageNode(QQuickWindow *window, QSGImageNode *node, QString &shownKey, const QString &key,
-                        const std::function<QImage()> &make);
+private:
+    void release();
+    const QQuickWindow *m_window = nullptr;
+    QString m_key;
+};
 
 // Whether an item's picture is drawn now. A hidden item (the bottom bar of a wide window, a page
 // not shown yet) keeps what it has and draws nothing new until it shows: items that update on
@@ -137,8 +149,6 @@ private:
     qreal m_shimmer = -1; // below 0: no shimmer; 0..1 sweeps left to right
     QColor m_shimmerColor = QColor(255, 255, 255, 97);
     int m_frame = -1;        // the shimmer frame the node should show, -1 none
-    QString m_fillKey;       // what the fill node's texture shows
-    QString m_shimmerKey;    // what the shimmer node's texture holds
 };
 
 // One run of text painted with a linear gradient laid over its own bounds.

@@ -7,7 +7,6 @@
 #include <QMutex>
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGImageNode>
 #include <cmath>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -111,20 +110,21 @@ void SvgIcon::itemChange(ItemChange change, const ItemChangeData &value)
 
 QSGNode *SvgIcon::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(old);
+    auto *node = static_cast<PictureNode *>(old);
     if (!drawsNow(this))
         return node;
     const qreal edge = qMin(width(), height());
     if (edge <= 0 || !window() || !valid()) {
         delete node;
-        m_shownKey.clear();
         return nullptr;
     }
     const int pixels = int(std::ceil(edge * window()->effectiveDevicePixelRatio()));
     const QString key = QStringLiteral("icon/%1/%2/%3").arg(m_name).arg(m_color.rgba(), 0, 16).arg(pixels);
     const QString name = m_name;
     const QColor color = m_color;
-    node = imageNode(window(), node, m_shownKey, key, [&] { return picture(name, color, pixels); });
+    if (!node)
+        node = new PictureNode;
+    node->show(window(), key, [&] { return picture(name, color, pixels); });
     node->setRect(QRectF((width() - edge) / 2, (height() - edge) / 2, edge, edge));
     return node;
 }

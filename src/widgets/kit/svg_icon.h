@@ -42,7 +42,6 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    QString m_shownKey;
     QString m_name;
     QColor m_color = Qt::black;
 };

@@ -157,7 +157,7 @@ private slots:
                     sheet = i;
             return sheet != nullptr;
         }));
-        QTest::qWait(300);
+        QVERIFY(waitUntilSheetRests(sheet));
         // Drag far up: the sheet stops at its own maximum, not at the frame's default.
         const QPointF grip = sheet->mapToScene(QPointF(sheet->width() / 2, 12));
         QTest::mousePress(f.drive.window, Qt::LeftButton, {}, grip.toPoint());
@@ -178,11 +178,12 @@ private slots:
         QVERIFY(f.drive.click(QStringLiteral("barNew")));
         QQuickItem *title = nullptr;
         QVERIFY(spinUntil([&] { return (title = f.find(QStringLiteral("quick_Voice Calls"))) != nullptr; }));
-        QTest::qWait(500);
         QQuickItem *sheet = title->parentItem();
         while (sheet && !sheet->property("dragOffset").isValid())
             sheet = sheet->parentItem();
         QVERIFY(sheet);
+        QVERIFY(waitUntilSheetRests(sheet));
+        QTest::qWait(300); // the rows' own entrance
 
         auto dragBy = [&](int distance) {
             const QPointF start = centreOf(title) - QPointF(0, 60);
@@ -223,7 +224,7 @@ private slots:
                     sheet = i;
             return sheet != nullptr;
         }));
-        QTest::qWait(300);
+        QVERIFY(waitUntilSheetRests(sheet));
         const QPointF grip = sheet->mapToScene(QPointF(sheet->width() / 2, 12));
         QTest::mousePress(f.drive.window, Qt::LeftButton, {}, grip.toPoint());
         QPointF at = grip;

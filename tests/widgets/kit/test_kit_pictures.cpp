@@ -177,6 +177,43 @@ private slots:
         QVERIFY(shown.pixelColor(320, 40).lightness() < 128); // the plus's centre
     }
 
+    // Equal pictures of one window share one texture, which goes with the last of them; each
+    // still draws where it stands.
+    void equalPicturesShareOneTexture()
+    {
+        Scene s;
+        QQuickItem *item = s.load("import QtQuick\nimport Orvinta\nItem {\n"
+                                  "  Repeater { objectName: 'boxes'; model: 3\n"
+                                  "    GradientBox { x: index * 70; width: 60; height: 60; radius: 10; colors: ['red', 'blue'] } }\n"
+                                  "  GradientBox { objectName: 'other'; x: 210; width: 60; height: 40; colors: ['red', 'blue'] }\n"
+                                  "  Icon { objectName: 'icon'; x: 280; size: 40; name: 'add'; color: 'black' } }",
+                                  QSize(340, 70));
+        QVERIFY(item);
+        QQuickWindow *w = s.window.get();
+        QTRY_COMPARE(PictureNode::textureCount(w), 3); // the boxes' one, the other box's, the icon's
+        const QImage shown = w->grabWindow();
+        for (int x : {5, 75, 145})
+            QCOMPARE(shown.pixelColor(x + 25, 30), shown.pixelColor(30, 30));
+        QVERIFY(shown.pixelColor(30, 30) != QColor(Qt::white));
+
+        QObject *repeater = item->findChild<QObject *>(QStringLiteral("boxes"));
+        QVERIFY(repeater);
+        repeater->setProperty("model", 1); // two of the three go: the picture stays
+        w->update();
+        QTest::qWait(50);
+        QCOMPARE(PictureNode::textureCount(w), 3);
+        QCOMPARE(w->grabWindow().pixelColor(30, 30), shown.pixelColor(30, 30));
+        // Nodes of removed items are deleted at the window's next frame.
+        auto countAfterFrame = [w] {
+            w->update();
+            return PictureNode::textureCount(w);
+        };
+        repeater->setProperty("model", 0); // the last goes: so does its texture
+        QTRY_COMPARE(countAfterFrame(), 2);
+        s.root.reset();
+        QTRY_COMPARE(countAfterFrame(), 0);
+    }
+
     // A looping sweep sets its position every animation tick; the window draws a new frame only
     // when the band has moved to another frame of the strip.
     void shimmerRedrawsOnlyWhenTheBandMoves()
