@@ -8,6 +8,7 @@
 
 #include <QQmlEngine>
 #include <QQuickStyle>
+#include <QSignalSpy>
 #include <QTest>
 
 class VoiceE2eTest : public QObject
@@ -100,6 +101,10 @@ private slots:
         QQuickItem *close = find(ui.window, "closeCallButton");
         QVERIFY(close && close->isVisible());
         QVERIFY(spinUntil([&] { return close->hasActiveFocus(); }));
+        // The card lays Close out at the next frame; on a busy machine that frame may not be out
+        // yet when the focus has moved, and a click then lands where the button is not.
+        QSignalSpy frames(ui.window, &QQuickWindow::frameSwapped);
+        QVERIFY(frames.wait(3000));
         clickItem(ui.window, close);
         QVERIFY(spinUntil([&] { return !find(ui.window, "callingScreen"); }, 5000));
         QVERIFY(!ui.item(QStringLiteral("voiceBanner"))->isVisible());
