@@ -46,9 +46,8 @@ int runApp(int argc, char *argv[], bool signedIn)
     QGuiApplication app(argc, argv);
     const qint64 t0 = bench::startNs(app.arguments());
     const bool phases = app.arguments().contains(QStringLiteral("--phases"));
-    bool firstFrameDone = false;
     auto phase = [&](const char *name) {
-        if (phases && !firstFrameDone)
+        if (phases)
             std::printf("phase %-14s %8.1f ms\n", name, double(bench::nowNs() - t0) / 1e6);
     };
     phase("application");
@@ -92,7 +91,6 @@ int runApp(int argc, char *argv[], bool signedIn)
         // profile of it (callgrind) holds the start-up alone.
         QObject::connect(window, &QQuickWindow::afterRendering, window, [&] {
             phase("rendered");
-            firstFrameDone = true;
             std::fflush(stdout);
             std::_Exit(0);
         }, Qt::DirectConnection);

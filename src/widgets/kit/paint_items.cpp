@@ -198,7 +198,7 @@ PictureNode::~PictureNode()
 
 void PictureNode::show(QQuickWindow *window, const QString &key, const std::function<QImage()> &make)
 {
-    if (window == m_window && key == m_key && texture())
+    if (window == m_window && key == m_key)
         return;
     QSGTexture *shown = nullptr;
     {
