@@ -49,8 +49,6 @@ FocusScope {
             Layout.fillWidth: true
             implicitHeight: Math.max(52, secretText.implicitHeight + 28)
             focusPolicy: Qt.StrongFocus
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             Accessible.role: Accessible.Button
             Accessible.name: "Copy secret key"
             onClicked: if (root.dialog) root.dialog.copySecret()

@@ -108,8 +108,6 @@ Item {
                     padding: 0
                     focus: ListView.isCurrentItem
                     focusPolicy: Qt.StrongFocus
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.title + ", " + modelData.duration
                                      + (modelData.date !== "" ? ", " + modelData.date : "") + ", " + modelData.pill

@@ -203,8 +203,6 @@ Item {
                             padding: 0
                             focus: true
                             focusPolicy: Qt.StrongFocus
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             Accessible.role: Accessible.Button
                             Accessible.name: "Cancel"
                             ToolTip.visible: hovered

@@ -51,8 +51,6 @@ Item {
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Button
             Accessible.name: "Caller ID. " + (root.callerId !== "" ? root.callerId : "Tap to verify your number as caller ID")
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: {
                 root.done(undefined)
                 if (root.composer) root.composer.goSettings()

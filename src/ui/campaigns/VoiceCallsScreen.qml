@@ -41,8 +41,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: label
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         opacity: enabled ? 1 : 0.55
         background: Rectangle {
             radius: 10
@@ -169,8 +167,6 @@ Item {
                             focusPolicy: Qt.StrongFocus
                             Accessible.role: Accessible.Button
                             Accessible.name: "Country " + (ctl.country.name || "") + " +" + (ctl.country.dial || "")
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             onClicked: ctl.pickCountry()
                             background: Rectangle {
                                 radius: 12
@@ -221,8 +217,6 @@ Item {
                             focusPolicy: Qt.StrongFocus
                             Accessible.role: Accessible.Button
                             Accessible.name: "Add number"
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             onClicked: if (ctl.numberReady) ctl.addCurrent()
                             background: Item {
                                 GradientBox { anchors.fill: parent; radius: 17; visible: ctl.numberReady; colors: Kit.brandColors }
@@ -244,8 +238,6 @@ Item {
                             Accessible.name: "More sources"
                             ToolTip.visible: hovered
                             ToolTip.text: "More sources"
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             onClicked: sourcesMenu.open()
                             background: Rectangle {
                                 radius: 20
@@ -339,8 +331,6 @@ Item {
                                     focusPolicy: Qt.StrongFocus
                                     Accessible.role: Accessible.Button
                                     Accessible.name: "Remove " + modelData.title
-                                    Keys.onReturnPressed: clicked()
-                                    Keys.onEnterPressed: clicked()
                                     onClicked: ctl.remove(index)
                                     background: Rectangle { radius: 14; color: chipClose.hovered ? Qt.rgba(0.39, 0.45, 0.55, 0.12) : "transparent"; FocusRing { visible: chipClose.visualFocus; radius: 14 } }
                                     contentItem: Item { Icon { anchors.centerIn: parent; name: "close"; size: 16; color: "#64748B" } }
@@ -376,8 +366,6 @@ Item {
                                 Accessible.role: Accessible.PageTab
                                 Accessible.name: modelData.label
                                 Accessible.checked: lit
-                                Keys.onReturnPressed: clicked()
-                                Keys.onEnterPressed: clicked()
                                 Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                                 Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                                 onClicked: ctl.selectSource(index)
@@ -536,8 +524,6 @@ Item {
                             focusPolicy: Qt.StrongFocus
                             Accessible.role: Accessible.Button
                             Accessible.name: modelData.caption + ": " + modelData.value
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             onClicked: {
                                 if (modelData.action === "dateTime") ctl.pickDateTime()
                                 else if (modelData.action === "settings") ctl.openCallSettings()
@@ -607,8 +593,6 @@ Item {
                         focusPolicy: Qt.StrongFocus
                         Accessible.role: Accessible.Link
                         Accessible.name: "View All"
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                         onClicked: ctl.viewAll()
                         background: FocusRing { visible: viewAll.visualFocus; radius: 8 }
                         contentItem: Label { id: viewAllLabel; text: "View All"; color: "#6366F1"; font.pixelSize: 13; font.weight: Font.ExtraBold; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }

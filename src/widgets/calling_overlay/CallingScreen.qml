@@ -203,8 +203,6 @@ FocusScope {
                     enabled: !!root.call && !root.call.hangingUp
                     Accessible.role: Accessible.Button
                     Accessible.name: "Hang up"
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     onClicked: if (root.call) root.call.hangup()
                     background: Rectangle {
                         radius: 33
@@ -242,8 +240,6 @@ FocusScope {
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: "Close"
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: if (root.ended) root.done(true)
                 background: Rectangle {
                     radius: 14

@@ -65,7 +65,6 @@ Item {
                     Accessible.role: Accessible.Button
                     Accessible.name: "Country: " + picker.countryName + ", +" + picker.countryDial
                     onClicked: picker._pickCountry()
-                    Keys.onReturnPressed: clicked()
                     background: Rectangle {
                         radius: 12
                         color: countryButton.hovered ? Theme.inputFill : "transparent"
@@ -116,7 +115,6 @@ Item {
                     Accessible.role: Accessible.Button
                     Accessible.name: "Add number"
                     onClicked: picker._addCurrent()
-                    Keys.onReturnPressed: clicked()
                     background: Item {
                         GradientBox {
                             anchors.fill: parent
