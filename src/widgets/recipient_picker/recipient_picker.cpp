@@ -3,6 +3,7 @@
 #include "core/countries/detect_country.h"
 #include "core/countries/phone_rules.h"
 #include "core/feedback.h"
+#include "core/network/reply_number.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
 #include "widgets/contact_picker/contact_picker.h"
@@ -248,11 +249,11 @@ QCoro::Task<> RecipientPickerState::pickGroup()
         if (!answer.isValid() || !ok || index < 0 || index >= groups.size())
             co_return;
         const QJsonObject group = groups.at(index).toObject();
-        bool isInteger = false;
-        const qint64 id = group.value(QStringLiteral("id")).toVariant().toLongLong(&isInteger);
-        if (!isInteger)
+        // Not through QVariant: it turns 1e308 into qint64's minimum and calls that an integer.
+        const std::optional<qint64> id = replynum::integer(group.value(QStringLiteral("id")));
+        if (!id)
             co_return;
-        const QList<Recipient> members = co_await scope->session()->contactsInGroup(QJsonValue(id));
+        const QList<Recipient> members = co_await scope->session()->contactsInGroup(QJsonValue(*id));
         if (!self || !scope || !self->shown())
             co_return;
         _addPicked(members);
