@@ -28,18 +28,7 @@ struct Shown
         window()->show();
         return QTest::qWaitForWindowExposed(window());
     }
-    QQuickItem *find(const QString &name) const { return findIn(item(), name); }
-    // Along the visual tree: views and repeaters parent their delegates there only.
-    static QQuickItem *findIn(QQuickItem *from, const QString &name)
-    {
-        for (QQuickItem *child : from->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *hit = findIn(child, name))
-                return hit;
-        }
-        return nullptr;
-    }
+    QQuickItem *find(const QString &name) const { return findItem(item(), name); }
 };
 
 QRectF sceneRect(const QQuickItem *item)
@@ -133,7 +122,7 @@ private slots:
         for (const QString &name : {QStringLiteral("campaignCard0"), QStringLiteral("campaignCard1")}) {
             QQuickItem *c = s.find(name);
             QVERIFY(c);
-            QQuickItem *pill = Shown::findIn(c, QStringLiteral("campaignPill"));
+            QQuickItem *pill = findItem(c, QStringLiteral("campaignPill"));
             QVERIFY(pill);
             QVERIFY2(inside(sceneRect(pill), sceneRect(c)), qPrintable(name));
         }

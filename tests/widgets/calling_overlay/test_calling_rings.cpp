@@ -24,17 +24,6 @@ public:
 private:
     qint64 m_now = 0;
 };
-
-QQuickItem *findIn(QQuickItem *from, const QString &name)
-{
-    for (QQuickItem *child : from->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *hit = findIn(child, name))
-            return hit;
-    }
-    return nullptr;
-}
 } // namespace
 
 class CallingRingsTest : public QObject
@@ -53,8 +42,8 @@ private slots:
         auto view = createQml(engine, QStringLiteral("qrc:/Orvinta/widgets/calling_overlay/CallingScreen.qml"));
         QVERIFY(view);
         auto *root = qobject_cast<QQuickItem *>(view.get());
-        QQuickItem *first = findIn(root, QStringLiteral("pulseRing0"));
-        QQuickItem *second = findIn(root, QStringLiteral("pulseRing1"));
+        QQuickItem *first = findItem(root, QStringLiteral("pulseRing0"));
+        QQuickItem *second = findItem(root, QStringLiteral("pulseRing1"));
         QVERIFY(first && second);
         QVERIFY(first->isVisible() && second->isVisible());
 
