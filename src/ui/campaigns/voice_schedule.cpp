@@ -1,5 +1,6 @@
 #include "ui/campaigns/voice_schedule.h"
 
+#include "core/detached.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
@@ -111,7 +112,7 @@ std::optional<QString> VoiceScheduleState::problem() const
 
 void VoiceScheduleState::pickDateTime()
 {
-    voicecalls::start(this, &VoiceScheduleState::pickDateTimeTask);
+    Detached(lcCampaigns(), "voice: pick the moment", this).start(&VoiceScheduleState::pickDateTimeTask);
 }
 
 QCoro::Task<> VoiceScheduleState::pickDateTimeTask()
@@ -134,7 +135,7 @@ QCoro::Task<> VoiceScheduleState::pickDateTimeTask()
 
 void VoiceScheduleState::openCallSettings()
 {
-    voicecalls::start(this, &VoiceScheduleState::callSettingsTask);
+    Detached(lcCampaigns(), "voice: call settings", this).start(&VoiceScheduleState::callSettingsTask);
 }
 
 QCoro::Task<> VoiceScheduleState::callSettingsTask()
@@ -159,7 +160,7 @@ void VoiceScheduleState::goSettings()
 
 void VoiceScheduleState::pickFrequency()
 {
-    voicecalls::start(this, &VoiceScheduleState::pickFrequencyTask);
+    Detached(lcCampaigns(), "voice: repeat", this).start(&VoiceScheduleState::pickFrequencyTask);
 }
 
 QCoro::Task<> VoiceScheduleState::pickFrequencyTask()

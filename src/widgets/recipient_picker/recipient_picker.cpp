@@ -2,6 +2,7 @@
 
 #include "core/countries/detect_country.h"
 #include "core/countries/phone_rules.h"
+#include "core/detached.h"
 #include "core/feedback.h"
 #include "core/network/reply_number.h"
 #include "core/provider_scope.h"
@@ -20,15 +21,6 @@ QString asText(const QJsonValue &v)
     if (v.isUndefined() || v.isNull())
         return {};
     return v.isString() ? v.toString() : v.toVariant().toString();
-}
-
-// Runs a task that nobody awaits; its failures are not shown.
-QCoro::Task<> detached(QCoro::Task<qint64> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-    }
 }
 } // namespace
 
@@ -165,7 +157,8 @@ void RecipientPickerState::_addCurrent()
     if (!m_recipients->containsPhone(e164)) {
         const Recipient entry{QString(), e164};
         m_recipients->items().append(entry);
-        detached(m_scope->session()->importContacts({entry})); // not awaited
+        // Not awaited; its failure is not shown and the entry stays.
+        Detached(lcWidgets(), "picker: upload a typed number", this).start(m_scope->session()->importContacts({entry}));
     }
     m_phone.clear();
     emit phoneChanged();
@@ -262,6 +255,6 @@ QCoro::Task<> RecipientPickerState::pickGroup()
                                          .arg(members.size())
                                          .arg(groupName(group)));
     } catch (...) {
-        // The list stays as it was; no message.
+        logFailure(lcWidgets(), "picker: add a group"); // the list stays as it was; no message
     }
 }
