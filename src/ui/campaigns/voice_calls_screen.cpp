@@ -3,6 +3,7 @@
 #include "core/countries/detect_country.h"
 #include "core/feedback.h"
 #include "core/network/api_error.h"
+#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
@@ -616,7 +617,7 @@ QCoro::Task<> VoiceCallsScreenState::pickDateTimeAsync()
     const auto picked = co_await campaigns::pickMoment(scope, start.date(), start.date().addDays(365), opening);
     if (!picked || !self || !self->shown())
         co_return;
-    m_scheduledAt = QDateTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()), Qt::LocalTime);
+    m_scheduledAt = pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
     m_scheduleOn = true;
     emit changed();
     emit summaryChanged();
