@@ -194,6 +194,7 @@ Item {
                             objectName: "voicePhone"
                             Layout.fillWidth: true
                             placeholderText: "Add phone number"
+                            placeholderTextColor: Theme.inputLabel // the style's own hint stands under 3:1
                             background: null
                             inputMethodHints: Qt.ImhDialableCharactersOnly
                             selectByMouse: true
