@@ -8,7 +8,7 @@ import Orvinta
 Item {
     id: root
     objectName: "voiceCallSettingsSheet"
-    property VoiceCallsScreenState composer: null
+    property VoiceScheduleState composer: null
     property string callerId: ""
     signal done(var result)
     implicitWidth: 560
