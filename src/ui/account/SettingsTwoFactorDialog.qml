@@ -78,6 +78,11 @@ FocusScope {
                     font.weight: Font.Bold
                     font.letterSpacing: 1.5
                     Accessible.ignored: true
+                    // The text takes the press for selecting; a tap on it still copies, a drag selects.
+                    TapHandler {
+                        gesturePolicy: TapHandler.DragThreshold
+                        onTapped: secretBox.clicked()
+                    }
                 }
                 Icon {
                     Layout.rightMargin: 14

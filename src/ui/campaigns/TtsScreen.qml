@@ -229,8 +229,11 @@ Item {
                                     RowLayout {
                                         Layout.fillWidth: true
                                         spacing: 8
+                                        // Filling up to its own width lets a long name give way (and
+                                        // elide) before the pill and the buttons leave the card; a
+                                        // non-filling item would keep its whole width.
                                         Label {
-                                            Layout.fillWidth: implicitWidth > width
+                                            Layout.fillWidth: true
                                             Layout.maximumWidth: implicitWidth
                                             Layout.minimumWidth: 0
                                             text: tile.modelData.name

@@ -5,6 +5,7 @@
 #include "core/network/api_error.h"
 #include "core/network/reply_number.h"
 #include "core/network/session_notifier.h"
+#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 #include "core/web_io_stub/web_io.h"
@@ -268,7 +269,7 @@ QCoro::Task<> BulkSmsScreenState::pickDateTime()
     const auto picked = co_await showDateTimePicker(o, m_scope->sheets());
     if (!picked || !self || !self->shown())
         co_return;
-    self->setScheduledAt(QDateTime(picked->date(), QTime(picked->time().hour(), picked->time().minute(), 0), Qt::LocalTime));
+    self->setScheduledAt(pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute(), 0)));
 }
 
 QCoro::Task<> BulkSmsScreenState::submit()
@@ -305,7 +306,7 @@ QCoro::Task<> BulkSmsScreenState::submit()
         ok = false;
         if (e.code() == QStringLiteral("plan_upgrade_required"))
             text = QStringLiteral("Your plan doesn’t include scheduling — upgrade on the Plans tab.");
-        else if (const auto m = e.message())
+        else if (const auto m = e.message(); m && !m->isEmpty()) // "" or a non-text falls back
             text = *m;
         else
             text = QStringLiteral("Something went wrong.");

@@ -2,6 +2,7 @@
 
 #include "core/detached.h"
 #include "core/network/session_notifier.h"
+#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
@@ -128,7 +129,7 @@ QCoro::Task<> VoiceScheduleState::pickDateTimeTask()
     const auto picked = co_await campaigns::pickMoment(scope, start.date(), start.date().addDays(365), opening);
     if (!picked || !self || !m_page->shown())
         co_return;
-    m_scheduledAt = QDateTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()), Qt::LocalTime);
+    m_scheduledAt = pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
     m_scheduleOn = true;
     emit scheduleChanged();
 }

@@ -85,6 +85,7 @@ Item {
                     objectName: "recipientPhone"
                     Layout.fillWidth: true
                     placeholderText: "Add phone number"
+                    placeholderTextColor: Theme.inputLabel // the style's own hint stands under 3:1
                     inputMethodHints: Qt.ImhDialableCharactersOnly
                     font.family: Theme.fontFamily
                     font.pixelSize: 15

@@ -121,14 +121,19 @@ FocusScope {
                     text: lib.text
                     onTextEdited: (t) => lib.text = t
                 }
-                ComboBox {
-                    objectName: "ttsVoice"
+                ColumnLayout {
                     Layout.fillWidth: true
-                    model: TtsCatalogue.voices
-                    textRole: "label"
-                    currentIndex: lib.voiceIndex
-                    Accessible.name: "Voice " + currentText
-                    onActivated: (i) => lib.voiceIndex = i
+                    spacing: 4
+                    Label { text: "Voice"; color: "#64748B"; font.pixelSize: 12; font.weight: Font.DemiBold }
+                    ComboBox {
+                        objectName: "ttsVoice"
+                        Layout.fillWidth: true
+                        model: TtsCatalogue.voices
+                        textRole: "label"
+                        currentIndex: lib.voiceIndex
+                        Accessible.name: "Voice " + currentText
+                        onActivated: (i) => lib.voiceIndex = i
+                    }
                 }
                 RowLayout {
                     Layout.fillWidth: true
