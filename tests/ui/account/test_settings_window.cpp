@@ -24,19 +24,6 @@ QString accessibleName(QQuickItem *item)
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
-// Searches the item tree (list delegates are items of the list, not its QObject children).
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 QString focusedName(QQuickWindow *window)
 {
     return accessibleName(window->activeFocusItem());
@@ -84,7 +71,8 @@ struct Window
     QString warnings() const { return catcher.warnings().join(QLatin1Char('\n')); }
     QQuickItem *item(const QString &name) const
     {
-        return findItem(drive.page(), name);
+        QQuickItem *page = drive.page();
+        return page ? findItem(page, name) : nullptr;
     }
 };
 } // namespace

@@ -9,6 +9,7 @@
 #include "widgets/date_time_picker/date_time_picker.h"
 
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QSignalSpy>
@@ -273,6 +274,33 @@ private slots:
         syncAwait(form.saveAsync());
         QCOMPARE(t.service.last().json().toObject().value("remind_at").toString(),
                  QStringLiteral("2020-01-02T07:45:00.000Z"));
+    }
+
+    // New York, the night the clocks skip 2:00-3:00: 2:30 is sent as 3:30 EDT (07:30Z), not as
+    // 02:30Z five hours early.
+    void remindAtInsideTheSpringForwardHour()
+    {
+        const QByteArray saved = qgetenv("TZ");
+        qputenv("TZ", "America/New_York");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            qputenv("TZ", saved);
+            tzset();
+        });
+        TestScope t;
+        t.service.onJson("POST", "/reminders", QJsonObject{});
+        t.signIn();
+        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) {
+            return QVariant(QVariantMap{{"date", "2026-03-08"}, {"hour", 2}, {"minute", 30}});
+        };
+        CreateReminderSheetState form;
+        syncAwait(form.pickAsync());
+        QCOMPARE(form.timeText(), QStringLiteral("2026-03-08  03:30"));
+        form.setToNumber("+1");
+        form.setMessage("m");
+        syncAwait(form.saveAsync());
+        QCOMPARE(t.service.last().json().toObject().value("remind_at").toString(),
+                 QStringLiteral("2026-03-08T07:30:00.000Z"));
     }
 
     void createRefused_data()

@@ -280,8 +280,6 @@ private slots:
         QObject *border = frame->property("border").value<QObject *>();
         const QColor fill = frame->property("color").value<QColor>();
         const bool outlined = border && border->property("width").toReal() > 0 && fill.alphaF() < 0.2;
-        if (!outlined)
-            QEXPECT_FAIL("", "Preview becomes the kit's outlined text button on the keys branch", Continue);
         QVERIFY2(outlined, "Preview is filled, not outlined");
     }
 };
