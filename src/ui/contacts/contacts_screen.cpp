@@ -2,16 +2,13 @@
 
 #include "core/detached.h"
 #include "core/feedback.h"
-#include "core/network/api_client.h"
 #include "core/network/session_notifier.h"
+#include "core/off_thread.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QUrl>
-#include <cmath>
 
 using namespace contacts;
 
@@ -19,21 +16,6 @@ namespace {
 bool isTrue(const QVariant &v)
 {
     return v.typeId() == QMetaType::Bool && v.toBool();
-}
-
-qint64 wholeOrZero(const QJsonValue &v)
-{
-    if (!v.isDouble())
-        return 0;
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) >= 9007199254740992.0)
-        return 0;
-    return qint64(d);
-}
-
-QString contactPath(qint64 id)
-{
-    return QStringLiteral("/contacts/") + pathId(id);
 }
 } // namespace
 
@@ -106,14 +88,14 @@ QCoro::Task<> ContactDialogState::saveAsync()
         co_return;
     }
     setSaving(true);
-    ApiClient *api = m_screen->scope()->apiClient();
+    SessionNotifier *session = m_screen->scope()->session();
     bool ok = true;
     try {
         if (m_editing) {
-            auto request = api->put(contactPath(*m_id), editBody(form()));
+            auto request = session->updateContact(*m_id, editBody(form()));
             co_await std::move(request);
         } else {
-            auto request = api->post(QStringLiteral("/contacts"), addBody(form()));
+            auto request = session->addContact(addBody(form()));
             co_await std::move(request);
         }
     } catch (...) {
@@ -171,18 +153,6 @@ GroupFormState::GroupFormState(std::shared_ptr<const Book> book, QObject *parent
 
 // ---- ContactsScreenState
 
-namespace {
-// What ApiClient::get would answer for these bytes, without its copy of a large object body.
-QJsonValue decodeBody(const QByteArray &bytes)
-{
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
-    if (err.error == QJsonParseError::NoError && doc.isObject())
-        return doc.object();
-    return ApiClient::decode(bytes);
-}
-} // namespace
-
 ContactsScreenState::ContactsScreenState(QObject *parent) : ContactsScreenState(ProviderScope::current(), true, parent) {}
 
 ContactsScreenState::ContactsScreenState(ProviderScope *scope, bool start, QObject *parent)
@@ -237,31 +207,25 @@ QCoro::Task<> ContactsScreenState::load()
         co_return;
     const quint64 seq = ++m_loadSeq;
     setLoading(true, false);
-    // The body comes raw and is decoded only once it is known to be shown: a large book's
-    // decoding is the costly part, and a stale reply or one for a closed screen needs none.
-    QByteArray bytes;
-    bool received = false;
+    // Decoding and building a large book take long: both run on a worker thread, and the
+    // finished book is handed to the screen in one step.
+    std::shared_ptr<Book> book;
     try {
-        auto request = m_scope->apiClient()->getBytes(QStringLiteral("/contacts"));
-        bytes = co_await std::move(request);
-        received = true;
+        auto request = m_scope->session()->contacts();
+        QJsonArray data = co_await std::move(request);
+        // Only the newest load speaks, and only to a screen still shown: a stale reply is not built.
+        if (!self || seq != self->m_loadSeq || !self->shown())
+            co_return;
+        auto building = offThread([data = std::move(data)] { return std::make_shared<Book>(Book::fromReply(data)); });
+        book = co_await std::move(building);
     } catch (...) {
     }
-    // Only the newest load speaks; an older reply that arrives late is dropped.
-    if (!self || seq != self->m_loadSeq)
+    if (!self || seq != self->m_loadSeq || !self->shown())
         co_return;
-    if (!self->shown())
-        co_return;
-    std::optional<Book> book;
-    if (received) {
-        try {
-            book = Book::fromReply(reply::listUnderData(decodeBody(bytes)));
-        } catch (...) {
-        }
-    }
-    bytes.clear();
-    self->setBook(book ? std::move(*book) : Book());
-    self->setLoading(false, !book.has_value());
+    const bool failed = !book;
+    self->setBook(failed ? std::make_shared<Book>() : std::move(book));
+    self->setLoading(false, failed);
+    offThread(returnFreedMemory); // the reply and its decoding are gone by now
 }
 
 QCoro::Task<> ContactsScreenState::resolveDial()
@@ -271,10 +235,8 @@ QCoro::Task<> ContactsScreenState::resolveDial()
         co_return;
     QString dial;
     try {
-        auto request = m_scope->apiClient()->get(QStringLiteral("/geo/country"));
-        const QJsonValue body = co_await std::move(request);
-        const QJsonValue v = body.toObject().value(QLatin1String("dial"));
-        dial = v.isString() ? v.toString() : (v.isUndefined() || v.isNull() ? QStringLiteral("+") : v.toVariant().toString());
+        auto request = m_scope->session()->countryDial();
+        dial = co_await std::move(request);
     } catch (...) {
         co_return;
     }
@@ -286,9 +248,9 @@ QCoro::Task<> ContactsScreenState::resolveDial()
     }
 }
 
-void ContactsScreenState::setBook(Book book)
+void ContactsScreenState::setBook(std::shared_ptr<Book> book)
 {
-    m_book = std::make_shared<Book>(std::move(book));
+    m_book = std::move(book);
     ++m_bookSeq;
     m_rows.setBook(m_book);
     emit bookChanged();
@@ -423,7 +385,7 @@ QCoro::Task<> ContactsScreenState::toggleFavorite(int contact)
         m_rows.contactChanged(contact);
     bool ok = true;
     try {
-        auto request = m_scope->apiClient()->put(contactPath(*id), JsonBody{{QStringLiteral("favorite"), now}});
+        auto request = m_scope->session()->setContactFavorite(*id, now);
         co_await std::move(request);
     } catch (...) {
         ok = false;
@@ -445,7 +407,7 @@ QCoro::Task<> ContactsScreenState::remove(int contact)
     if (!id || !m_scope)
         co_return;
     try {
-        auto request = m_scope->apiClient()->del(contactPath(*id));
+        auto request = m_scope->session()->deleteContact(*id);
         co_await std::move(request);
     } catch (...) {
         co_return; // left in place, silently
@@ -611,13 +573,13 @@ QCoro::Task<> ContactsScreenState::createGroup(QString name, QSet<qint64> ticked
     for (const Contact &c : m_book->contacts())
         if (c.id && ticked.contains(*c.id))
             work.emplace_back(*c.id, tagsWithGroup(c.tags, group));
-    QPointer<ApiClient> api = m_scope->apiClient();
+    QPointer<SessionNotifier> session = m_scope->session();
     qint64 tagged = 0;
     for (const auto &[id, tags] : work) {
-        if (!api)
+        if (!session)
             break;
         try {
-            auto request = api->put(contactPath(id), JsonBody{{QStringLiteral("tags"), QJsonArray::fromStringList(tags)}});
+            auto request = session->setContactTags(id, tags);
             co_await std::move(request);
             ++tagged;
         } catch (...) {
@@ -629,6 +591,11 @@ QCoro::Task<> ContactsScreenState::createGroup(QString name, QSet<qint64> ticked
     self->m_grouping = false;
     if (!self->shown())
         co_return;
+    if (tagged == 0) {
+        // Nobody was tagged: no group exists, and the book is as it was.
+        self->toast(QStringLiteral("Could not save contact"));
+        co_return;
+    }
     self->detach(self->load());
     self->toast(QStringLiteral("Group \"") + group + QStringLiteral("\" created with ") + QString::number(tagged) +
                 QStringLiteral(" contact(s)."));
@@ -652,9 +619,8 @@ QCoro::Task<> ContactsScreenState::findDuplicates()
     const QString failed = QStringLiteral("Could not check duplicates.");
     qint64 count = 0;
     try {
-        auto request = m_scope->apiClient()->get(QStringLiteral("/contacts/duplicates"));
-        const QJsonValue body = co_await std::move(request);
-        count = wholeOrZero(body.toObject().value(QLatin1String("count")));
+        auto request = m_scope->session()->contactDuplicates();
+        count = co_await std::move(request);
     } catch (...) {
         if (self)
             self->toast(failed);
@@ -673,7 +639,7 @@ QCoro::Task<> ContactsScreenState::findDuplicates()
         co_return;
     QJsonValue merged;
     try {
-        auto request = self->m_scope->apiClient()->post(QStringLiteral("/contacts/dedupe"));
+        auto request = self->m_scope->session()->dedupeContacts();
         merged = co_await std::move(request);
     } catch (...) {
         if (self)

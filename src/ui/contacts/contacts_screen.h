@@ -186,7 +186,7 @@ signals:
 
 private:
     void redraw();
-    void setBook(contacts::Book book);
+    void setBook(std::shared_ptr<contacts::Book> book);
     void setLoading(bool loading, bool failed);
     // Starts a coroutine of this screen that catches everything.
     void detach(QCoro::Task<> task) const;
