@@ -43,7 +43,7 @@ QJsonArray contactList(const QByteArray &bytes)
 
 QCoro::Task<QJsonArray> SessionNotifier::contacts()
 {
-    auto request = _apiClient()->getBytes(QStringLiteral("/contacts"));
+    auto request = _apiClient()->getJsonBytes(QStringLiteral("/contacts"));
     QByteArray bytes = co_await std::move(request);
     auto decoding = offThread([bytes = std::move(bytes)] { return contactList(bytes); });
     co_return co_await std::move(decoding);
@@ -51,7 +51,7 @@ QCoro::Task<QJsonArray> SessionNotifier::contacts()
 
 QCoro::Task<QList<Recipient>> SessionNotifier::savedContacts()
 {
-    auto request = _apiClient()->getBytes(QStringLiteral("/contacts"));
+    auto request = _apiClient()->getJsonBytes(QStringLiteral("/contacts"));
     QByteArray bytes = co_await std::move(request);
     auto decoding = offThread([bytes = std::move(bytes)] {
         QList<Recipient> out;

@@ -50,8 +50,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: label
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         ToolTip.visible: hovered
         ToolTip.text: label
         ToolTip.delay: 600
@@ -216,8 +214,6 @@ Item {
                 enabled: row.hasId
                 Accessible.role: Accessible.ButtonMenu
                 Accessible.name: "More actions for " + row.name
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: row.menuRequested(more)
                 background: Rectangle {
                     radius: 10

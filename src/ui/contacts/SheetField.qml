@@ -60,7 +60,7 @@ FocusScope {
             focus: !box.multiLine
             text: box.text
             placeholderText: box.hint
-            placeholderTextColor: "#94A3B8"
+            placeholderTextColor: Theme.inputLabel
             readOnly: box.readOnly
             inputMethodHints: box.inputHints
             background: null
@@ -83,7 +83,7 @@ FocusScope {
             focus: box.multiLine
             text: box.text
             placeholderText: box.hint
-            placeholderTextColor: "#94A3B8"
+            placeholderTextColor: Theme.inputLabel
             wrapMode: TextEdit.Wrap
             background: null
             padding: 0
