@@ -2,6 +2,7 @@
 
 #include "core/detached.h"
 #include "core/feedback.h"
+#include "core/log.h"
 #include "core/network/session_notifier.h"
 #include "core/off_thread.h"
 #include "core/provider_scope.h"
@@ -66,7 +67,7 @@ void ContactDialogState::setSaving(bool on)
 
 void ContactDialogState::save()
 {
-    startDetached(this, &ContactDialogState::saveAsync);
+    Detached(lcContacts(), "contacts: save a contact", this).start(&ContactDialogState::saveAsync);
 }
 
 QCoro::Task<> ContactDialogState::saveAsync()
@@ -99,6 +100,7 @@ QCoro::Task<> ContactDialogState::saveAsync()
             co_await std::move(request);
         }
     } catch (...) {
+        logFailure(lcContacts(), "contacts: save a contact");
         ok = false;
     }
     if (!self)
@@ -117,7 +119,7 @@ QCoro::Task<> ContactDialogState::saveAsync()
 
 void ContactDialogState::pickGroup()
 {
-    startDetached(this, &ContactDialogState::pickGroupAsync);
+    Detached(lcContacts(), "contacts: choose a group", this).start(&ContactDialogState::pickGroupAsync);
 }
 
 QCoro::Task<> ContactDialogState::pickGroupAsync()
@@ -160,16 +162,16 @@ ContactsScreenState::ContactsScreenState(ProviderScope *scope, bool start, QObje
 {
     m_rows.setBook(m_book);
     if (start) {
-        detach(load());
-        detach(resolveDial());
+        detach(load(), "contacts: load");
+        detach(resolveDial(), "contacts: dial code");
     }
 }
 
 ContactsScreenState::~ContactsScreenState() = default;
 
-void ContactsScreenState::detach(QCoro::Task<> task) const
+void ContactsScreenState::detach(QCoro::Task<> task, const char *action)
 {
-    detachTask(std::move(task));
+    Detached(lcContacts(), action, this).start(std::move(task));
 }
 
 bool ContactsScreenState::shown() const
@@ -197,7 +199,7 @@ void ContactsScreenState::setLoading(bool loading, bool failed)
 
 void ContactsScreenState::reload()
 {
-    detach(load());
+    detach(load(), "contacts: load");
 }
 
 QCoro::Task<> ContactsScreenState::load()
@@ -219,6 +221,7 @@ QCoro::Task<> ContactsScreenState::load()
         auto building = offThread([data = std::move(data)] { return std::make_shared<Book>(Book::fromReply(data)); });
         book = co_await std::move(building);
     } catch (...) {
+        logFailure(lcContacts(), "contacts: load"); // the screen shows its error view
     }
     if (!self || seq != self->m_loadSeq || !self->shown())
         co_return;
@@ -238,6 +241,7 @@ QCoro::Task<> ContactsScreenState::resolveDial()
         auto request = m_scope->session()->countryDial();
         dial = co_await std::move(request);
     } catch (...) {
+        logFailure(lcContacts(), "contacts: dial code"); // "+" stays
         co_return;
     }
     if (!self || !self->shown())
@@ -362,11 +366,11 @@ void ContactsScreenState::rowAction(int row, const QString &value)
     if (c < 0)
         return;
     if (value == QLatin1String("edit"))
-        detach(contactDialog(c));
+        detach(contactDialog(c), "contacts: edit dialog");
     else if (value == QLatin1String("fav"))
-        detach(toggleFavorite(c));
+        detach(toggleFavorite(c), "contacts: favourite");
     else if (value == QLatin1String("delete"))
-        detach(remove(c));
+        detach(remove(c), "contacts: delete");
 }
 
 QCoro::Task<> ContactsScreenState::toggleFavorite(int contact)
@@ -388,6 +392,7 @@ QCoro::Task<> ContactsScreenState::toggleFavorite(int contact)
         auto request = m_scope->session()->setContactFavorite(*id, now);
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcContacts(), "contacts: favourite"); // the old value goes back
         ok = false;
     }
     // A reload in between brought the server's copy; that one stands.
@@ -410,15 +415,16 @@ QCoro::Task<> ContactsScreenState::remove(int contact)
         auto request = m_scope->session()->deleteContact(*id);
         co_await std::move(request);
     } catch (...) {
-        co_return; // left in place, silently
+        logFailure(lcContacts(), "contacts: delete"); // left in place, silently
+        co_return;
     }
     if (self && self->shown())
-        self->detach(self->load());
+        self->detach(self->load(), "contacts: load");
 }
 
 void ContactsScreenState::showFilters()
 {
-    detach(showFiltersAsync());
+    detach(showFiltersAsync(), "contacts: filters");
 }
 
 QCoro::Task<> ContactsScreenState::showFiltersAsync()
@@ -440,19 +446,19 @@ QCoro::Task<> ContactsScreenState::showFiltersAsync()
 
 void ContactsScreenState::openAdd()
 {
-    detach(contactDialog(std::nullopt));
+    detach(contactDialog(std::nullopt), "contacts: add dialog");
 }
 
 void ContactsScreenState::menu(const QString &value)
 {
     if (value == QLatin1String("phone"))
-        detach(importDialog(QStringLiteral("device")));
+        detach(importDialog(QStringLiteral("device")), "contacts: import dialog");
     else if (value == QLatin1String("csv"))
-        detach(importDialog(QStringLiteral("import")));
+        detach(importDialog(QStringLiteral("import")), "contacts: import dialog");
     else if (value == QLatin1String("group"))
-        detach(createGroupDialog());
+        detach(createGroupDialog(), "contacts: group dialog");
     else if (value == QLatin1String("merge"))
-        detach(findDuplicates());
+        detach(findDuplicates(), "contacts: duplicates");
 }
 
 QCoro::Task<> ContactsScreenState::contactDialog(std::optional<int> contact)
@@ -466,7 +472,7 @@ QCoro::Task<> ContactsScreenState::contactDialog(std::optional<int> contact)
     // A save that succeeds reloads, even when the dialog was dismissed while it ran.
     connect(form, &ContactDialogState::saved, this, [this] {
         if (shown())
-            detach(load());
+            detach(load(), "contacts: load");
     });
     QPointer<ContactDialogState> formGuard(form);
     auto shownSheet = m_scope->sheets()->show(QString::fromLatin1(ContactDialogState::kUrl),
@@ -508,7 +514,11 @@ QCoro::Task<> ContactsScreenState::importDialog(const QString &source)
 QCoro::Task<> ContactsScreenState::importText(QString text, QString source)
 {
     QPointer<ContactsScreenState> self(this);
-    const QList<Recipient> entries = parsePaste(text);
+    // A pasted 10 MB phone book takes a while to read: it is read on a worker thread.
+    auto parsing = offThread([text = std::move(text)] { return parsePaste(text); });
+    const QList<Recipient> entries = co_await std::move(parsing);
+    if (!self)
+        co_return;
     if (entries.isEmpty()) {
         toast(QStringLiteral("No valid numbers found."));
         co_return;
@@ -520,13 +530,14 @@ QCoro::Task<> ContactsScreenState::importText(QString text, QString source)
         auto request = m_scope->session()->importContacts(entries, source);
         created = co_await std::move(request);
     } catch (...) {
+        logFailure(lcContacts(), "contacts: import");
         if (self)
             self->toast(QStringLiteral("Import failed."));
         co_return;
     }
     if (!self || !self->shown())
         co_return;
-    self->detach(self->load());
+    self->detach(self->load(), "contacts: load");
     self->toast(QStringLiteral("Imported ") + QString::number(created) + QStringLiteral(" contact(s)."));
 }
 
@@ -583,7 +594,7 @@ QCoro::Task<> ContactsScreenState::createGroup(QString name, QSet<qint64> ticked
             co_await std::move(request);
             ++tagged;
         } catch (...) {
-            // Not counted; the next contact follows.
+            logFailure(lcContacts(), "contacts: tag a contact"); // not counted; the next one follows
         }
     }
     if (!self)
@@ -596,7 +607,7 @@ QCoro::Task<> ContactsScreenState::createGroup(QString name, QSet<qint64> ticked
         self->toast(QStringLiteral("Could not save contact"));
         co_return;
     }
-    self->detach(self->load());
+    self->detach(self->load(), "contacts: load");
     self->toast(QStringLiteral("Group \"") + group + QStringLiteral("\" created with ") + QString::number(tagged) +
                 QStringLiteral(" contact(s)."));
 }
@@ -622,6 +633,7 @@ QCoro::Task<> ContactsScreenState::findDuplicates()
         auto request = m_scope->session()->contactDuplicates();
         count = co_await std::move(request);
     } catch (...) {
+        logFailure(lcContacts(), "contacts: duplicates");
         if (self)
             self->toast(failed);
         co_return;
@@ -642,12 +654,13 @@ QCoro::Task<> ContactsScreenState::findDuplicates()
         auto request = self->m_scope->session()->dedupeContacts();
         merged = co_await std::move(request);
     } catch (...) {
+        logFailure(lcContacts(), "contacts: duplicates");
         if (self)
             self->toast(failed);
         co_return;
     }
     if (!self || !self->shown())
         co_return;
-    self->detach(self->load());
+    self->detach(self->load(), "contacts: load");
     self->toast(mergedMessage(merged));
 }

@@ -1,5 +1,6 @@
 #include "widgets/contact_picker/contact_picker.h"
 
+#include "core/log.h"
 #include "core/off_thread.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
@@ -251,6 +252,7 @@ QCoro::Task<> ContactPickerSheetState::load()
         auto indexing = offThread([all = std::move(all)] { return std::make_shared<const RecipientSearch>(all); });
         search = co_await std::move(indexing);
     } catch (...) {
+        logFailure(lcWidgets(), "contact sheet: load"); // shown as "Could not load contacts."
         failed = true;
     }
     if (!self)
@@ -283,6 +285,7 @@ QCoro::Task<> ContactPickerSheetState::confirm()
             co_await m_scope->session()->importContacts(list);
         } catch (...) {
             // The picks are returned whether or not the upload went through.
+            logFailure(lcWidgets(), "contact sheet: upload device picks");
         }
         if (!self)
             co_return;
