@@ -104,7 +104,8 @@ int main(int argc, char *argv[])
                 return 2;
             }
             window->resize(c.size);
-            scope.router()->go(QString::fromLatin1(c.location));
+            // The root view has shown the initial location already: going there again would
+            // build the screen a second time.
             wait(settleMs);
             int frames = 0;
             // Start the window right after a burst of frames (a carousel step) has ended, so a

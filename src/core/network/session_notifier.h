@@ -34,7 +34,7 @@ struct EmailDraft
 
 // The single owner of SessionState and the façade of every server operation.
 // The frame lives in session_notifier.cpp; the operations are split by area into
-// session_notifier_auth.cpp, _account.cpp, _money.cpp and _messaging.cpp.
+// session_notifier_auth.cpp, _account.cpp, _money.cpp, _messaging.cpp and _contacts.cpp.
 class SessionNotifier : public QObject
 {
     Q_OBJECT
@@ -154,6 +154,19 @@ public:
                                  QString toNumber);                      // nothing
     QCoro::Task<> cancelReminder(QJsonValue reminderId);                 // nothing (the caller may ignore failures)
     QCoro::Task<> markNotificationRead(QJsonValue notificationId);       // nothing
+
+    // The address book (session_notifier_contacts.cpp). The list replies are decoded on a worker
+    // thread; a reply without a list under `data` fails with ShapeError.
+    QCoro::Task<QJsonArray> contacts();                                  // GET /contacts: the list under data
+    QCoro::Task<QList<Recipient>> savedContacts();                       // the same list as recipients (name, phone)
+    QCoro::Task<> addContact(JsonBody contact);                          // nothing
+    QCoro::Task<> updateContact(qint64 id, JsonBody changes);            // nothing
+    QCoro::Task<> setContactFavorite(qint64 id, bool favorite);          // nothing
+    QCoro::Task<> setContactTags(qint64 id, QStringList tags);           // nothing
+    QCoro::Task<> deleteContact(qint64 id);                              // nothing
+    QCoro::Task<qint64> contactDuplicates();                             // top-level count, 0 when absent
+    QCoro::Task<QJsonValue> dedupeContacts();                            // the whole reply (its `removed`)
+    QCoro::Task<QString> countryDial();                                  // dial as text, "+" when absent
 
     // A reply value as text: numbers without an exponent, absent or null as "".
     static QString jsonText(const QJsonValue &value);

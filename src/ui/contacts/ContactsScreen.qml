@@ -499,6 +499,8 @@ Item {
                                 Accessible.role: Accessible.List
                                 Accessible.name: book.groupsView ? "Contact groups" : "Contacts"
                                 property double resetAt: 0
+                                // Bumped whenever the rows are worked out again: the rows shown fade in anew.
+                                property int fadeEpoch: 0
 
                                 function follow() {
                                     if (Math.abs(contentY - (originY + windowTop)) > 0.5)
@@ -510,8 +512,9 @@ Item {
                                 onCountChanged: follow()
                                 Connections {
                                     target: book.rows
-                                    function onModelReset() {
+                                    function onReplaced() {
                                         rows.resetAt = Date.now()
+                                        rows.fadeEpoch++
                                         Qt.callLater(rows.restart)
                                     }
                                 }
@@ -565,9 +568,11 @@ Item {
                                     width: ListView.view ? ListView.view.width : 0
                                     height: root.rowHeight
                                     current: ListView.isCurrentItem
-                                    onAction: (value) => book.rowAction(index, value)
+                                    onMenuRequested: (anchor) => rowMenu.openFor(index, favorite, anchor)
                                     onCallTapped: book.call(index)
                                     onMessageTapped: book.message(index)
+                                    readonly property int epoch: rows.fadeEpoch
+                                    onEpochChanged: appear()
                                     ListView.onReused: appear()
                                     Component.onCompleted: appear()
                                     // Rows made right after the list changed fade in one after another.
@@ -580,6 +585,47 @@ Item {
                                 }
                             }
                         }
+                    }
+
+                    // The rows' one "more" menu, opened at the row's button.
+                    Menu {
+                        id: rowMenu
+                        objectName: "rowMenu"
+                        property int rowIndex: -1
+                        property bool favorite: false
+                        function openFor(index, favorite, anchor) {
+                            rowIndex = index
+                            rowMenu.favorite = favorite
+                            popup(anchor, 0, anchor.height)
+                        }
+                        component RowMenuItem: MenuItem {
+                            id: mi
+                            property string value
+                            property string glyph
+                            property color tint: "#334155"
+                            Accessible.name: text
+                            icon.name: ""
+                            onTriggered: book.rowAction(rowMenu.rowIndex, value)
+                            contentItem: RowLayout {
+                                spacing: 12
+                                Icon { name: mi.glyph; size: 20; color: mi.tint }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: mi.text
+                                    color: mi.tint
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 14
+                                    font.weight: Font.DemiBold
+                                }
+                            }
+                        }
+                        RowMenuItem { text: "Edit"; value: "edit"; glyph: "edit" }
+                        RowMenuItem {
+                            text: rowMenu.favorite ? "Unfavorite" : "Favorite"
+                            value: "fav"
+                            glyph: rowMenu.favorite ? "star_outline" : "star"
+                        }
+                        RowMenuItem { text: "Delete"; value: "delete"; glyph: "delete"; tint: "#F43F5E" }
                     }
 
                     // Import banner.
