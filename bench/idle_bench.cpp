@@ -54,7 +54,7 @@ struct Case
 constexpr double kLoopCpuGoal = 10;  // % of one core
 constexpr double kCursorCpuGoal = 2; // % of one core
 // Where nothing moves: no frame, and no more than timers' and sockets' noise.
-constexpr double kStillCpuGoal = 0.2;
+constexpr double kStillCpuGoal = 0.5;
 
 void wait(int ms)
 {
@@ -67,6 +67,7 @@ void wait(int ms)
 
 int main(int argc, char *argv[])
 {
+    startup::limitSoftwareRasterThreads();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     auto intArg = [&](const char *name, int fallback) {

@@ -25,6 +25,8 @@ Rectangle {
     onVisibleChanged: wake()
     Connections {
         target: cursor.field
+        // The field is a TextInput or a TextEdit; loaded alone, the cursor has a plain parent.
+        ignoreUnknownSignals: true
         function onCursorPositionChanged() { cursor.wake() }
         function onTextChanged() { cursor.wake() }
     }
