@@ -31,6 +31,16 @@ QCoro::Task<QJsonObject> fetchObject(QPointer<ProviderScope> scope, QString path
     const QJsonValue body = co_await std::move(request);
     co_return shape == Shape::DataRecord ? reply::recordUnderData(body) : reply::wholeBody(body);
 }
+// GET /voice/recent through its operation: the composer's recent campaigns and the voice history
+// read the one endpoint the same way, each with its own result.
+QCoro::Task<QJsonArray> fetchRecentVoice(QPointer<ProviderScope> scope)
+{
+    if (!scope)
+        throw RequestError(QStringLiteral("The application is closing."));
+    auto request = scope->session()->recentVoice();
+    co_return co_await std::move(request);
+}
+
 QCoro::Task<QJsonObject> fetchRecordingDetail(QPointer<ProviderScope> scope, QString key)
 {
     if (!scope)
@@ -53,7 +63,7 @@ DataProviders::DataProviders(ProviderScope *scope)
       m_emailHistory(list(QStringLiteral("/email/history"))),
       m_scheduled(list(QStringLiteral("/campaigns/scheduled"))),
       m_smsHistory(list(QStringLiteral("/sms/history"))),
-      m_voiceHistory(list(QStringLiteral("/voice/recent"))),
+      m_voiceHistory(new ListProvider([scope = QPointer<ProviderScope>(scope)] { return fetchRecentVoice(scope); }, this)),
       m_recordings(list(QStringLiteral("/voice/recordings"))),
       m_dashboardStats(dataRecord(QStringLiteral("/me/stats"))),
       m_notifications(wholeBody(QStringLiteral("/notifications"))),

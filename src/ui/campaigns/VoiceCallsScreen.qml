@@ -13,6 +13,9 @@ Item {
     implicitHeight: 760
 
     VoiceCallsScreenState { id: ctl; routeSchedule: root.schedule }
+    readonly property VoiceSourceState source: ctl.source
+    readonly property VoiceScheduleState plan: ctl.schedule
+    readonly property VoiceSubmitState submission: ctl.submission
 
     readonly property var tabs: [
         { label: "Recorded", icon: "mic_none" },
@@ -25,9 +28,80 @@ Item {
         Layout.fillWidth: true
         Layout.topMargin: 6
         color: Theme.text
-        font.pointSize: 11.625 // 15.5 px
+        font.pointSize: 15.5 * 72 / 96
         font.weight: Font.ExtraBold
         font.letterSpacing: -0.2
+    }
+
+    // A row of the campaign summary: icon, label, and the value at the right.
+    component SumRow: RowLayout {
+        id: sumRow
+        property string iconName
+        property string label
+        property string value
+        Layout.fillWidth: true
+        spacing: 8
+        Accessible.role: Accessible.StaticText
+        Accessible.name: label + ": " + value
+        Icon { name: sumRow.iconName; size: 18; color: Qt.rgba(1, 1, 1, 0.7) }
+        Label { text: sumRow.label; color: Qt.rgba(1, 1, 1, 0.7); font.pixelSize: 13 }
+        Label {
+            objectName: "summary" + sumRow.label.replace(/[^A-Za-z]/g, "")
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignRight
+            text: sumRow.value
+            color: "white"
+            font.pixelSize: 13
+            font.weight: Font.ExtraBold
+            elide: Text.ElideLeft
+            maximumLineCount: 1
+        }
+    }
+
+    // The pill colour of a recent campaign's status.
+    function toneColor(tone) {
+        switch (tone) {
+        case VoiceRecentCampaigns.Completed: return "#10B981"
+        case VoiceRecentCampaigns.Scheduled: return "#F59E0B"
+        case VoiceRecentCampaigns.InProgress: return "#6366F1"
+        case VoiceRecentCampaigns.Failed: return "#F43F5E"
+        default: return "#64748B"
+        }
+    }
+
+    // One card of the schedule grid: an icon in a tinted box, a caption and the value.
+    component GridCard: AbstractButton {
+        id: gridCard
+        property string caption
+        property string iconName
+        property color tint
+        property string value
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        implicitHeight: 70
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: caption + ": " + value
+        background: Item {
+            SectionCard { anchors.fill: parent; scale: gridCard.down ? 0.98 : 1 }
+            FocusRing { visible: gridCard.visualFocus; radius: Theme.cardRadius }
+        }
+        contentItem: RowLayout {
+            spacing: 10
+            Rectangle {
+                Layout.leftMargin: 12
+                width: 36; height: 36; radius: 11
+                color: Qt.rgba(gridCard.tint.r, gridCard.tint.g, gridCard.tint.b, 0.12)
+                Icon { anchors.centerIn: parent; name: gridCard.iconName; size: 20; color: gridCard.tint }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.rightMargin: 10
+                spacing: 2
+                Label { Layout.fillWidth: true; text: gridCard.caption; color: Theme.onSurfaceVariant; font.pixelSize: 11; elide: Text.ElideRight }
+                Label { Layout.fillWidth: true; text: gridCard.value; color: Theme.text; font.pixelSize: 14; font.weight: Font.ExtraBold; elide: Text.ElideRight; maximumLineCount: 1 }
+            }
+        }
     }
 
     // A small button: an icon and a bold label in one colour.
@@ -41,8 +115,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: label
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         opacity: enabled ? 1 : 0.55
         background: Rectangle {
             radius: 10
@@ -116,239 +188,20 @@ Item {
                             Icon { name: "insights"; size: 22; color: "white" }
                             Label { text: "Campaign Summary"; color: "white"; font.pixelSize: 16; font.weight: Font.ExtraBold }
                         }
-                        Repeater {
-                            model: ctl.summary
-                            RowLayout {
-                                required property var modelData
-                                Layout.fillWidth: true
-                                spacing: 8
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: modelData.label + ": " + modelData.value
-                                Icon { name: modelData.icon; size: 18; color: Qt.rgba(1, 1, 1, 0.7) }
-                                Label { text: modelData.label; color: Qt.rgba(1, 1, 1, 0.7); font.pixelSize: 13 }
-                                Label {
-                                    objectName: "summary" + modelData.label.replace(/[^A-Za-z]/g, "")
-                                    Layout.fillWidth: true
-                                    horizontalAlignment: Text.AlignRight
-                                    text: modelData.value
-                                    color: "white"
-                                    font.pixelSize: 13
-                                    font.weight: Font.ExtraBold
-                                    elide: Text.ElideLeft
-                                    maximumLineCount: 1
-                                }
-                            }
-                        }
+                        SumRow { iconName: "groups"; label: "Recipients"; value: String(ctl.recipientCount) }
+                        SumRow { iconName: "headset"; label: "Message"; value: root.source.summary }
+                        SumRow { iconName: "timer"; label: "Max duration"; value: "Up to 1 min / call" }
+                        SumRow { iconName: "payments"; label: "Est. cost"; value: ctl.costLine }
+                        SumRow { iconName: "calendar_today"; label: "Schedule"; value: root.plan.summary }
                     }
                 }
 
-                // 2. Recipients.
+                // 2. Recipients: the recipient picker, built into the page.
                 Heading { text: "1. Select Recipient(s)" }
-                Item {
+                RecipientPickerView {
+                    objectName: "voiceRecipients"
                     Layout.fillWidth: true
-                    implicitHeight: 56
-                    SoftShadow {
-                        anchors.fill: bar
-                        anchors.margins: -extent
-                        radius: 16
-                        blur: 30
-                        offsetY: 10
-                        color: Theme.softShadow
-                    }
-                    Rectangle { id: bar; anchors.fill: parent; radius: 16; color: Theme.card }
-                    RowLayout {
-                        anchors.fill: parent
-                        anchors.leftMargin: 6
-                        anchors.rightMargin: 6
-                        spacing: 6
-                        AbstractButton {
-                            id: countryButton
-                            objectName: "voiceCountry"
-                            Layout.fillHeight: true
-                            implicitWidth: countryRow.implicitWidth + 16
-                            focusPolicy: Qt.StrongFocus
-                            Accessible.role: Accessible.Button
-                            Accessible.name: "Country " + (ctl.country.name || "") + " +" + (ctl.country.dial || "")
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
-                            onClicked: ctl.pickCountry()
-                            background: Rectangle {
-                                radius: 12
-                                color: countryButton.hovered ? Qt.rgba(0.39, 0.4, 0.95, 0.06) : "transparent"
-                                FocusRing { visible: countryButton.visualFocus; radius: 12 }
-                            }
-                            contentItem: Item {
-                                RowLayout {
-                                    id: countryRow
-                                    anchors.centerIn: parent
-                                    spacing: 4
-                                    Label { text: ctl.country.flag || ""; font.pixelSize: 18 }
-                                    Label { text: "+" + (ctl.country.dial || ""); color: Theme.text; font.pixelSize: 14; font.weight: Font.Bold }
-                                    Icon { name: "arrow_drop_down"; size: 20; color: Theme.onSurfaceVariant }
-                                }
-                            }
-                        }
-                        Rectangle { Layout.preferredWidth: 1; Layout.preferredHeight: 28; color: Theme.line }
-                        TextField {
-                            id: phoneField
-                            objectName: "voicePhone"
-                            Layout.fillWidth: true
-                            placeholderText: "Add phone number"
-                            background: null
-                            inputMethodHints: Qt.ImhDialableCharactersOnly
-                            selectByMouse: true
-                            color: Theme.onSurface
-                            font.pixelSize: 16
-                            Accessible.name: "Add phone number"
-                            onTextEdited: {
-                                const f = ctl.editPhone(text)
-                                if (f !== text) {
-                                    text = f
-                                    cursorPosition = f.length
-                                }
-                            }
-                            onAccepted: ctl.addCurrent()
-                            Connections {
-                                target: ctl
-                                function onPhoneChanged() { if (phoneField.text !== ctl.phone) phoneField.text = ctl.phone }
-                            }
-                        }
-                        AbstractButton {
-                            id: addButton
-                            objectName: "voiceAddNumber"
-                            implicitWidth: 34
-                            implicitHeight: 34
-                            focusPolicy: Qt.StrongFocus
-                            Accessible.role: Accessible.Button
-                            Accessible.name: "Add number"
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
-                            onClicked: if (ctl.numberReady) ctl.addCurrent()
-                            background: Item {
-                                GradientBox { anchors.fill: parent; radius: 17; visible: ctl.numberReady; colors: Kit.brandColors }
-                                Rectangle { anchors.fill: parent; radius: 17; visible: !ctl.numberReady; color: Qt.rgba(0.58, 0.64, 0.72, 0.16) }
-                                FocusRing { visible: addButton.visualFocus; radius: 20 }
-                            }
-                            contentItem: Item {
-                                Icon { anchors.centerIn: parent; name: "add"; size: 20; color: ctl.numberReady ? "white" : "#94A3B8" }
-                            }
-                        }
-                        Rectangle { Layout.preferredWidth: 1; Layout.preferredHeight: 28; color: Theme.line }
-                        AbstractButton {
-                            id: moreButton
-                            objectName: "voiceMoreSources"
-                            implicitWidth: 40
-                            implicitHeight: 40
-                            focusPolicy: Qt.StrongFocus
-                            Accessible.role: Accessible.Button
-                            Accessible.name: "More sources"
-                            ToolTip.visible: hovered
-                            ToolTip.text: "More sources"
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
-                            onClicked: sourcesMenu.open()
-                            background: Rectangle {
-                                radius: 20
-                                color: moreButton.hovered ? Qt.rgba(0.39, 0.4, 0.95, 0.08) : "transparent"
-                                FocusRing { visible: moreButton.visualFocus; radius: 20 }
-                            }
-                            contentItem: Item { Icon { anchors.centerIn: parent; name: "contacts"; size: 22; color: "#6366F1" } }
-                            Menu {
-                                id: sourcesMenu
-                                y: moreButton.height
-                                x: moreButton.width - width
-                                width: 280
-                                Repeater {
-                                    model: [
-                                        { value: "phonebook", title: "Phonebook", subtitle: "Your device contacts", icon: "phone", color: "#10B981" },
-                                        { value: "groups", title: "Contact Groups", subtitle: "Add a whole group", icon: "groups", color: "#8B5CF6" },
-                                        { value: "lists", title: "Contact Lists", subtitle: "Your saved contacts", icon: "contacts", color: "#6366F1" }
-                                    ]
-                                    MenuItem {
-                                        id: sourceItem
-                                        required property var modelData
-                                        readonly property color tint: modelData.color
-                                        objectName: "source_" + modelData.value
-                                        implicitHeight: 60
-                                        Accessible.name: modelData.title
-                                        onTriggered: {
-                                            if (modelData.value === "phonebook") ctl.phonebook()
-                                            else if (modelData.value === "groups") ctl.pickGroup()
-                                            else ctl.pick()
-                                        }
-                                        contentItem: RowLayout {
-                                            spacing: 10
-                                            Rectangle {
-                                                width: 32; height: 32; radius: 10
-                                                color: Qt.rgba(sourceItem.tint.r, sourceItem.tint.g, sourceItem.tint.b, 0.12)
-                                                Icon { anchors.centerIn: parent; name: sourceItem.modelData.icon; size: 18; color: sourceItem.modelData.color }
-                                            }
-                                            ColumnLayout {
-                                                spacing: 0
-                                                Label { text: sourceItem.modelData.title; color: Theme.text; font.pixelSize: 14; font.weight: Font.Bold }
-                                                Label { text: sourceItem.modelData.subtitle; color: "#64748B"; font.pixelSize: 12 }
-                                            }
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                    }
-                }
-
-                // The chosen recipients, two to a row.
-                GridLayout {
-                    objectName: "voiceChips"
-                    Layout.fillWidth: true
-                    Layout.topMargin: -2
-                    visible: ctl.recipientCount > 0
-                    columns: 2
-                    columnSpacing: 7
-                    rowSpacing: 7
-                    Repeater {
-                        model: ctl.recipients
-                        Rectangle {
-                            required property var modelData
-                            required property int index
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            implicitHeight: 48
-                            radius: 14
-                            color: Theme.card
-                            border.width: 1
-                            border.color: Theme.line
-                            RowLayout {
-                                anchors.fill: parent
-                                anchors.leftMargin: 8
-                                anchors.rightMargin: 4
-                                spacing: 8
-                                Item {
-                                    width: 26; height: 26
-                                    GradientBox { anchors.fill: parent; radius: 13; colors: Kit.brandColors }
-                                    Label { anchors.centerIn: parent; text: modelData.initial; color: "white"; font.pixelSize: 12; font.weight: Font.Bold }
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 0
-                                    Label { Layout.fillWidth: true; text: modelData.title; color: Theme.text; font.pixelSize: 13; font.weight: Font.Bold; elide: Text.ElideRight; maximumLineCount: 1 }
-                                    Label { Layout.fillWidth: true; visible: modelData.subtitle !== ""; text: modelData.subtitle; color: "#64748B"; font.pixelSize: 11; elide: Text.ElideRight; maximumLineCount: 1 }
-                                }
-                                AbstractButton {
-                                    id: chipClose
-                                    implicitWidth: 28; implicitHeight: 28
-                                    focusPolicy: Qt.StrongFocus
-                                    Accessible.role: Accessible.Button
-                                    Accessible.name: "Remove " + modelData.title
-                                    Keys.onReturnPressed: clicked()
-                                    Keys.onEnterPressed: clicked()
-                                    onClicked: ctl.remove(index)
-                                    background: Rectangle { radius: 14; color: chipClose.hovered ? Qt.rgba(0.39, 0.45, 0.55, 0.12) : "transparent"; FocusRing { visible: chipClose.visualFocus; radius: 14 } }
-                                    contentItem: Item { Icon { anchors.centerIn: parent; name: "close"; size: 16; color: "#64748B" } }
-                                }
-                            }
-                        }
-                    }
-                    Item { visible: ctl.recipientCount % 2 === 1; Layout.fillWidth: true; Layout.preferredWidth: 1 }
+                    picker: ctl.recipients
                 }
 
                 // 3. What the call plays.
@@ -367,7 +220,7 @@ Item {
                                 id: tab
                                 required property var modelData
                                 required property int index
-                                readonly property bool lit: ctl.sourceTab === index
+                                readonly property bool lit: root.source.tab === index
                                 objectName: "sourceTab" + index
                                 Layout.fillWidth: true
                                 Layout.fillHeight: true
@@ -376,11 +229,9 @@ Item {
                                 Accessible.role: Accessible.PageTab
                                 Accessible.name: modelData.label
                                 Accessible.checked: lit
-                                Keys.onReturnPressed: clicked()
-                                Keys.onEnterPressed: clicked()
                                 Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                                 Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-                                onClicked: ctl.selectSource(index)
+                                onClicked: root.source.selectSource(index)
                                 readonly property color tone: lit ? "#6366F1" : "#64748B"
                                 background: Rectangle {
                                     radius: 12
@@ -401,12 +252,19 @@ Item {
                                             color: tab.tone
                                             Behavior on color { ColorAnimation { duration: 160 } }
                                         }
+                                        // Narrow tabs wrap their label rather than run into the next one.
                                         Label {
+                                            objectName: "sourceTabLabel" + tab.index
                                             Layout.alignment: Qt.AlignHCenter
+                                            Layout.preferredWidth: Math.min(implicitWidth, tab.availableWidth)
                                             text: tab.modelData.label
                                             color: tab.tone
                                             font.pixelSize: 11
                                             font.weight: Font.Bold
+                                            horizontalAlignment: Text.AlignHCenter
+                                            wrapMode: Text.Wrap
+                                            maximumLineCount: 2
+                                            elide: Text.ElideRight
                                             Behavior on color { ColorAnimation { duration: 160 } }
                                         }
                                     }
@@ -420,7 +278,7 @@ Item {
                 SectionCard {
                     objectName: "speechCard"
                     Layout.fillWidth: true
-                    visible: ctl.bodyKind === "speech"
+                    visible: root.source.body === VoiceSourceState.SpeechBody
                     implicitHeight: speechColumn.implicitHeight + topPadding + bottomPadding
                     ColumnLayout {
                         id: speechColumn
@@ -432,8 +290,8 @@ Item {
                             label: "What should we say? Convert text to natural voice…"
                             icon: "graphic_eq"
                             maxLines: 4
-                            text: ctl.speech
-                            onTextEdited: (t) => ctl.speech = t
+                            text: root.source.speech
+                            onTextEdited: (t) => root.source.speech = t
                         }
                         RowLayout {
                             Layout.fillWidth: true
@@ -443,13 +301,13 @@ Item {
                                 objectName: "voiceSelector"
                                 Layout.fillWidth: true
                                 Layout.maximumWidth: 280
-                                model: ctl.voices
+                                model: root.source.voices
                                 textRole: "label"
                                 valueRole: "id"
-                                currentIndex: ctl.voiceIndex
+                                currentIndex: root.source.voiceIndex
                                 displayText: currentIndex < 0 ? "" : currentText
                                 Accessible.name: "Voice"
-                                onActivated: (i) => ctl.voice = ctl.voices[i].id
+                                onActivated: (i) => root.source.voice = root.source.voices[i].id
                             }
                             AbstractButton {
                                 id: preview
@@ -457,7 +315,7 @@ Item {
                                 focusPolicy: Qt.StrongFocus
                                 Accessible.role: Accessible.Button
                                 Accessible.name: "Preview"
-                                onClicked: ctl.previewSpeech()
+                                // Previewing speech is a browser hook: nothing happens here.
                                 background: Rectangle { radius: 20; color: preview.hovered ? Qt.rgba(0.55, 0.36, 0.96, 0.1) : "transparent"; FocusRing { visible: preview.visualFocus; radius: 20 } }
                                 contentItem: Item { Icon { anchors.centerIn: parent; name: "play_circle"; size: 26; color: "#8B5CF6" } }
                             }
@@ -468,12 +326,12 @@ Item {
                             TintButton {
                                 objectName: "draftWithAi"
                                 iconName: "auto_awesome"
-                                label: ctl.drafting ? "Drafting…" : "Draft with AI"
+                                label: root.source.drafting ? "Drafting…" : "Draft with AI"
                                 tint: "#8B5CF6"
-                                enabled: !ctl.drafting
-                                onClicked: ctl.draftWithAi()
+                                enabled: !root.source.drafting
+                                onClicked: root.source.draftWithAi()
                             }
-                            BusyIndicator { visible: ctl.drafting; running: visible; implicitWidth: 20; implicitHeight: 20 }
+                            BusyIndicator { visible: root.source.drafting; running: visible; implicitWidth: 20; implicitHeight: 20 }
                         }
                     }
                 }
@@ -482,7 +340,7 @@ Item {
                 SectionCard {
                     objectName: "clipCard"
                     Layout.fillWidth: true
-                    visible: ctl.bodyKind === "clip"
+                    visible: root.source.body === VoiceSourceState.ClipBody
                     implicitHeight: clipColumn.implicitHeight + topPadding + bottomPadding
                     ColumnLayout {
                         id: clipColumn
@@ -499,18 +357,18 @@ Item {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 2
-                                Label { Layout.fillWidth: true; text: ctl.clipName; color: Theme.text; font.pixelSize: 15; font.weight: Font.Bold; elide: Text.ElideRight }
-                                Label { objectName: "clipState"; text: ctl.audioUrl === "" ? "Uploading…" : "Ready for your call"; color: Theme.onSurfaceVariant; font.pixelSize: 12 }
+                                Label { Layout.fillWidth: true; text: root.source.clipName; color: Theme.text; font.pixelSize: 15; font.weight: Font.Bold; elide: Text.ElideRight }
+                                Label { objectName: "clipState"; text: root.source.clipReady ? "Ready for your call" : "Uploading…"; color: Theme.onSurfaceVariant; font.pixelSize: 12 }
                             }
-                            Icon { visible: ctl.audioUrl !== ""; name: "cloud_done"; size: 22; color: "#10B981" }
+                            Icon { visible: root.source.clipReady; name: "cloud_done"; size: 22; color: "#10B981" }
                         }
                         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.line }
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: 4
-                            TintButton { Layout.fillWidth: true; Layout.preferredWidth: 1; iconName: "play_arrow"; label: "Preview"; tint: "#6366F1"; onClicked: ctl.previewClip() }
-                            TintButton { objectName: "clipChange"; Layout.fillWidth: true; Layout.preferredWidth: 1; iconName: "edit"; label: "Change"; tint: "#8B5CF6"; onClicked: ctl.changeClip() }
-                            TintButton { objectName: "clipRemove"; Layout.fillWidth: true; Layout.preferredWidth: 1; iconName: "delete"; label: "Remove"; tint: "#F43F5E"; onClicked: ctl.clearAudio() }
+                            TintButton { Layout.fillWidth: true; Layout.preferredWidth: 1; iconName: "play_arrow"; label: "Preview"; tint: "#6366F1" }
+                            TintButton { objectName: "clipChange"; Layout.fillWidth: true; Layout.preferredWidth: 1; iconName: "edit"; label: "Change"; tint: "#8B5CF6"; onClicked: root.source.changeClip() }
+                            TintButton { objectName: "clipRemove"; Layout.fillWidth: true; Layout.preferredWidth: 1; iconName: "delete"; label: "Remove"; tint: "#F43F5E"; onClicked: root.source.clearAudio() }
                         }
                     }
                 }
@@ -523,47 +381,29 @@ Item {
                     columns: 2
                     columnSpacing: 12
                     rowSpacing: 12
-                    Repeater {
-                        model: ctl.grid
-                        AbstractButton {
-                            id: gridCard
-                            required property var modelData
-                            readonly property color tint: modelData.color
-                            objectName: "grid" + modelData.caption.replace(/[^A-Za-z]/g, "")
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            implicitHeight: 70
-                            focusPolicy: Qt.StrongFocus
-                            Accessible.role: Accessible.Button
-                            Accessible.name: modelData.caption + ": " + modelData.value
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
-                            onClicked: {
-                                if (modelData.action === "dateTime") ctl.pickDateTime()
-                                else if (modelData.action === "settings") ctl.openCallSettings()
-                                else ctl.pickFrequency()
-                            }
-                            background: Item {
-                                SectionCard { anchors.fill: parent; scale: gridCard.down ? 0.98 : 1 }
-                                FocusRing { visible: gridCard.visualFocus; radius: Theme.cardRadius }
-                            }
-                            contentItem: RowLayout {
-                                spacing: 10
-                                Rectangle {
-                                    Layout.leftMargin: 12
-                                    width: 36; height: 36; radius: 11
-                                    color: Qt.rgba(gridCard.tint.r, gridCard.tint.g, gridCard.tint.b, 0.12)
-                                    Icon { anchors.centerIn: parent; name: gridCard.modelData.icon; size: 20; color: gridCard.tint }
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    Layout.rightMargin: 10
-                                    spacing: 2
-                                    Label { Layout.fillWidth: true; text: gridCard.modelData.caption; color: Theme.onSurfaceVariant; font.pixelSize: 11; elide: Text.ElideRight }
-                                    Label { Layout.fillWidth: true; text: gridCard.modelData.value; color: Theme.text; font.pixelSize: 14; font.weight: Font.ExtraBold; elide: Text.ElideRight; maximumLineCount: 1 }
-                                }
-                            }
-                        }
+                    GridCard {
+                        objectName: "gridScheduleDate"
+                        caption: "Schedule Date"; iconName: "calendar_today"; tint: "#6366F1"
+                        value: root.plan.dateText
+                        onClicked: root.plan.pickDateTime()
+                    }
+                    GridCard {
+                        objectName: "gridTime"
+                        caption: "Time"; iconName: "schedule"; tint: "#8B5CF6"
+                        value: root.plan.timeText
+                        onClicked: root.plan.pickDateTime()
+                    }
+                    GridCard {
+                        objectName: "gridCallSettings"
+                        caption: "Call Settings"; iconName: "settings"; tint: "#F97316"
+                        value: root.plan.settingsText
+                        onClicked: root.plan.openCallSettings()
+                    }
+                    GridCard {
+                        objectName: "gridRepeat"
+                        caption: "Repeat"; iconName: "repeat"; tint: "#22D3EE"
+                        value: root.plan.frequency
+                        onClicked: root.plan.pickFrequency()
                     }
                 }
 
@@ -572,9 +412,9 @@ Item {
                     id: banner
                     objectName: "voiceBanner"
                     Layout.fillWidth: true
-                    visible: ctl.banner !== ""
-                    message: ctl.banner
-                    ok: ctl.bannerOk
+                    visible: root.submission.banner !== ""
+                    message: root.submission.banner
+                    ok: root.submission.bannerOk
                     onVisibleChanged: if (visible) bannerIn.restart()
                     transform: Translate { id: bannerShift }
                     ParallelAnimation {
@@ -588,10 +428,10 @@ Item {
                 GradientButton {
                     objectName: "voiceSubmit"
                     Layout.fillWidth: true
-                    label: ctl.submitLabel
+                    label: root.plan.submitLabel
                     icon: "call"
-                    loading: ctl.busy
-                    onClicked: ctl.submit()
+                    loading: root.submission.busy
+                    onClicked: root.submission.submit()
                 }
 
                 // 7. Recent campaigns.
@@ -607,8 +447,6 @@ Item {
                         focusPolicy: Qt.StrongFocus
                         Accessible.role: Accessible.Link
                         Accessible.name: "View All"
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                         onClicked: ctl.viewAll()
                         background: FocusRing { visible: viewAll.visualFocus; radius: 8 }
                         contentItem: Label { id: viewAllLabel; text: "View All"; color: "#6366F1"; font.pixelSize: 13; font.weight: Font.ExtraBold; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
@@ -617,7 +455,7 @@ Item {
                 SectionCard {
                     objectName: "recentPlaceholder"
                     Layout.fillWidth: true
-                    visible: ctl.recentPhase !== "list"
+                    visible: ctl.recent.phase !== VoiceRecentCampaigns.List
                     implicitHeight: 76
                     RowLayout {
                         width: parent.width
@@ -627,7 +465,7 @@ Item {
                         Label {
                             objectName: "recentText"
                             Layout.fillWidth: true
-                            text: ctl.recentPhase === "loading" ? "Loading…" : "No campaigns yet — your sent & scheduled calls show here."
+                            text: ctl.recent.phase === VoiceRecentCampaigns.Loading ? "Loading…" : "No campaigns yet — your sent & scheduled calls show here."
                             color: Theme.onSurfaceVariant
                             font.pixelSize: 13
                             wrapMode: Text.Wrap
@@ -639,7 +477,7 @@ Item {
                     objectName: "recentList"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 118 + 24
-                    visible: ctl.recentPhase === "list"
+                    visible: ctl.recent.phase === VoiceRecentCampaigns.List
                     orientation: ListView.Horizontal
                     spacing: 10
                     clip: true
@@ -650,36 +488,65 @@ Item {
                     keyNavigationEnabled: true
                     Accessible.role: Accessible.List
                     Accessible.name: "Recent campaigns"
-                    model: ctl.recentCards
+                    model: ctl.recent
                     delegate: SectionCard {
                         id: camp
-                        required property var modelData
+                        required property string title
+                        required property string to
+                        required property bool audio
+                        required property int tone
+                        required property string label
                         required property int index
+                        objectName: "campaignCard" + index
                         width: 166
                         height: 118
-                        padding: 12
+                        padding: 10
                         Accessible.role: Accessible.ListItem
-                        Accessible.name: modelData.title + ", " + modelData.to + ", " + modelData.label
+                        Accessible.name: title + ", " + to + ", " + label
                         FocusRing { visible: recentList.activeFocus && recentList.currentIndex === camp.index; radius: Theme.cardRadius; anchors.margins: -15 }
                         ColumnLayout {
                             width: parent.width
                             height: parent.height
-                            spacing: 4
+                            spacing: 3
                             Rectangle {
-                                width: 28; height: 28; radius: 9
+                                width: 26; height: 26; radius: 8
                                 color: Qt.rgba(0.39, 0.4, 0.95, 0.12)
-                                Icon { anchors.centerIn: parent; name: camp.modelData.audio ? "mic_none" : "auto_awesome"; size: 16; color: "#6366F1" }
+                                Icon { anchors.centerIn: parent; name: camp.audio ? "mic_none" : "auto_awesome"; size: 16; color: "#6366F1" }
                             }
-                            Label { Layout.fillWidth: true; text: camp.modelData.title; color: Theme.text; font.pixelSize: 13; font.weight: Font.Bold; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
-                            Label { Layout.fillWidth: true; text: camp.modelData.to; color: Theme.onSurfaceVariant; font.pixelSize: 11; elide: Text.ElideRight; maximumLineCount: 1 }
-                            Item { Layout.fillHeight: true }
+                            // The title takes what the pill leaves: two lines, fewer when they do not fit.
+                            Label {
+                                Layout.fillWidth: true
+                                Layout.fillHeight: true
+                                Layout.minimumHeight: 0
+                                verticalAlignment: Text.AlignTop
+                                text: camp.title
+                                color: Theme.text
+                                font.pixelSize: 13
+                                font.weight: Font.Bold
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                clip: true
+                            }
+                            Label { Layout.fillWidth: true; text: camp.to; color: Theme.onSurfaceVariant; font.pixelSize: 11; elide: Text.ElideRight; maximumLineCount: 1 }
                             Rectangle {
-                                readonly property color tone: camp.modelData.color
+                                objectName: "campaignPill"
+                                readonly property color shade: root.toneColor(camp.tone)
+                                Layout.maximumWidth: parent.width
                                 implicitWidth: pillLabel.implicitWidth + 14
                                 implicitHeight: 20
                                 radius: 10
-                                color: Qt.rgba(tone.r, tone.g, tone.b, 0.14)
-                                Label { id: pillLabel; anchors.centerIn: parent; text: camp.modelData.label; color: parent.tone; font.pointSize: 7.5; font.weight: Font.ExtraBold }
+                                color: Qt.rgba(shade.r, shade.g, shade.b, 0.14)
+                                Label {
+                                    id: pillLabel
+                                    anchors.centerIn: parent
+                                    width: Math.min(implicitWidth, parent.width - 14)
+                                    text: camp.label
+                                    color: parent.shade
+                                    font.pointSize: 10 * 72 / 96
+                                    font.weight: Font.ExtraBold
+                                    elide: Text.ElideRight
+                                }
                             }
                         }
                     }

@@ -2,7 +2,9 @@
 
 #include "core/countries/detect_country.h"
 #include "core/countries/phone_rules.h"
+#include "core/detached.h"
 #include "core/feedback.h"
+#include "core/network/reply_number.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
 #include "widgets/contact_picker/contact_picker.h"
@@ -19,15 +21,6 @@ QString asText(const QJsonValue &v)
     if (v.isUndefined() || v.isNull())
         return {};
     return v.isString() ? v.toString() : v.toVariant().toString();
-}
-
-// Runs a task that nobody awaits; its failures are not shown.
-QCoro::Task<> detached(QCoro::Task<qint64> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-    }
 }
 } // namespace
 
@@ -68,14 +61,19 @@ bool RecipientList::containsPhone(const QString &phone) const
     return std::any_of(m_items.begin(), m_items.end(), [&](const Recipient &r) { return r.phone == phone; });
 }
 
+QString groupName(const QJsonObject &group)
+{
+    const QString name = asText(group.value(QStringLiteral("name")));
+    return name.isEmpty() ? QStringLiteral("Group") : name;
+}
+
 QVariantList groupRows(const QJsonArray &groups)
 {
     QVariantList out;
     for (const QJsonValue &g : groups) {
         const QJsonObject o = g.toObject();
-        const QString name = asText(o.value(QStringLiteral("name")));
         const QJsonValue count = o.value(QStringLiteral("contacts_count"));
-        out << QVariantMap{{QStringLiteral("name"), name.isEmpty() ? QStringLiteral("Group") : name},
+        out << QVariantMap{{QStringLiteral("name"), groupName(o)},
                            {QStringLiteral("count"), (count.isUndefined() || count.isNull() ? QStringLiteral("0") : asText(count))
                                                          + QStringLiteral(" contacts")}};
     }
@@ -107,14 +105,25 @@ void RecipientPickerState::setPhone(const QString &text)
     // Always announce: the view's text may differ from the formatted value even when ours does not.
     m_phone = formatted;
     emit phoneChanged();
+    updateReady();
+}
+
+void RecipientPickerState::updateReady()
+{
+    const bool ready = _numberReady();
+    if (ready != m_ready) {
+        m_ready = ready;
+        emit readyChanged();
+    }
 }
 
 void RecipientPickerState::setCountry(const Country &c)
 {
     m_country = c;
     emit countryChanged();
-    // The number already typed is held to the new national length at once.
-    setPhone(m_phone);
+    // The text already typed stays; the new national length caps it at the next edit, while
+    // readiness and the E.164 form follow the new country at once.
+    updateReady();
 }
 
 void RecipientPickerState::pickCountry(const Country &c)
@@ -148,10 +157,12 @@ void RecipientPickerState::_addCurrent()
     if (!m_recipients->containsPhone(e164)) {
         const Recipient entry{QString(), e164};
         m_recipients->items().append(entry);
-        detached(m_scope->session()->importContacts({entry})); // not awaited
+        // Not awaited; its failure is not shown and the entry stays.
+        Detached(lcWidgets(), "picker: upload a typed number", this).start(m_scope->session()->importContacts({entry}));
     }
     m_phone.clear();
     emit phoneChanged();
+    updateReady();
     _changed();
 }
 
@@ -182,7 +193,7 @@ QCoro::Task<> RecipientPickerState::detect()
     const std::optional<Country> found = co_await detectCountry();
     if (!found)
         co_return;
-    if (self && !self->m_userPicked)
+    if (self && self->shown() && !self->m_userPicked)
         self->setCountry(*found);
     if (scope) {
         scope->session()->reportCountry(found->code); // started, not awaited; never fails
@@ -193,7 +204,7 @@ QCoro::Task<> RecipientPickerState::pickCountryFromSheet()
 {
     QPointer<RecipientPickerState> self(this);
     const QVariant answer = co_await showCountryPicker(m_scope->sheets());
-    if (!self)
+    if (!self || !self->shown())
         co_return;
     if (const auto c = Country::fromVariant(answer))
         pickCountry(*c);
@@ -203,7 +214,7 @@ QCoro::Task<> RecipientPickerState::addFromSheet(QString source)
 {
     QPointer<RecipientPickerState> self(this);
     const auto picked = co_await showContactPicker(source, m_scope->sheets());
-    if (self)
+    if (self && self->shown())
         self->_addPicked(picked);
 }
 
@@ -213,7 +224,7 @@ QCoro::Task<> RecipientPickerState::pickGroup()
     QPointer<ProviderScope> scope(m_scope);
     try {
         const QJsonArray groups = co_await m_scope->session()->contactGroups();
-        if (!self || !scope)
+        if (!self || !scope || !self->shown())
             co_return;
         if (groups.isEmpty()) {
             scope->feedback()->snack(QStringLiteral("You haven’t created any contact groups yet."));
@@ -222,7 +233,7 @@ QCoro::Task<> RecipientPickerState::pickGroup()
         QVariantMap props;
         props.insert(QStringLiteral("groups"), groupRows(groups));
         QVariant answer = co_await scope->sheets()->show(groupPickerUrl(), props);
-        if (!self || !scope)
+        if (!self || !scope || !self->shown())
             co_return;
         if (answer.typeId() == qMetaTypeId<QJSValue>())
             answer = answer.value<QJSValue>().toVariant();
@@ -231,19 +242,19 @@ QCoro::Task<> RecipientPickerState::pickGroup()
         if (!answer.isValid() || !ok || index < 0 || index >= groups.size())
             co_return;
         const QJsonObject group = groups.at(index).toObject();
-        bool isInteger = false;
-        const qint64 id = group.value(QStringLiteral("id")).toVariant().toLongLong(&isInteger);
-        if (!isInteger)
+        // Not through QVariant: it turns 1e308 into qint64's minimum and calls that an integer.
+        const std::optional<qint64> id = replynum::integer(group.value(QStringLiteral("id")));
+        if (!id)
             co_return;
-        const QList<Recipient> members = co_await scope->session()->contactsInGroup(QJsonValue(id));
-        if (!self || !scope)
+        const QList<Recipient> members = co_await scope->session()->contactsInGroup(QJsonValue(*id));
+        if (!self || !scope || !self->shown())
             co_return;
         _addPicked(members);
         if (!members.isEmpty())
             scope->feedback()->snack(QStringLiteral("Added %1 contact(s) from “%2”.")
                                          .arg(members.size())
-                                         .arg(asText(group.value(QStringLiteral("name")))));
+                                         .arg(groupName(group)));
     } catch (...) {
-        // The list stays as it was; no message.
+        logFailure(lcWidgets(), "picker: add a group"); // the list stays as it was; no message
     }
 }

@@ -10,6 +10,7 @@
 #include <QQmlParserStatus>
 #include <QVariantList>
 #include <QCoroTask>
+#include <functional>
 #include <optional>
 
 class ProviderScope;
@@ -52,6 +53,8 @@ private:
 // The recipient picker's state: the phone bar (country, formatter, readiness, add), the
 // "More sources" menu and the chip grid over the host's list. `changed` is the host's
 // onChanged: emitted after every add or remove, also when an add appended nothing.
+// A composer that builds the picker into its own page (the voice composer) creates it in C++,
+// hands it its list, tells it when the page counts as shown and starts the detection itself.
 class RecipientPickerState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -59,7 +62,7 @@ class RecipientPickerState : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(RecipientList *recipients READ recipients WRITE setRecipients NOTIFY recipientsChanged)
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY phoneChanged)
-    Q_PROPERTY(bool ready READ ready NOTIFY phoneChanged)
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(QString countryFlag READ countryFlag NOTIFY countryChanged)
     Q_PROPERTY(QString countryDial READ countryDial NOTIFY countryChanged)
     Q_PROPERTY(QString countryName READ countryName NOTIFY countryChanged)
@@ -84,6 +87,9 @@ public:
     QString countryDial() const { return m_country.dial; }
     QString countryName() const { return m_country.name; }
     bool userPicked() const { return m_userPicked; }
+    // After each awaited step the picker goes on only while this holds (and it is alive);
+    // unset, being alive is enough.
+    void setShownCheck(std::function<bool()> shown) { m_shown = std::move(shown); }
 
     bool _numberReady() const;
     QString _composeE164() const;
@@ -103,20 +109,27 @@ public:
 signals:
     void recipientsChanged();
     void phoneChanged();
+    void readyChanged();
     void countryChanged();
     void changed();
 
 private:
     void setCountry(const Country &c);
+    void updateReady();
     void _changed();
+    bool shown() const { return !m_shown || m_shown(); }
 
     ProviderScope *m_scope;
     QPointer<RecipientList> m_recipients;
     QString m_phone;
     Country m_country;
     bool m_userPicked = false;
+    bool m_ready = false;
+    std::function<bool()> m_shown;
 };
 
+// The name a group goes by in its sheet row and its snack: "Group" when it has none.
+QString groupName(const QJsonObject &group);
 // The group sheet's rows {name, count} for a list of ContactGroup items.
 QVariantList groupRows(const QJsonArray &groups);
 QString groupPickerUrl();

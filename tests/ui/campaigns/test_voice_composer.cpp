@@ -25,7 +25,9 @@ class VoiceComposerTest : public QObject
         return s;
     }
     QStringList snacks() const { return t->scope->feedback()->shown; }
-    void typeReadyNumber(VoiceCallsScreenState &s) { s.editPhone(QStringLiteral("(202) 555-0123")); }
+    void typeReadyNumber(VoiceCallsScreenState &s) { s.recipients()->setPhone(QStringLiteral("(202) 555-0123")); }
+    static void addPicked(VoiceCallsScreenState &s, QList<Recipient> list) { s.recipients()->_addPicked(list); }
+    static QString summaryMessage(VoiceCallsScreenState &s) { return s.source()->summary(); }
     QList<ServiceDouble::Request> calls() const { return t->service.requestsTo("POST", "/voice/call"); }
 
 private slots:
@@ -45,11 +47,11 @@ private slots:
         t->service.onJson("GET", "/voice/recent", QJsonObject{{"data", QJsonArray{}}});
         t->service.onJson("POST", "/contacts/import", QJsonObject{{"created", 1}});
         t->service.onJson("GET", "/me", user);
-        VoiceCallsScreenState::setClock({});
+        VoiceScheduleState::setClock({});
     }
     void cleanup()
     {
-        VoiceCallsScreenState::setClock({});
+        VoiceScheduleState::setClock({});
         t.reset();
     }
 
@@ -57,24 +59,24 @@ private slots:
     {
         // Nobody to call.
         auto s = open(true);
-        syncAwait(s->submitAsync());
-        QCOMPARE(s->banner(), QStringLiteral("Add at least one recipient."));
-        QVERIFY(!s->bannerOk());
+        syncAwait(s->submission()->submitTask());
+        QCOMPARE(s->submission()->banner(), QStringLiteral("Add at least one recipient."));
+        QVERIFY(!s->submission()->bannerOk());
         // An audio source without a clip, in scheduled mode without a date.
         typeReadyNumber(*s);
-        syncAwait(s->submitAsync());
+        syncAwait(s->submission()->submitTask());
         QCOMPARE(s->recipientCount(), 1);
-        QCOMPARE(s->banner(), QStringLiteral("Record or import an audio clip first."));
+        QCOMPARE(s->submission()->banner(), QStringLiteral("Record or import an audio clip first."));
         // A text source with a blank text comes before the missing date.
-        s->selectSource(2);
-        s->setSpeech(QStringLiteral("   "));
-        syncAwait(s->submitAsync());
-        QCOMPARE(s->banner(), QStringLiteral("Enter what the call should say."));
-        s->setSpeech(QStringLiteral("Hi"));
-        QCOMPARE(s->submitLabel(), QStringLiteral("Schedule Voice Call"));
-        QCOMPARE(s->summary().at(4).toMap().value("value").toString(), QStringLiteral("Send now"));
-        syncAwait(s->submitAsync());
-        QCOMPARE(s->banner(), QStringLiteral("Pick a date & time to schedule."));
+        s->source()->selectSource(2);
+        s->source()->setSpeech(QStringLiteral("   "));
+        syncAwait(s->submission()->submitTask());
+        QCOMPARE(s->submission()->banner(), QStringLiteral("Enter what the call should say."));
+        s->source()->setSpeech(QStringLiteral("Hi"));
+        QCOMPARE(s->schedule()->submitLabel(), QStringLiteral("Schedule Voice Call"));
+        QCOMPARE(s->schedule()->summary(), QStringLiteral("Send now"));
+        syncAwait(s->submission()->submitTask());
+        QCOMPARE(s->submission()->banner(), QStringLiteral("Pick a date & time to schedule."));
         QVERIFY(calls().isEmpty());
         QVERIFY(t->service.requestsTo("POST", "/voice/schedule").isEmpty());
     }
@@ -83,24 +85,24 @@ private slots:
     {
         t->service.onJson("POST", "/voice/call", QJsonObject{{"bulk", false}, {"status", "ringing"}, {"recorded", true}});
         auto s = open();
-        QCOMPARE(s->submitLabel(), QStringLiteral("Call Now"));
-        s->selectSource(2);
-        s->setSpeech(QStringLiteral("  Your order is ready.  "));
+        QCOMPARE(s->schedule()->submitLabel(), QStringLiteral("Call Now"));
+        s->source()->selectSource(2);
+        s->source()->setSpeech(QStringLiteral("  Your order is ready.  "));
         typeReadyNumber(*s);
-        QCOMPARE(s->phone(), QStringLiteral("2025550123"));
-        QVERIFY(s->numberReady());
-        s->setRecord(true);
-        syncAwait(s->submitAsync());
+        QCOMPARE(s->recipients()->phone(), QStringLiteral("2025550123"));
+        QVERIFY(s->recipients()->ready());
+        s->schedule()->setRecord(true);
+        syncAwait(s->submission()->submitTask());
         QCOMPARE(s->recipientCount(), 1);
-        QCOMPARE(s->recipientList().first(), (Recipient{QString(), QStringLiteral("+12025550123")}));
-        QCOMPARE(s->phone(), QString());
+        QCOMPARE(s->recipientList()->items().first(), (Recipient{QString(), QStringLiteral("+12025550123")}));
+        QCOMPARE(s->recipients()->phone(), QString());
         QCOMPARE(calls().size(), 1);
         QCOMPARE(calls().first().body,
                  j("{'recipients':['+12025550123'],'message':'Your order is ready.','voice':'Telnyx.NaturalHD.andersen_johan',"
                    "'record':true,'country':'US'}"));
-        QCOMPARE(s->banner(), QStringLiteral("Call ringing · recording on."));
-        QVERIFY(s->bannerOk());
-        QVERIFY(!s->busy());
+        QCOMPARE(s->submission()->banner(), QStringLiteral("Call ringing · recording on."));
+        QVERIFY(s->submission()->bannerOk());
+        QVERIFY(!s->submission()->busy());
         QVERIFY(spinUntil([&] { return !t->service.requestsTo("POST", "/contacts/import").isEmpty(); }));
         QCOMPARE(t->service.requestsTo("POST", "/contacts/import").first().json().toObject().value("source"), QJsonValue("device"));
     }
@@ -110,20 +112,20 @@ private slots:
         t->service.onJson("POST", "/voice/call", QJsonObject{{"bulk", true}, {"placed", 1}, {"recipients", 2}});
         answers.insert("Library", QVariantMap{{"is_audio", true}, {"audio_url", "https://cdn.test/a.mp3"}, {"name", "Promo"}});
         auto s = open();
-        s->addPicked(QList<Recipient>{{"Ada", "+2348011111111"}, {"", "+2348022222222"}, {"Dup", "+2348011111111"}, {"No phone", ""}});
+        addPicked(*s, QList<Recipient>{{"Ada", "+2348011111111"}, {"", "+2348022222222"}, {"Dup", "+2348011111111"}, {"No phone", ""}});
         QCOMPARE(s->recipientCount(), 2);
-        syncAwait(s->pickFromLibrary());
-        QCOMPARE(s->sourceTab(), 0);
-        QCOMPARE(s->bodyKind(), QStringLiteral("clip"));
-        QCOMPARE(s->clipName(), QStringLiteral("Promo"));
-        QCOMPARE(s->summary().at(1).toMap().value("value").toString(), QStringLiteral("Recorded Audio"));
-        QCOMPARE(s->summary().at(3).toMap().value("value").toString(), QStringLiteral("2 calls · billed per destination"));
-        syncAwait(s->submitAsync());
+        syncAwait(s->source()->pickFromLibrary());
+        QCOMPARE(s->source()->tab(), 0);
+        QCOMPARE(s->source()->body(), VoiceSourceState::ClipBody);
+        QCOMPARE(s->source()->clipName(), QStringLiteral("Promo"));
+        QCOMPARE(summaryMessage(*s), QStringLiteral("Recorded Audio"));
+        QCOMPARE(s->costLine(), QStringLiteral("2 calls · billed per destination"));
+        syncAwait(s->submission()->submitTask());
         QCOMPARE(calls().first().body,
                  j("{'recipients':['+2348011111111','+2348022222222'],'voice':'Telnyx.NaturalHD.andersen_johan',"
                    "'record':false,'country':'US','audio_url':'https://cdn.test/a.mp3'}"));
-        QCOMPARE(s->banner(), QStringLiteral("Placed 1/2 calls."));
-        QVERIFY(s->bannerOk());
+        QCOMPARE(s->submission()->banner(), QStringLiteral("Placed 1/2 calls."));
+        QVERIFY(s->submission()->bannerOk());
     }
 
     void replyBanners_data()
@@ -151,12 +153,12 @@ private slots:
         QFETCH(bool, ok);
         t->service.on("POST", "/voice/call", answer(status, body));
         auto s = open();
-        s->selectSource(2);
+        s->source()->selectSource(2);
         typeReadyNumber(*s);
-        syncAwait(s->submitAsync());
-        QCOMPARE(s->banner(), banner);
-        QCOMPARE(s->bannerOk(), ok);
-        QVERIFY(!s->busy());
+        syncAwait(s->submission()->submitTask());
+        QCOMPARE(s->submission()->banner(), banner);
+        QCOMPARE(s->submission()->bannerOk(), ok);
+        QVERIFY(!s->submission()->busy());
     }
 
     void singleCallOpensTheLiveViewAndLeavesNoBanner()
@@ -165,50 +167,50 @@ private slots:
         t->service.onJson("GET", "/voice/calls/42", QJsonObject{{"status", "ringing"}});
         answers.insert("CallingScreen", true);
         auto s = open();
-        s->selectSource(2);
+        s->source()->selectSource(2);
         typeReadyNumber(*s);
-        syncAwait(s->submitAsync());
+        syncAwait(s->submission()->submitTask());
         QVERIFY(t->scope->sheets()->shownUrls.contains(QStringLiteral("qrc:/Orvinta/widgets/calling_overlay/CallingScreen.qml")));
-        QCOMPARE(s->banner(), QString());
-        QVERIFY(!s->hasBanner());
-        QVERIFY(s->bannerOk());
-        QVERIFY(!s->busy());
+        QCOMPARE(s->submission()->banner(), QString());
+        QVERIFY(!s->submission()->hasBanner());
+        QVERIFY(s->submission()->bannerOk());
+        QVERIFY(!s->submission()->busy());
     }
 
     void schedulesAtThePickedMoment()
     {
         t->service.onJson("POST", "/voice/schedule", QJsonObject{{"recipients", 3}});
-        VoiceCallsScreenState::setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::LocalTime); });
+        VoiceScheduleState::setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::LocalTime); });
         answers.insert("DateTimePicker", QVariantMap{{"date", "2026-03-05"}, {"hour", 15}, {"minute", 7}});
         auto s = open();
-        s->selectSource(2);
-        s->addPicked(QList<Recipient>{{"A", "+1"}, {"B", "+2"}, {"C", "+3"}});
-        s->setFrequency(QStringLiteral("Weekly"));
-        syncAwait(s->pickDateTimeAsync());
-        QVERIFY(s->schedule());
-        QCOMPARE(s->submitLabel(), QStringLiteral("Schedule Voice Call"));
-        const QVariantList grid = s->grid();
-        QCOMPARE(grid.at(0).toMap().value("value").toString(), QStringLiteral("Mar 5"));
-        QCOMPARE(grid.at(1).toMap().value("value").toString(), QStringLiteral("3:07 PM"));
-        QCOMPARE(grid.at(2).toMap().value("value").toString(), QStringLiteral("Configured"));
-        QCOMPARE(grid.at(3).toMap().value("value").toString(), QStringLiteral("Weekly"));
-        syncAwait(s->submitAsync());
+        s->source()->selectSource(2);
+        addPicked(*s, QList<Recipient>{{"A", "+1"}, {"B", "+2"}, {"C", "+3"}});
+        s->schedule()->setFrequency(QStringLiteral("Weekly"));
+        syncAwait(s->schedule()->pickDateTimeTask());
+        QVERIFY(s->schedule()->scheduled());
+        QCOMPARE(s->schedule()->submitLabel(), QStringLiteral("Schedule Voice Call"));
+        QCOMPARE(s->schedule()->dateText(), QStringLiteral("Mar 5"));
+        QCOMPARE(s->schedule()->timeText(), QStringLiteral("3:07 PM"));
+        QCOMPARE(s->schedule()->settingsText(), QStringLiteral("Configured"));
+        QCOMPARE(s->schedule()->frequency(), QStringLiteral("Weekly"));
+        QCOMPARE(s->schedule()->summary(), QStringLiteral("Mar 5, 2026 at 3:07 PM"));
+        syncAwait(s->submission()->submitTask());
         const auto sent = t->service.requestsTo("POST", "/voice/schedule");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().body,
                  j("{'recipients':['+1','+2','+3'],'message':'Hello, this is a friendly call from our team.',"
                    "'voice':'Telnyx.NaturalHD.andersen_johan','record':false,'send_at':'2026-03-05T15:07:00.000Z'}"));
-        QCOMPARE(s->banner(), QStringLiteral("3 call(s) scheduled for Mar 5, 2026 at 3:07 PM."));
-        QVERIFY(s->bannerOk());
+        QCOMPARE(s->submission()->banner(), QStringLiteral("3 call(s) scheduled for Mar 5, 2026 at 3:07 PM."));
+        QVERIFY(s->submission()->bannerOk());
     }
 
     void cancelledPickersChangeNothing()
     {
         auto s = open();
-        syncAwait(s->pickDateTimeAsync());
-        QVERIFY(!s->schedule());
-        QVERIFY(!s->scheduledAt());
-        QCOMPARE(s->submitLabel(), QStringLiteral("Call Now"));
+        syncAwait(s->schedule()->pickDateTimeTask());
+        QVERIFY(!s->schedule()->scheduled());
+        QVERIFY(!s->schedule()->scheduledAt());
+        QCOMPARE(s->schedule()->submitLabel(), QStringLiteral("Call Now"));
     }
 
     void formats()
@@ -224,39 +226,48 @@ private slots:
     void campaignPills_data()
     {
         QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("color");
+        QTest::addColumn<int>("tone");
         QTest::addColumn<QString>("label");
-        QTest::newRow("completed") << "completed" << "#10B981" << "Completed";
-        QTest::newRow("scheduled") << "scheduled" << "#F59E0B" << "Scheduled";
-        QTest::newRow("queued") << "queued" << "#F59E0B" << "Scheduled";
-        QTest::newRow("ringing") << "ringing" << "#6366F1" << "In progress";
-        QTest::newRow("in progress") << "in_progress" << "#6366F1" << "In progress";
-        QTest::newRow("failed") << "failed" << "#F43F5E" << "Failed";
-        QTest::newRow("no answer") << "no_answer" << "#F43F5E" << "Failed";
-        QTest::newRow("other") << "Completed" << "#64748B" << "Completed";
-        QTest::newRow("empty") << "" << "#64748B" << "Pending";
+        QTest::newRow("completed") << "completed" << int(VoiceRecentCampaigns::Completed) << "Completed";
+        QTest::newRow("scheduled") << "scheduled" << int(VoiceRecentCampaigns::Scheduled) << "Scheduled";
+        QTest::newRow("queued") << "queued" << int(VoiceRecentCampaigns::Scheduled) << "Scheduled";
+        QTest::newRow("ringing") << "ringing" << int(VoiceRecentCampaigns::InProgress) << "In progress";
+        QTest::newRow("in progress") << "in_progress" << int(VoiceRecentCampaigns::InProgress) << "In progress";
+        QTest::newRow("failed") << "failed" << int(VoiceRecentCampaigns::Failed) << "Failed";
+        QTest::newRow("no answer") << "no_answer" << int(VoiceRecentCampaigns::Failed) << "Failed";
+        QTest::newRow("other") << "Completed" << int(VoiceRecentCampaigns::Other) << "Completed";
+        QTest::newRow("empty") << "" << int(VoiceRecentCampaigns::Other) << "Pending";
     }
     void campaignPills()
     {
         QFETCH(QString, status);
-        QFETCH(QString, color);
+        QFETCH(int, tone);
         QFETCH(QString, label);
-        const QVariantMap pill = voicecalls::campaignStatus(status);
-        QCOMPARE(pill.value("color").toString(), color);
-        QCOMPARE(pill.value("label").toString(), label);
+        const CampaignStatus pill = voicecalls::campaignStatus(status);
+        QCOMPARE(int(pill.tone), tone);
+        QCOMPARE(pill.label, label);
     }
 
     void recentCampaignsFetchedOnce()
     {
         t->service.onJson("GET", "/voice/recent",
-                          QJsonObject{{"data", QJsonArray{QJsonObject{{"to", "+1555"}, {"is_audio", true}, {"status", "queued"}}}}});
+                          QJsonObject{{"data", QJsonArray{QJsonObject{{"to", "+1555"}, {"is_audio", true}, {"status", "queued"}},
+                                                          QJsonObject{{"title", "Reminder"}, {"status", "no_answer"}}}}});
         auto s = open();
-        QCOMPARE(s->recentPhase(), QStringLiteral("loading"));
-        QVERIFY(spinUntil([&] { return s->recentPhase() == QLatin1String("list"); }));
-        const QVariantMap card = s->recentCards().first().toMap();
-        QCOMPARE(card.value("title").toString(), QStringLiteral("Voice Call"));
-        QCOMPARE(card.value("audio").toBool(), true);
-        QCOMPARE(card.value("label").toString(), QStringLiteral("Scheduled"));
+        VoiceRecentCampaigns *recent = s->recent();
+        QCOMPARE(recent->phase(), VoiceRecentCampaigns::Loading);
+        QVERIFY(spinUntil([&] { return recent->phase() == VoiceRecentCampaigns::List; }));
+        QCOMPARE(recent->rowCount(), 2);
+        auto role = [&](int row, int r) { return recent->data(recent->index(row), r); };
+        QCOMPARE(role(0, VoiceRecentCampaigns::TitleRole).toString(), QStringLiteral("Voice Call"));
+        QCOMPARE(role(0, VoiceRecentCampaigns::ToRole).toString(), QStringLiteral("+1555"));
+        QCOMPARE(role(0, VoiceRecentCampaigns::AudioRole).toBool(), true);
+        QCOMPARE(role(0, VoiceRecentCampaigns::ToneRole).toInt(), int(VoiceRecentCampaigns::Scheduled));
+        QCOMPARE(role(0, VoiceRecentCampaigns::LabelRole).toString(), QStringLiteral("Scheduled"));
+        QCOMPARE(role(1, VoiceRecentCampaigns::TitleRole).toString(), QStringLiteral("Reminder"));
+        QCOMPARE(role(1, VoiceRecentCampaigns::ToRole).toString(), QString());
+        QCOMPARE(role(1, VoiceRecentCampaigns::AudioRole).toBool(), false);
+        QCOMPARE(role(1, VoiceRecentCampaigns::ToneRole).toInt(), int(VoiceRecentCampaigns::Failed));
         QTest::qWait(50);
         QCOMPARE(t->service.requestsTo("GET", "/voice/recent").size(), 1);
     }
@@ -265,44 +276,45 @@ private slots:
     {
         t->service.onJson("GET", "/voice/recent", QJsonObject{{"message", "x"}}, 500);
         auto s = open();
-        QVERIFY(spinUntil([&] { return s->recentPhase() == QLatin1String("empty"); }));
+        QVERIFY(spinUntil([&] { return s->recent()->phase() == VoiceRecentCampaigns::Empty; }));
+        QCOMPARE(s->recent()->rowCount(), 0);
     }
 
     void libraryTextMessageSelectsTextToSpeech()
     {
         answers.insert("Library", QVariantMap{{"text", "Saved words"}, {"voice", "Custom.Voice"}});
         auto s = open();
-        s->selectSource(3);
-        QVERIFY(spinUntil([&] { return s->sourceTab() == 2; }));
-        QVERIFY(s->speak());
-        QCOMPARE(s->speech(), QStringLiteral("Saved words"));
-        QCOMPARE(s->voice(), QStringLiteral("Custom.Voice"));
-        QCOMPARE(s->voiceIndex(), -1);
-        QCOMPARE(s->summary().at(1).toMap().value("value").toString(), QStringLiteral("Text-to-Speech"));
+        s->source()->selectSource(3);
+        QVERIFY(spinUntil([&] { return s->source()->tab() == 2; }));
+        QVERIFY(s->source()->speak());
+        QCOMPARE(s->source()->speech(), QStringLiteral("Saved words"));
+        QCOMPARE(s->source()->voice(), QStringLiteral("Custom.Voice"));
+        QCOMPARE(s->source()->voiceIndex(), -1);
+        QCOMPARE(summaryMessage(*s), QStringLiteral("Text-to-Speech"));
     }
 
     void dismissedLibraryAndTheRecordedTab()
     {
         auto s = open();
-        syncAwait(s->pickFromLibrary());
-        s->selectSource(3);
+        syncAwait(s->source()->pickFromLibrary());
+        s->source()->selectSource(3);
         QTest::qWait(20);
-        QCOMPARE(s->sourceTab(), 3);
-        QVERIFY(!s->speak());
-        QCOMPARE(s->bodyKind(), QString());
-        QCOMPARE(s->summary().at(1).toMap().value("value").toString(), QStringLiteral("Not set"));
-        s->selectSource(0);
-        s->selectSource(0);
+        QCOMPARE(s->source()->tab(), 3);
+        QVERIFY(!s->source()->speak());
+        QCOMPARE(s->source()->body(), VoiceSourceState::NoBody);
+        QCOMPARE(summaryMessage(*s), QStringLiteral("Not set"));
+        s->source()->selectSource(0);
+        s->source()->selectSource(0);
         QCOMPARE(snacks().size(), 2);
         QCOMPARE(snacks().first(), QStringLiteral("Recording needs microphone access in a supported browser."));
         // "Change" on a clip removes it and shows the message once.
         answers.insert("Library", QVariantMap{{"is_audio", true}, {"audio_url", "https://cdn.test/a.mp3"}});
-        syncAwait(s->pickFromLibrary());
-        QCOMPARE(s->clipName(), QStringLiteral("Saved clip"));
-        s->changeClip();
+        syncAwait(s->source()->pickFromLibrary());
+        QCOMPARE(s->source()->clipName(), QStringLiteral("Saved clip"));
+        s->source()->changeClip();
         QCOMPARE(snacks().size(), 3);
-        QVERIFY(!s->hasAudio());
-        QCOMPARE(s->bodyKind(), QString());
+        QVERIFY(!s->source()->clipReady());
+        QCOMPARE(s->source()->body(), VoiceSourceState::NoBody);
     }
 
     void aiDraft()
@@ -310,101 +322,36 @@ private slots:
         t->service.onJson("POST", "/ai/draft-sms", QJsonObject{{"data", QJsonObject{{"text", "Drafted words"}}}});
         auto s = open();
         answers.insert("Draft", QStringLiteral("   "));
-        syncAwait(s->draftAsync());
+        syncAwait(s->source()->draftTask());
         QVERIFY(t->service.requestsTo("POST", "/ai/draft-sms").isEmpty());
         answers.insert("Draft", QStringLiteral(" remind about  tomorrow"));
-        syncAwait(s->draftAsync());
+        syncAwait(s->source()->draftTask());
         QCOMPARE(t->service.last().body, j("{'prompt':'remind about  tomorrow','tone':'natural'}"));
-        QCOMPARE(s->speech(), QStringLiteral("Drafted words"));
+        QCOMPARE(s->source()->speech(), QStringLiteral("Drafted words"));
         t->service.onJson("POST", "/ai/draft-sms", QJsonObject{{"message", "x"}}, 500);
-        syncAwait(s->draftAsync());
+        syncAwait(s->source()->draftTask());
         QCOMPARE(snacks(), QStringList{"AI draft failed. Check the OpenAI key."});
-        QCOMPARE(s->speech(), QStringLiteral("Drafted words"));
-        QVERIFY(!s->drafting());
-    }
-
-    void phoneRules()
-    {
-        auto s = open();
-        QCOMPARE(s->editPhone(QStringLiteral("+1 (202) 555-0123 4567 89")), QStringLiteral("+120255501234567"));
-        QVERIFY(s->numberReady());
-        QCOMPARE(s->composeE164(), QStringLiteral("+120255501234567"));
-        QCOMPARE(s->editPhone(QStringLiteral("00202555012399")), QStringLiteral("02025550123"));
-        QVERIFY(s->numberReady());
-        QCOMPARE(s->composeE164(), QStringLiteral("+12025550123"));
-        QCOMPARE(s->editPhone(QStringLiteral("000")), QStringLiteral("0"));
-        QVERIFY(!s->numberReady());
-        s->addCurrent();
-        QCOMPARE(s->phone(), QStringLiteral("0"));
-        QCOMPARE(s->recipientCount(), 0);
-        // A number already listed clears the field and adds nothing.
-        s->editPhone(QStringLiteral("2025550123"));
-        s->addCurrent();
-        s->editPhone(QStringLiteral("2025550123"));
-        s->addCurrent();
-        QCOMPARE(s->recipientCount(), 1);
-        QCOMPARE(s->phone(), QString());
-        QCOMPARE(s->recipientRows().first().toMap().value("initial").toString(), QStringLiteral("#"));
-        s->remove(0);
-        QCOMPARE(s->recipientCount(), 0);
-    }
-
-    void groupWithoutGroupsSaysSo()
-    {
-        t->service.onJson("GET", "/contact-groups", QJsonObject{{"data", QJsonArray{}}});
-        auto s = open();
-        syncAwait(s->pickGroupAsync());
-        QCOMPARE(snacks(), QStringList{"You haven’t created any contact groups yet."});
-    }
-
-    void contactSheetPicksAreAddedOnce()
-    {
-        answers.insert("ContactPickerSheet", QVariantList{QVariantMap{{"name", "Ada"}, {"phone", "+2348011111111"}},
-                                                          QVariantMap{{"name", "Ada again"}, {"phone", "+2348011111111"}},
-                                                          QVariantMap{{"name", "Nobody"}, {"phone", ""}}});
-        auto s = open();
-        syncAwait(s->pickAsync(QStringLiteral("saved")));
-        QCOMPARE(s->recipientList(), (QList<Recipient>{{"Ada", "+2348011111111"}}));
-        QCOMPARE(s->recipientRows().first().toMap().value("initial").toString(), QStringLiteral("A"));
-        // A dismissed sheet changes nothing.
-        answers.clear();
-        syncAwait(s->pickAsync(QStringLiteral("device")));
-        QCOMPARE(s->recipientCount(), 1);
-    }
-
-    void wholeGroupIsAddedWithItsSize()
-    {
-        t->service.onJson("GET", "/contact-groups",
-                          QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 7}, {"name", "VIP"}, {"contacts_count", 2}}}}});
-        t->service.onJson("GET", "/contacts",
-                          QJsonObject{{"data", QJsonArray{QJsonObject{{"name", "Ada"}, {"phone", "+1"}},
-                                                          QJsonObject{{"name", "Bo"}, {"phone", "+2"}}}}});
-        answers.insert("GroupPickerSheet", 0);
-        auto s = open();
-        s->addPicked(QList<Recipient>{{"Ada", "+1"}});
-        syncAwait(s->pickGroupAsync());
-        QCOMPARE(t->service.last().query.queryItemValue("group_id"), QStringLiteral("7"));
-        QCOMPARE(s->recipientCount(), 2);
-        QCOMPARE(snacks(), QStringList{"Added 2 contact(s) from “VIP”."});
+        QCOMPARE(s->source()->speech(), QStringLiteral("Drafted words"));
+        QVERIFY(!s->source()->drafting());
     }
 
     void nothingIsWrittenOnceTheComposerIsGone()
     {
         t->service.on("POST", "/voice/call", ServiceDouble::Reply::json(QJsonObject{{"status", "ringing"}}).after(150));
         auto s = open();
-        s->selectSource(2);
+        s->source()->selectSource(2);
         typeReadyNumber(*s);
-        s->submit();
-        QVERIFY(s->busy());
+        s->submission()->submit();
+        QVERIFY(s->submission()->busy());
         t->scope->router()->go(QStringLiteral("/dashboard"));
         QTest::qWait(300);
-        QCOMPARE(s->banner(), QString());
+        QCOMPARE(s->submission()->banner(), QString());
         // And a composer destroyed mid-request is simply gone.
         t->scope->router()->go(QStringLiteral("/voice"));
         auto other = std::make_unique<VoiceCallsScreenState>();
-        other->selectSource(2);
+        other->source()->selectSource(2);
         typeReadyNumber(*other);
-        other->submit();
+        other->submission()->submit();
         other.reset();
         QTest::qWait(300);
     }

@@ -56,8 +56,8 @@ private slots:
         QVERIFY(spinUntil([&] { return textOf(ui.item(QStringLiteral("recentText"))) != QStringLiteral("Loading…"); }));
 
         // The phone bar in Tab order: country, number, add, more sources.
-        ui.item(QStringLiteral("voiceCountry"))->forceActiveFocus(Qt::TabFocusReason);
-        for (const char *next : {"voicePhone", "voiceAddNumber", "voiceMoreSources"}) {
+        ui.item(QStringLiteral("recipientCountry"))->forceActiveFocus(Qt::TabFocusReason);
+        for (const char *next : {"recipientPhone", "recipientAdd", "recipientSources"}) {
             QTest::keyClick(ui.window, Qt::Key_Tab);
             QVERIFY2(ui.item(QLatin1String(next))->hasActiveFocus(), next);
         }
@@ -69,8 +69,8 @@ private slots:
         QTest::keyClick(ui.window, Qt::Key_Right);
         QTest::keyClick(ui.window, Qt::Key_Return);
         QVERIFY(spinUntil([&] { return ui.item(QStringLiteral("speechCard"))->isVisible(); }));
-        QVERIFY(ui.type(QStringLiteral("voicePhone"), QStringLiteral("2025550123")));
-        QCOMPARE(textOf(ui.item(QStringLiteral("voicePhone"))), QStringLiteral("2025550123"));
+        QVERIFY(ui.type(QStringLiteral("recipientPhone"), QStringLiteral("2025550123")));
+        QCOMPARE(textOf(ui.item(QStringLiteral("recipientPhone"))), QStringLiteral("2025550123"));
         QCOMPARE(ui.item(QStringLiteral("voiceSubmit"))->property("label").toString(), QStringLiteral("Call Now"));
         QVERIFY(ui.click(QStringLiteral("voiceSubmit")));
 

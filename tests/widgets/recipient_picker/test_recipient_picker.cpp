@@ -75,15 +75,17 @@ private slots:
         QCOMPARE(p.state.phone(), QStringLiteral("1234567890"));
     }
 
-    void countryChangeReformatsTheTypedNumber()
+    void countryChangeKeepsTheTypedNumberUntilTheNextEdit()
     {
         TestScope t;
         Picker p;
         p.state.pickCountry(*countryByCode(QStringLiteral("CN")));
         p.state.setPhone(QStringLiteral("13812345678"));
         p.state.pickCountry(*countryByCode(QStringLiteral("GH")));
+        QCOMPARE(p.state.phone(), QStringLiteral("13812345678"));
+        QCOMPARE(p.state._composeE164(), QStringLiteral("+23313812345678"));
+        p.state.setPhone(p.state.phone()); // the next edit
         QCOMPARE(p.state.phone(), QStringLiteral("138123456"));
-        QCOMPARE(p.state._composeE164(), QStringLiteral("+233138123456"));
     }
 
     void typedNumberIsAddedOnceAndUploaded()

@@ -1,0 +1,107 @@
+#include "ui/campaigns/voice_recent.h"
+
+#include "core/log.h"
+#include "core/network/session_notifier.h"
+#include "core/provider_scope.h"
+#include "ui/campaigns/campaign_support.h"
+#include "ui/campaigns/voice_page.h"
+
+#include <QPointer>
+#include <QCoroTask>
+
+namespace voicecalls {
+CampaignStatus campaignStatus(const QString &status)
+{
+    if (status == QLatin1String("completed"))
+        return {VoiceRecentCampaigns::Completed, QStringLiteral("Completed")};
+    if (status == QLatin1String("scheduled") || status == QLatin1String("queued"))
+        return {VoiceRecentCampaigns::Scheduled, QStringLiteral("Scheduled")};
+    if (status == QLatin1String("ringing") || status == QLatin1String("in_progress"))
+        return {VoiceRecentCampaigns::InProgress, QStringLiteral("In progress")};
+    if (status == QLatin1String("failed") || status == QLatin1String("no_answer"))
+        return {VoiceRecentCampaigns::Failed, QStringLiteral("Failed")};
+    return {VoiceRecentCampaigns::Other, status.isEmpty() ? QStringLiteral("Pending") : status};
+}
+} // namespace voicecalls
+
+VoiceRecentCampaigns::VoiceRecentCampaigns(const VoicePage *page, QObject *parent)
+    : QAbstractListModel(parent), m_page(page)
+{
+}
+
+VoiceRecentCampaigns::Phase VoiceRecentCampaigns::phase() const
+{
+    if (!m_done)
+        return Loading;
+    return m_cards.isEmpty() ? Empty : List;
+}
+
+VoiceRecentCampaigns::Card VoiceRecentCampaigns::card(const QJsonObject &r)
+{
+    const QJsonValue title = r.value(QStringLiteral("title"));
+    const QJsonValue audio = r.value(QStringLiteral("is_audio"));
+    const CampaignStatus status = voicecalls::campaignStatus(campaigns::text(r.value(QStringLiteral("status"))));
+    return {title.isUndefined() || title.isNull() ? QStringLiteral("Voice Call") : campaigns::text(title),
+            campaigns::text(r.value(QStringLiteral("to"))), audio.isBool() && audio.toBool(), status.tone, status.label};
+}
+
+void VoiceRecentCampaigns::setList(const QJsonArray &list)
+{
+    beginResetModel();
+    m_cards.clear();
+    for (const QJsonValue &v : list)
+        m_cards << card(v.toObject());
+    m_done = true;
+    endResetModel();
+    emit phaseChanged();
+}
+
+void VoiceRecentCampaigns::start()
+{
+    if (m_started || !m_page->scope())
+        return;
+    m_started = true;
+    [](QPointer<VoiceRecentCampaigns> self, QPointer<ProviderScope> scope) -> QCoro::Task<> {
+        QJsonArray list;
+        try {
+            if (scope)
+                list = co_await scope->session()->recentVoice();
+        } catch (...) {
+            logFailure(lcCampaigns(), "voice: recent campaigns");
+            list = {}; // a failure reads as no campaigns
+        }
+        if (self)
+            self->setList(list);
+    }(QPointer<VoiceRecentCampaigns>(this), QPointer<ProviderScope>(m_page->scope()));
+}
+
+int VoiceRecentCampaigns::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_cards.size());
+}
+
+QVariant VoiceRecentCampaigns::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_cards.size())
+        return {};
+    const Card &c = m_cards.at(index.row());
+    switch (role) {
+    case TitleRole:
+        return c.title;
+    case ToRole:
+        return c.to;
+    case AudioRole:
+        return c.audio;
+    case ToneRole:
+        return int(c.tone);
+    case LabelRole:
+        return c.label;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> VoiceRecentCampaigns::roleNames() const
+{
+    return {{TitleRole, "title"}, {ToRole, "to"}, {AudioRole, "audio"}, {ToneRole, "tone"}, {LabelRole, "label"}};
+}
