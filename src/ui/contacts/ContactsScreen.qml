@@ -168,6 +168,8 @@ Item {
                 anchors.fill: parent
                 visible: !book.loading && !book.loadFailed
                 clip: true
+                // A picture of its own: the add button's pulse then costs a copy, not a redraw.
+                layer.enabled: true
                 contentWidth: width
                 contentHeight: content.implicitHeight + 110
                 boundsBehavior: Flickable.DragOverBounds
@@ -295,6 +297,7 @@ Item {
                                 bottomPadding: 0
                                 verticalAlignment: TextInput.AlignVCenter
                                 selectByMouse: true
+                                cursorDelegate: TextCursor {}
                                 color: Theme.text
                                 placeholderTextColor: root.slate
                                 font.family: Theme.fontFamily
@@ -705,12 +708,9 @@ Item {
                 ToolTip.text: "Add contact"
                 ToolTip.delay: 500
                 onClicked: book.openAdd()
-                SequentialAnimation on scale {
-                    loops: Animation.Infinite
-                    running: fab.visible
-                    NumberAnimation { from: 1.0; to: 1.05; duration: 1400; easing.type: Easing.InOutQuad }
-                    NumberAnimation { from: 1.05; to: 1.0; duration: 1400; easing.type: Easing.InOutQuad }
-                }
+                // 1.0 to 1.05 and back, 1.4 s each way (ease-in-out), in half-pixel steps of the edge.
+                LoopClock { id: pulse; duration: 1400; running: fab.visible }
+                scale: 1 + Math.round(0.05 * Kit.easeInOutQuad(pulse.position) * width * 2) / (width * 2)
                 background: Item {
                     SoftShadow {
                         anchors.fill: fabFill
