@@ -196,9 +196,9 @@ void SettingsScreenState::fetchLists()
     if (!shown() || !session()->signedIn())
         return;
     const quint64 generation = ++m_generation;
-    detachTask(fetchSessions(generation));
-    detachTask(fetchDevices(generation));
-    detachTask(fetchCalendar(generation));
+    Detached(lcAccount(), "fetch sessions", this).start(fetchSessions(generation));
+    Detached(lcAccount(), "fetch devices", this).start(fetchDevices(generation));
+    Detached(lcAccount(), "fetch calendar", this).start(fetchCalendar(generation));
 }
 
 QCoro::Task<> SettingsScreenState::fetchSessions(quint64 generation)
@@ -209,6 +209,7 @@ QCoro::Task<> SettingsScreenState::fetchSessions(quint64 generation)
         auto request = session()->sessions();
         list = co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "fetch sessions");
     }
     if (!self || generation < self->m_sessionsGen)
         co_return;
@@ -225,6 +226,7 @@ QCoro::Task<> SettingsScreenState::fetchDevices(quint64 generation)
         auto request = session()->devices();
         list = co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "fetch devices");
     }
     if (!self || generation < self->m_devicesGen)
         co_return;
@@ -241,6 +243,7 @@ QCoro::Task<> SettingsScreenState::fetchCalendar(quint64 generation)
         auto request = session()->calendarStatus();
         status = co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "fetch calendar");
     }
     if (!self || generation < self->m_calendarGen)
         co_return;
@@ -274,10 +277,10 @@ QCoro::Task<QVariant> SettingsScreenState::showDialog(SettingsDialogState *state
 
 void SettingsScreenState::changeAvatar()
 {
-    detachTask(_changeAvatar());
+    Detached(lcAccount(), "change avatar", this).start(changeAvatarAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_changeAvatar()
+QCoro::Task<> SettingsScreenState::changeAvatarAsync()
 {
     if (m_avatarBusy)
         co_return;
@@ -289,10 +292,10 @@ QCoro::Task<> SettingsScreenState::_changeAvatar()
 
 void SettingsScreenState::saveName()
 {
-    detachTask(_saveName());
+    Detached(lcAccount(), "save name", this).start(saveNameAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_saveName()
+QCoro::Task<> SettingsScreenState::saveNameAsync()
 {
     if (m_nameBusy || !m_scope)
         co_return;
@@ -308,6 +311,7 @@ QCoro::Task<> SettingsScreenState::_saveName()
         auto request = session()->updateProfile(name);
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "save name");
         message = QStringLiteral("Could not update profile.");
     }
     if (!self)
@@ -319,10 +323,10 @@ QCoro::Task<> SettingsScreenState::_saveName()
 
 void SettingsScreenState::changePassword()
 {
-    detachTask(_changePasswordDialog());
+    Detached(lcAccount(), "change password dialog", this).start(changePasswordAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_changePasswordDialog()
+QCoro::Task<> SettingsScreenState::changePasswordAsync()
 {
     if (!m_scope)
         co_return;
@@ -335,10 +339,10 @@ QCoro::Task<> SettingsScreenState::_changePasswordDialog()
 
 void SettingsScreenState::enable2fa()
 {
-    detachTask(_enable2fa());
+    Detached(lcAccount(), "enable2fa", this).start(enable2faAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_enable2fa()
+QCoro::Task<> SettingsScreenState::enable2faAsync()
 {
     if (m_twoFactorBusy || !m_scope)
         co_return;
@@ -359,6 +363,7 @@ QCoro::Task<> SettingsScreenState::_enable2fa()
         if (self)
             self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not start 2FA.")));
     } catch (...) {
+        logFailure(lcAccount(), "enable2fa");
     }
     if (setup) {
         auto dialog = self->showDialog(setup, QString::fromLatin1(kTwoFactorDialog));
@@ -372,10 +377,10 @@ QCoro::Task<> SettingsScreenState::_enable2fa()
 
 void SettingsScreenState::disable2fa()
 {
-    detachTask(_disable2fa());
+    Detached(lcAccount(), "disable2fa", this).start(disable2faAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_disable2fa()
+QCoro::Task<> SettingsScreenState::disable2faAsync()
 {
     if (!m_scope)
         co_return;
@@ -394,6 +399,7 @@ QCoro::Task<> SettingsScreenState::_disable2fa()
         if (self)
             self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not disable 2FA.")));
     } catch (...) {
+        logFailure(lcAccount(), "disable2fa");
     }
 }
 
@@ -407,10 +413,10 @@ void SettingsScreenState::viewPlans()
 
 void SettingsScreenState::startCallerIdVerify()
 {
-    detachTask(_startCallerIdVerify());
+    Detached(lcAccount(), "start caller id verify", this).start(startCallerIdVerifyAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_startCallerIdVerify()
+QCoro::Task<> SettingsScreenState::startCallerIdVerifyAsync()
 {
     if (m_callerIdBusy || !m_scope)
         co_return;
@@ -430,6 +436,7 @@ QCoro::Task<> SettingsScreenState::_startCallerIdVerify()
         if (self)
             self->snack(httpText(e, QStringLiteral("message")).value_or(QStringLiteral("Could not send the code.")));
     } catch (...) {
+        logFailure(lcAccount(), "start caller id verify");
     }
     if (self && self->shown())
         self->setBusy(&SettingsScreenState::m_callerIdBusy, false);
@@ -437,10 +444,10 @@ QCoro::Task<> SettingsScreenState::_startCallerIdVerify()
 
 void SettingsScreenState::removeCallerId()
 {
-    detachTask(_removeCallerId());
+    Detached(lcAccount(), "remove caller id", this).start(removeCallerIdAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_removeCallerId()
+QCoro::Task<> SettingsScreenState::removeCallerIdAsync()
 {
     if (m_callerIdBusy || !m_scope)
         co_return;
@@ -451,6 +458,7 @@ QCoro::Task<> SettingsScreenState::_removeCallerId()
         auto request = session()->callerIdRemove();
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "remove caller id");
         message = QStringLiteral("Could not update caller ID.");
     }
     if (!self)
@@ -464,10 +472,10 @@ QCoro::Task<> SettingsScreenState::_removeCallerId()
 
 void SettingsScreenState::saveLimits()
 {
-    detachTask(_saveLimits());
+    Detached(lcAccount(), "save limits", this).start(saveLimitsAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_saveLimits()
+QCoro::Task<> SettingsScreenState::saveLimitsAsync()
 {
     if (m_limitsBusy || !m_scope)
         co_return;
@@ -497,6 +505,7 @@ QCoro::Task<> SettingsScreenState::_saveLimits()
         auto request = session()->setLimits(value(daily), value(low));
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "save limits");
         message = QStringLiteral("Could not save limits.");
     }
     if (!self)
@@ -510,10 +519,10 @@ QCoro::Task<> SettingsScreenState::_saveLimits()
 
 void SettingsScreenState::revokeOthers()
 {
-    detachTask(_revokeOthers());
+    Detached(lcAccount(), "revoke others", this).start(revokeOthersAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_revokeOthers()
+QCoro::Task<> SettingsScreenState::revokeOthersAsync()
 {
     if (!m_scope)
         co_return;
@@ -526,6 +535,7 @@ QCoro::Task<> SettingsScreenState::_revokeOthers()
         self->redraw();
         self->snack(QStringLiteral("Signed out of other devices."));
     } catch (...) {
+        logFailure(lcAccount(), "revoke others");
         if (self)
             self->snack(QStringLiteral("Could not revoke sessions."));
     }
@@ -533,10 +543,10 @@ QCoro::Task<> SettingsScreenState::_revokeOthers()
 
 void SettingsScreenState::revokeDevice(const QVariant &id)
 {
-    detachTask(_revokeDevice(QJsonValue::fromVariant(id)));
+    Detached(lcAccount(), "revoke device", this).start(revokeDeviceAsync(QJsonValue::fromVariant(id)));
 }
 
-QCoro::Task<> SettingsScreenState::_revokeDevice(QJsonValue id)
+QCoro::Task<> SettingsScreenState::revokeDeviceAsync(QJsonValue id)
 {
     if (!m_scope)
         co_return;
@@ -549,6 +559,7 @@ QCoro::Task<> SettingsScreenState::_revokeDevice(QJsonValue id)
         self->redraw();
         self->snack(QStringLiteral("Device removed."));
     } catch (...) {
+        logFailure(lcAccount(), "revoke device");
         if (self)
             self->snack(QStringLiteral("Could not remove device."));
     }
@@ -558,10 +569,10 @@ QCoro::Task<> SettingsScreenState::_revokeDevice(QJsonValue id)
 
 void SettingsScreenState::calendarConnect()
 {
-    detachTask(_calendarConnect());
+    Detached(lcAccount(), "calendar connect", this).start(calendarConnectAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_calendarConnect()
+QCoro::Task<> SettingsScreenState::calendarConnectAsync()
 {
     if (!m_scope)
         co_return;
@@ -571,6 +582,7 @@ QCoro::Task<> SettingsScreenState::_calendarConnect()
         auto request = session()->calendarConnectUrl();
         url = co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "calendar connect");
         if (self)
             self->snack(QStringLiteral("Google is not configured yet."));
         co_return;
@@ -585,10 +597,10 @@ QCoro::Task<> SettingsScreenState::_calendarConnect()
 
 void SettingsScreenState::calendarSync()
 {
-    detachTask(_calendarSync());
+    Detached(lcAccount(), "calendar sync", this).start(calendarSyncAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_calendarSync()
+QCoro::Task<> SettingsScreenState::calendarSyncAsync()
 {
     if (!m_scope)
         co_return;
@@ -601,6 +613,7 @@ QCoro::Task<> SettingsScreenState::_calendarSync()
         self->redraw();
         self->snack(settings::syncMessage(created));
     } catch (...) {
+        logFailure(lcAccount(), "calendar sync");
         if (self)
             self->snack(QStringLiteral("Sync failed. Connect your calendar first."));
     }
@@ -608,10 +621,10 @@ QCoro::Task<> SettingsScreenState::_calendarSync()
 
 void SettingsScreenState::calendarDisconnect()
 {
-    detachTask(_calendarDisconnect());
+    Detached(lcAccount(), "calendar disconnect", this).start(calendarDisconnectAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_calendarDisconnect()
+QCoro::Task<> SettingsScreenState::calendarDisconnectAsync()
 {
     if (!m_scope)
         co_return;
@@ -624,6 +637,7 @@ QCoro::Task<> SettingsScreenState::_calendarDisconnect()
         self->redraw();
         self->snack(QStringLiteral("Calendar disconnected."));
     } catch (...) {
+        logFailure(lcAccount(), "calendar disconnect");
         // Ignored without a message.
     }
 }

@@ -93,7 +93,7 @@ AuthPage {
             inputMethodHints: Qt.ImhDialableCharactersOnly
             text: ctl.phone
             onTextChanged: ctl.phone = text
-            onAccepted: ctl._sendSelected()
+            onAccepted: ctl.sendSelected()
             startFocus: true
             leading: Component {
                 RowLayout {
@@ -107,7 +107,7 @@ AuthPage {
                         Accessible.name: "Country: " + ctl.countryName + ", +" + ctl.countryDial
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
-                        onClicked: ctl._pickCountry()
+                        onClicked: ctl.pickCountry()
                         background: null
                         contentItem: RowLayout {
                             spacing: 4
@@ -190,7 +190,7 @@ AuthPage {
                 if (text !== ctl.code)
                     text = ctl.code
             }
-            onAccepted: ctl._verify()
+            onAccepted: ctl.verify()
             Connections {
                 target: ctl
                 function onCodeChanged() {
@@ -213,7 +213,7 @@ AuthPage {
             mmss: ctl.mmss
             resending: ctl.resending
             onResend: {
-                ctl._resend()
+                ctl.resend()
                 codeBox.field.forceActiveFocus()
             }
         }
@@ -231,7 +231,7 @@ AuthPage {
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: {
-                ctl._callInstead()
+                ctl.callInstead()
                 codeBox.field.forceActiveFocus()
             }
             background: null
@@ -268,12 +268,12 @@ AuthPage {
         Layout.topMargin: 20
         label: ctl.codeSent ? "Verify Phone" : (ctl.method === "call" ? "Call Me With the Code" : "Send Code")
         loading: ctl.loading
-        onClicked: ctl.codeSent ? ctl._verify() : ctl._sendSelected()
+        onClicked: ctl.codeSent ? ctl.verify() : ctl.sendSelected()
     }
     AuthLinkLine {
         lead: "Wrong account?  "
         link: "Log out"
         linkName: "verifyPhoneLogout"
-        onActivated: ctl._logout()
+        onActivated: ctl.logout()
     }
 }

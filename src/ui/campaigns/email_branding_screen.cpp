@@ -67,7 +67,7 @@ JsonBody saveBody(const QStringList &f, const QString &logoUrl, const QString &p
 EmailBrandingScreenState::EmailBrandingScreenState(QObject *parent)
     : QObject(parent), m_scope(ProviderScope::current()), m_page(m_scope)
 {
-    startDetached(this, &EmailBrandingScreenState::load);
+    Detached(lcCampaigns(), "load", this).start(&EmailBrandingScreenState::load);
 }
 
 EmailBrandingScreenState::~EmailBrandingScreenState() = default;
@@ -160,6 +160,7 @@ QCoro::Task<> EmailBrandingScreenState::load()
             throw std::runtime_error("no scope");
         record = co_await scope->session()->emailBranding();
     } catch (...) {
+        logFailure(lcCampaigns(), "load");
         failed = true;
     }
     if (!self || !self->m_page.shown())
@@ -186,6 +187,7 @@ void EmailBrandingScreenState::uploadLogo()
         try {
             co_await webio::pickImageFile();
         } catch (...) {
+            logFailure(lcCampaigns(), "upload logo");
         }
     }();
 }
@@ -202,7 +204,7 @@ void EmailBrandingScreenState::save()
 {
     if (!canSave())
         return;
-    startDetached(this, &EmailBrandingScreenState::saveAsync);
+    Detached(lcCampaigns(), "save", this).start(&EmailBrandingScreenState::saveAsync);
 }
 
 QCoro::Task<> EmailBrandingScreenState::saveAsync()
@@ -219,6 +221,7 @@ QCoro::Task<> EmailBrandingScreenState::saveAsync()
     try {
         co_await scope->session()->saveEmailBranding(body);
     } catch (...) {
+        logFailure(lcCampaigns(), "save");
         ok = false;
     }
     if (ok && scope)

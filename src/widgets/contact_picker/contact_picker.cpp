@@ -1,5 +1,6 @@
 #include "widgets/contact_picker/contact_picker.h"
 
+#include "core/log.h"
 #include "core/network/api_client.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
@@ -205,6 +206,7 @@ QCoro::Task<> ContactPickerSheetState::load()
             all = co_await deviceContacts();
         }
     } catch (...) {
+        logFailure(lcWidgets(), "load");
         failed = true;
     }
     if (!self)
@@ -219,7 +221,7 @@ QCoro::Task<> ContactPickerSheetState::load()
     emit rowsChanged();
 }
 
-QCoro::Task<> ContactPickerSheetState::confirm()
+QCoro::Task<> ContactPickerSheetState::confirmAsync()
 {
     if (m_busy || m_pickedOrder.isEmpty())
         co_return;
@@ -234,6 +236,7 @@ QCoro::Task<> ContactPickerSheetState::confirm()
         try {
             co_await m_scope->session()->importContacts(list);
         } catch (...) {
+            logFailure(lcWidgets(), "confirm");
             // The picks are returned whether or not the upload went through.
         }
         if (!self)

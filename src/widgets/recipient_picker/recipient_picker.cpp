@@ -156,7 +156,7 @@ void RecipientPickerState::_changed()
     emit changed();
 }
 
-void RecipientPickerState::_addCurrent()
+void RecipientPickerState::addCurrent()
 {
     if (!_numberReady() || !m_recipients)
         return;
@@ -184,7 +184,7 @@ void RecipientPickerState::_addPicked(const std::optional<QList<Recipient>> &lis
     _changed();
 }
 
-void RecipientPickerState::_remove(int index)
+void RecipientPickerState::remove(int index)
 {
     if (!m_recipients || index < 0 || index >= m_recipients->count())
         return;
@@ -224,7 +224,7 @@ QCoro::Task<> RecipientPickerState::addFromSheet(QString source)
         self->_addPicked(picked);
 }
 
-QCoro::Task<> RecipientPickerState::pickGroup()
+QCoro::Task<> RecipientPickerState::pickGroupAsync()
 {
     QPointer<RecipientPickerState> self(this);
     QPointer<ProviderScope> scope(m_scope);
