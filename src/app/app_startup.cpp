@@ -2,6 +2,7 @@
 
 #include "core/storage/store.h"
 #include "core/theme/app_theme.h"
+#include "widgets/kit/button_keys.h"
 
 #include <QFont>
 #include <QJSEngine>
@@ -56,6 +57,8 @@ void prepareEngine(QQmlEngine &engine)
 {
     // The kit's QML-only types are found through the module's qmldir at qrc:/Orvinta.
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // Enter and Return press the focused button, in every window the engine makes.
+    ButtonKeys::install();
 }
 
 QUrl rootViewUrl()

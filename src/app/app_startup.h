@@ -16,7 +16,7 @@ namespace startup {
 void readFontConfigurationEarly();
 // Names, the only locale, the Material style and the shipped fonts; after the toolkit exists.
 void prepareApplication();
-// What every engine needs to find the module's QML-only types.
+// What every engine needs: the module's QML-only types, the buttons' keys.
 void prepareEngine(QQmlEngine &engine);
 // The root view, OrvintaApp.
 QUrl rootViewUrl();

@@ -221,8 +221,6 @@ Item {
                             focus: true
                             focusPolicy: Qt.StrongFocus
                             text: entry.active ? "Cancel add-on" : entry.modelData.subscribeLabel
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             Accessible.role: Accessible.Button
                             Accessible.name: entry.active ? "Cancel add-on " + entry.modelData.name : text
                             onClicked: addons.toggle(entry.modelData.key, entry.active)

@@ -214,8 +214,6 @@ Item {
                                     implicitHeight: 30
                                     text: "PDF"
                                     focusPolicy: Qt.StrongFocus
-                                    Keys.onReturnPressed: clicked()
-                                    Keys.onEnterPressed: clicked()
                                     Accessible.role: Accessible.Button
                                     Accessible.name: "Download " + entry.modelData.title + " as PDF"
                                     onClicked: billing.downloadPdf(entry.index)

@@ -49,8 +49,6 @@ FocusScope {
             Layout.fillWidth: true
             implicitHeight: Math.max(52, secretText.implicitHeight + 28)
             focusPolicy: Qt.StrongFocus
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             Accessible.role: Accessible.Button
             Accessible.name: "Copy secret key"
             onClicked: if (root.dialog) root.dialog.copySecret()
@@ -80,6 +78,11 @@ FocusScope {
                     font.weight: Font.Bold
                     font.letterSpacing: 1.5
                     Accessible.ignored: true
+                    // The text takes the press for selecting; a tap on it still copies, a drag selects.
+                    TapHandler {
+                        gesturePolicy: TapHandler.DragThreshold
+                        onTapped: secretBox.clicked()
+                    }
                 }
                 Icon {
                     Layout.rightMargin: 14

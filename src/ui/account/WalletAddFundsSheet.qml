@@ -27,8 +27,6 @@ Item {
         Accessible.role: Accessible.RadioButton
         Accessible.name: text
         Accessible.checked: selected
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         background: Item {
             Rectangle {
                 anchors.fill: parent

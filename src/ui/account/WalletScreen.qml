@@ -44,8 +44,6 @@ Item {
             implicitWidth: linkRow.implicitWidth + 12
             implicitHeight: 30
             focusPolicy: Qt.StrongFocus
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             Accessible.role: Accessible.Button
             Accessible.name: heading.link
             onClicked: heading.linkClicked()
@@ -79,8 +77,6 @@ Item {
         Layout.preferredWidth: 1
         implicitHeight: actionColumn.implicitHeight + 16
         focusPolicy: Qt.StrongFocus
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.Button
         Accessible.name: text
         background: Rectangle {
@@ -407,8 +403,6 @@ Item {
                             implicitHeight: 48
                             text: "Add funds with card"
                             focusPolicy: Qt.StrongFocus
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             Accessible.role: Accessible.Button
                             Accessible.name: text
                             onClicked: wallet.openAddFunds()

@@ -3,6 +3,7 @@
 #include "core/detached.h"
 #include "core/feedback.h"
 #include "core/format/format.h"
+#include "core/network/reply_number.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/plans_provider.h"
@@ -111,10 +112,11 @@ QString priceText(const QJsonObject &plan)
     const QJsonValue display = plan.value(QStringLiteral("price_display"));
     if (present(display))
         return SessionNotifier::jsonText(display);
-    const double dollars = priceMinor(plan) / 100.0;
-    if (dollars == std::floor(dollars))
-        return QLatin1Char('$') + QString::number(qint64(dollars));
-    return QLatin1Char('$') + QString::number(dollars, 'f', 2);
+    // Whole cents held inside qint64's range: a price of 1e21 must not wrap to a negative one.
+    const qint64 minor = replynum::wholeOr(plan.value(QStringLiteral("price_minor")));
+    if (minor % 100 == 0)
+        return QLatin1Char('$') + QString::number(minor / 100);
+    return fmt::dollars(minor);
 }
 
 bool perMonth(const QJsonObject &plan)

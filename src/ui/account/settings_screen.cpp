@@ -37,6 +37,7 @@ SettingsScreenState::SettingsScreenState(QObject *parent) : QObject(parent), m_s
     m_lowBalance = settings::limitText(record.value(QStringLiteral("low_balance_threshold_minor")));
 
     connect(session(), &SessionNotifier::changed, this, [this] {
+        m_twoFactorAccepted = false;
         emit sessionChanged();
         redraw();
     });
@@ -145,8 +146,9 @@ QString SettingsScreenState::initials() const
 
 bool SettingsScreenState::twoFactorOn() const
 {
-    return session() && session()->state().user()
-           && session()->state().user()->value(QStringLiteral("two_factor_enabled")) == QJsonValue(true);
+    return m_twoFactorAccepted
+           || (session() && session()->state().user()
+               && session()->state().user()->value(QStringLiteral("two_factor_enabled")) == QJsonValue(true));
 }
 
 QString SettingsScreenState::callerIdState() const
@@ -368,8 +370,11 @@ QCoro::Task<> SettingsScreenState::enable2faAsync()
     if (setup) {
         auto dialog = self->showDialog(setup, QString::fromLatin1(kTwoFactorDialog));
         const QVariant result = co_await std::move(dialog);
-        if (self && result.typeId() == QMetaType::Bool && result.toBool())
+        if (self && result.typeId() == QMetaType::Bool && result.toBool()) {
+            self->m_twoFactorAccepted = true;
+            emit self->sessionChanged();
             self->snack(QStringLiteral("Two-factor authentication enabled."));
+        }
     }
     if (self && self->shown())
         self->setBusy(&SettingsScreenState::m_twoFactorBusy, false);
@@ -393,8 +398,11 @@ QCoro::Task<> SettingsScreenState::disable2faAsync()
     try {
         auto request = self->session()->disable2fa(answer.toString());
         co_await std::move(request);
-        if (self)
+        if (self) {
+            self->m_twoFactorAccepted = false;
+            emit self->sessionChanged();
             self->snack(QStringLiteral("Two-factor disabled."));
+        }
     } catch (const ApiError &e) {
         if (self)
             self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not disable 2FA.")));

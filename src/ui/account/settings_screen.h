@@ -150,6 +150,9 @@ private:
     bool m_nameBusy = false;
     bool m_avatarBusy = false;
     bool m_twoFactorBusy = false;
+    // The server accepted a set-up code but the user record could not be read again: the card
+    // shows two-factor on until the record itself changes.
+    bool m_twoFactorAccepted = false;
     bool m_callerIdBusy = false;
     bool m_limitsBusy = false;
     QString m_callerIdMethod = QStringLiteral("sms");

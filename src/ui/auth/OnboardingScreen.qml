@@ -184,8 +184,6 @@ Item {
         Accessible.checkable: true
         Accessible.checked: selected
         Accessible.name: title + (addon ? ", add-on" : "") + ", " + subtitle
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         background: Rectangle {
             radius: 16
             color: Theme.card
@@ -497,8 +495,6 @@ Item {
             font.capitalization: Font.MixedCase
             Accessible.role: Accessible.Link
             Accessible.name: "Already have an account? Log in"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: ctl.goLogin()
             background: null
             contentItem: Row {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Controls.Material
 import Orvinta
 
 // "/otp-login": sign-in with a one-time code; first the e-mail or phone, then the code.
@@ -105,25 +104,18 @@ FocusScope {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 10
             spacing: 8
-            Button {
+            TextButton {
                 objectName: "otpResend"
-                flat: true
                 enabled: !ctl.loading
                 text: "Resend code"
-                Accessible.name: text
-                font.weight: Font.Bold
-                font.capitalization: Font.MixedCase
-                Material.foreground: "#6366F1"
                 onClicked: ctl.resend()
             }
-            Button {
+            TextButton {
                 objectName: "otpUseDifferent"
-                flat: true
                 enabled: !ctl.loading
                 text: "Use a different email or phone"
-                Accessible.name: text
-                font.capitalization: Font.MixedCase
-                Material.foreground: "#64748B"
+                tint: "#64748B"
+                bold: false
                 onClicked: ctl.useDifferent()
             }
         }

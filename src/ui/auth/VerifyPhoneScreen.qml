@@ -31,8 +31,6 @@ AuthPage {
         Accessible.role: Accessible.RadioButton
         Accessible.checked: selected
         Accessible.name: title + ", " + subtitle
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         background: Rectangle {
             radius: 14
             color: chip.selected ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.10)
@@ -105,8 +103,6 @@ AuthPage {
                         font.capitalization: Font.MixedCase
                         Accessible.role: Accessible.Button
                         Accessible.name: "Country: " + ctl.countryName + ", +" + ctl.countryDial
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                         onClicked: ctl.pickCountry()
                         background: null
                         contentItem: RowLayout {
@@ -228,8 +224,6 @@ AuthPage {
             font.capitalization: Font.MixedCase
             Accessible.role: Accessible.Button
             Accessible.name: "Call me with the code instead"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: {
                 ctl.callInstead()
                 codeBox.field.forceActiveFocus()

@@ -42,7 +42,6 @@ Item {
         padding: 8
         focusPolicy: Qt.StrongFocus
         Accessible.name: text
-        Keys.onReturnPressed: clicked()
         background: Rectangle {
             radius: 10
             color: tb.down || tb.hovered ? Qt.rgba(tb.tint.r, tb.tint.g, tb.tint.b, 0.08) : "transparent"
@@ -242,11 +241,9 @@ Item {
                                     font.weight: Font.DemiBold
                                     color: Theme.text
                                 }
-                                Button {
+                                TextButton {
                                     objectName: "smsChooseTime"
-                                    flat: true
                                     text: sms.hasScheduledAt ? "Change" : "Choose"
-                                    Accessible.name: text
                                     onClicked: sms.pickDateTime()
                                 }
                             }

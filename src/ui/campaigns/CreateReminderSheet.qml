@@ -32,8 +32,6 @@ FocusScope {
         checkable: true
         checked: selected
         focusPolicy: Qt.StrongFocus
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.RadioButton
         Accessible.name: text
         Accessible.checked: selected
@@ -131,8 +129,6 @@ FocusScope {
             Layout.fillWidth: true
             implicitHeight: 54
             focusPolicy: Qt.StrongFocus
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             Accessible.role: Accessible.Button
             Accessible.name: "Remind at " + form.timeText + ", Change"
             onClicked: form.pick()

@@ -37,16 +37,15 @@ Item {
         RowLayout {
             Layout.alignment: Qt.AlignRight
             spacing: 8
-            Button {
+            TextButton {
                 objectName: "draftCancel"
                 text: "Cancel"
-                flat: true
                 onClicked: root.done(undefined)
             }
-            Button {
+            TextButton {
                 objectName: "draftGenerate"
                 text: "Generate"
-                highlighted: true
+                filled: true
                 onClicked: root.done(root.prompt.trim())
             }
         }

@@ -4,6 +4,7 @@
 #include "core/feedback.h"
 #include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
+#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
 #include "core/router/router.h"
@@ -16,13 +17,15 @@ namespace bulkemail {
 
 const QRegularExpression &emailRe()
 {
-    static const QRegularExpression kRe(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    // White space in the Unicode sense: a no-break or an em space is no part of an address.
+    static const QRegularExpression kRe(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
     return kRe;
 }
 
 QStringList splitPieces(const QString &text)
 {
-    static const QRegularExpression kSplit(QStringLiteral("[,\\s;]+"));
+    static const QRegularExpression kSplit(QStringLiteral("[,\\s;]+"), QRegularExpression::UseUnicodePropertiesOption);
     QStringList out;
     for (const QString &piece : text.split(kSplit)) {
         const QString p = piece.trimmed();
@@ -348,7 +351,7 @@ QCoro::Task<> BulkEmailScreenState::scheduleAsync()
     const auto picked = co_await campaigns::pickMoment(scope, start.date(), start.date().addDays(365), inAnHour);
     if (!picked || !self || !self->m_page.shown())
         co_return;
-    const QDateTime at(picked->date(), QTime(picked->time().hour(), picked->time().minute()), Qt::LocalTime);
+    const QDateTime at = pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
     if (at < now()) {
         setBanner(QStringLiteral("Pick a time in the future."), false);
         co_return;

@@ -4,7 +4,9 @@
 #include "core/format/format.h"
 #include "core/log.h"
 #include "core/network/api_error.h"
+#include "core/network/reply_number.h"
 #include "core/network/session_notifier.h"
+#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 #include "core/web_io_stub/web_io.h"
@@ -15,6 +17,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTextBoundaryFinder>
+#include <cmath>
 
 namespace bulksms {
 
@@ -53,13 +56,21 @@ QString asText(const QJsonValue &v)
     if (v.isUndefined() || v.isNull())
         return {};
     if (v.isDouble()) {
+        // A whole number as an integer, held inside qint64's range ({"recipients":1e308}).
         const double d = v.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
+        if (d == std::trunc(d))
+            return QString::number(replynum::saturated(d));
     }
     return v.isString() ? v.toString() : v.toVariant().toString();
 }
 } // namespace
+
+QString scheduleBanner(const QJsonObject &reply, int sentCount, const QDateTime &at)
+{
+    const QJsonValue count = reply.value(QStringLiteral("recipients"));
+    const QString n = count.isUndefined() || count.isNull() ? QString::number(sentCount) : asText(count);
+    return n + QStringLiteral(" message(s) scheduled for ") + fmt(at) + QLatin1Char('.');
+}
 
 std::pair<QString, bool> sendBanner(const QJsonObject &reply)
 {
@@ -261,7 +272,7 @@ QCoro::Task<> BulkSmsScreenState::pickDateTimeAsync()
     const auto picked = co_await showDateTimePicker(o, m_scope->sheets());
     if (!picked || !self || !self->shown())
         co_return;
-    self->setScheduledAt(QDateTime(picked->date(), QTime(picked->time().hour(), picked->time().minute(), 0), Qt::LocalTime));
+    self->setScheduledAt(pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute(), 0)));
 }
 
 QCoro::Task<> BulkSmsScreenState::submitAsync()
@@ -288,13 +299,7 @@ QCoro::Task<> BulkSmsScreenState::submitAsync()
         if (scheduled) {
             const QDateTime at = *m_scheduledAt;
             const QJsonObject reply = co_await m_scope->session()->scheduleSms(numbers, body, at);
-            const QJsonValue count = reply.value(QStringLiteral("recipients"));
-            const QString n = count.isUndefined() || count.isNull()
-                                  ? QString::number(numbers.size())
-                                  : (count.isDouble() && count.toDouble() == double(qint64(count.toDouble()))
-                                         ? QString::number(qint64(count.toDouble()))
-                                         : count.toVariant().toString());
-            text = n + QStringLiteral(" message(s) scheduled for ") + bulksms::fmt(at) + QLatin1Char('.');
+            text = bulksms::scheduleBanner(reply, int(numbers.size()), at);
             ok = true;
         } else {
             const QJsonObject reply = co_await m_scope->session()->sendSms(numbers, body);
@@ -304,7 +309,7 @@ QCoro::Task<> BulkSmsScreenState::submitAsync()
         ok = false;
         if (e.code() == QStringLiteral("plan_upgrade_required"))
             text = QStringLiteral("Your plan doesn’t include scheduling — upgrade on the Plans tab.");
-        else if (const auto m = e.message())
+        else if (const auto m = e.message(); m && !m->isEmpty()) // "" or a non-text falls back
             text = *m;
         else
             text = QStringLiteral("Something went wrong.");

@@ -22,6 +22,8 @@ QString counterLine(const QString &text);
 QString fmt(const QDateTime &local);
 // The banner of a send reply (text, ok).
 std::pair<QString, bool> sendBanner(const QJsonObject &reply);
+// The banner of a schedule reply: its `recipients`, else the count sent, and the time.
+QString scheduleBanner(const QJsonObject &reply, int sentCount, const QDateTime &at);
 } // namespace bulksms
 
 // The bulk SMS composer's state at "/sms".

@@ -138,10 +138,11 @@ void EmailBrandingScreenState::apply(const QJsonObject &r)
     for (int i = 0; i < 7; ++i)
         m_fields[i] = campaigns::text(r.value(QLatin1String(kFieldKeys[i])));
     m_logoUrl = campaigns::text(r.value(QStringLiteral("logo_url")));
-    // A colour that is absent or not a colour text shows (and saves) the default swatch.
+    // A stored colour is kept as it came, whatever its form, so a save without a pick sends it
+    // back unchanged; only drawing falls back to the default (colourOf). Absent: the default.
     auto colour = [&](const char *key, const QString &fallback) {
         const QJsonValue v = r.value(QLatin1String(key));
-        return v.isString() && branding::isColourText(v.toString()) ? v.toString() : fallback;
+        return v.isString() ? v.toString() : fallback;
     };
     m_primary = colour("primary_color", branding::kDefaultPrimary);
     m_accent = colour("accent_color", branding::kDefaultAccent);

@@ -5,6 +5,7 @@
 #include "core/format/format.h"
 #include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
+#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
 #include "core/sheets.h"
@@ -227,7 +228,7 @@ QCoro::Task<> CreateReminderSheetState::pickAsync()
     if (!picked)
         co_return;
     // The picked day, hour and minute, seconds zero; past times are allowed.
-    m_remindAt = QDateTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
+    m_remindAt = pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
     emit formChanged();
 }
 
@@ -257,7 +258,9 @@ QCoro::Task<> CreateReminderSheetState::saveAsync()
         auto request = m_scope->session()->createReminder(m_channel, message, m_remindAt, to);
         co_await std::move(request);
     } catch (const ApiError &e) {
-        failure = e.message().value_or(QStringLiteral("Could not schedule reminder."));
+        // Only a non-empty text is shown; anything else (a number, "", an object) falls back.
+        const std::optional<QString> m = e.message();
+        failure = m && !m->isEmpty() ? *m : QStringLiteral("Could not schedule reminder.");
     } catch (...) {
         logFailure(lcCampaigns(), "save");
         // Not a request failure: nothing to tell; the sheet only stops being busy.

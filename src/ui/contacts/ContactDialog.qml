@@ -109,8 +109,6 @@ FocusScope {
                 readonly property string chosen: root.form ? root.form.group : ""
                 Accessible.role: Accessible.Button
                 Accessible.name: "Contact Group: " + (chosen !== "" ? chosen : "Select a group")
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: if (root.form) root.form.pickGroup()
                 background: Rectangle {
                     radius: 14

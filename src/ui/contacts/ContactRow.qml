@@ -49,8 +49,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: label
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         ToolTip.visible: hovered
         ToolTip.text: label
         ToolTip.delay: 600
@@ -206,8 +204,6 @@ Item {
                 enabled: row.hasId
                 Accessible.role: Accessible.ButtonMenu
                 Accessible.name: "More actions for " + row.name
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: rowMenu.popup(more, 0, more.height)
                 background: Rectangle {
                     radius: 10

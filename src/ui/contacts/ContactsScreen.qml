@@ -84,8 +84,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: label
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         ToolTip.visible: hovered && label !== ""
         ToolTip.text: label
         ToolTip.delay: 500
@@ -393,8 +391,6 @@ Item {
                                     Accessible.role: Accessible.PageTab
                                     Accessible.name: modelData.label + ", " + modelData.count
                                     Accessible.checked: selected
-                                    Keys.onReturnPressed: clicked()
-                                    Keys.onEnterPressed: clicked()
                                     Keys.onRightPressed: if (index < 3) book.tabIndex = index + 1
                                     Keys.onLeftPressed: if (index > 0) book.tabIndex = index - 1
                                     onClicked: book.tabIndex = index
@@ -659,8 +655,6 @@ Item {
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: "Add contact"
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 ToolTip.visible: hovered
                 ToolTip.text: "Add contact"
                 ToolTip.delay: 500

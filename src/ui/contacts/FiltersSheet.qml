@@ -48,7 +48,6 @@ FocusScope {
             checked: root.sort !== "recent"
             font.family: Theme.fontFamily
             Accessible.name: text
-            Keys.onReturnPressed: clicked()
             onClicked: root.done({ "sort": "name" })
         }
         RadioButton {
@@ -59,7 +58,6 @@ FocusScope {
             checked: root.sort === "recent"
             font.family: Theme.fontFamily
             Accessible.name: text
-            Keys.onReturnPressed: clicked()
             onClicked: root.done({ "sort": "recent" })
         }
         Rectangle {
@@ -76,7 +74,6 @@ FocusScope {
             checked: root.favoritesOnly
             font.family: Theme.fontFamily
             Accessible.name: text
-            Keys.onReturnPressed: { toggle(); clicked() }
             onClicked: root.done({ "favoritesOnly": checked })
         }
     }

@@ -56,7 +56,7 @@ FocusScope {
                     objectName: "pasteText"
                     focus: true
                     placeholderText: "Jane Doe, +15551234567\n+447700900123"
-                    placeholderTextColor: "#94A3B8"
+                    placeholderTextColor: Theme.inputLabel
                     wrapMode: TextEdit.NoWrap
                     background: null
                     padding: 0

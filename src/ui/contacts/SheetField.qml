@@ -62,7 +62,7 @@ FocusScope {
             focus: !box.multiLine
             text: box.text
             placeholderText: box.hint
-            placeholderTextColor: "#94A3B8"
+            placeholderTextColor: Theme.inputLabel
             readOnly: box.readOnly
             inputMethodHints: box.inputHints
             background: null
@@ -85,7 +85,7 @@ FocusScope {
             focus: box.multiLine
             text: box.text
             placeholderText: box.hint
-            placeholderTextColor: "#94A3B8"
+            placeholderTextColor: Theme.inputLabel
             wrapMode: TextEdit.Wrap
             background: null
             padding: 0

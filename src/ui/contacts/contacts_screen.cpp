@@ -242,7 +242,7 @@ QCoro::Task<> ContactsScreenState::load()
     QByteArray bytes;
     bool received = false;
     try {
-        auto request = m_scope->apiClient()->getBytes(QStringLiteral("/contacts"));
+        auto request = m_scope->apiClient()->getJsonBytes(QStringLiteral("/contacts"));
         bytes = co_await std::move(request);
         received = true;
     } catch (...) {

@@ -37,8 +37,6 @@ SectionCard {
                 implicitWidth: seeAllRow.implicitWidth + 12
                 implicitHeight: 30
                 focusPolicy: Qt.StrongFocus
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 Accessible.role: Accessible.Button
                 Accessible.name: "See All"
                 onClicked: root.seeAll()

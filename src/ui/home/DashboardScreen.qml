@@ -35,8 +35,6 @@ Item {
         implicitHeight: narrow ? contentItem.implicitHeight + 28 : 84
         padding: 0
         focusPolicy: Qt.StrongFocus
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.Button
         Accessible.name: (feature.title || "") + ". " + (feature.subtitle || "")
         implicitWidth: 240

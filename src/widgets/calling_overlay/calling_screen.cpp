@@ -110,6 +110,7 @@ void CallingScreenState::pollOnce()
                 co_return;
             reply = co_await session->getCallStatus(QJsonValue(id));
         } catch (...) {
+            logFailure(lcWidgets(), "live call: poll");
             co_return; // the next tick tries again
         }
         if (self)
@@ -175,7 +176,7 @@ QCoro::Task<> CallingScreenState::hangupAsync()
         if (m_session)
             co_await m_session->hangupCall(QJsonValue(m_callId));
     } catch (...) {
-        // Not reported: the view ends anyway.
+        logFailure(lcWidgets(), "live call: hang up"); // not reported: the view ends anyway
     }
     if (self)
         self->finish();
@@ -228,6 +229,7 @@ QCoro::Task<> showCallingScreen(ProviderScope *scope, qint64 callId, std::option
         co_await sheets->show(QStringLiteral("qrc:/Orvinta/widgets/calling_overlay/CallingScreen.qml"), props,
                               Sheets::FullWindow);
     } catch (...) {
+        logFailure(lcWidgets(), "live call: view");
     }
     if (state) {
         state->dispose();

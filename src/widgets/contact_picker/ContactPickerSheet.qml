@@ -94,6 +94,7 @@ FocusScope {
             Layout.leftMargin: 16; Layout.rightMargin: 16
             focus: true
             placeholderText: "Search"
+            placeholderTextColor: Theme.inputLabel // the style's own hint stands under 3:1
             font.family: Theme.fontFamily
             font.pixelSize: 14
             color: Theme.text

@@ -59,12 +59,10 @@ FocusScope {
             icon: "check"
             onClicked: sheet.done(true)
         }
-        Button {
+        TextButton {
             objectName: "explainerNotNow"
             Layout.alignment: Qt.AlignHCenter
-            flat: true
             text: "Not now"
-            Accessible.name: text
             onClicked: sheet.done(false)
         }
     }

@@ -116,8 +116,6 @@ Item {
                     implicitHeight: Math.max(64, textLabel.implicitHeight + 28)
                     padding: 0
                     focusPolicy: Qt.StrongFocus
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.text + (unread ? ", unread" : "")
                     onClicked: {

@@ -1,5 +1,7 @@
 #include "widgets/history_kit/history_kit.h"
 
+#include "core/providers/list_phase.h"
+
 #include "core/detached.h"
 #include "core/format/format.h"
 #include "core/network/session_notifier.h"
@@ -175,17 +177,19 @@ QString HistoryPageState::phase() const
     AsyncProvider<QJsonArray> *p = m_config.provider;
     if (!p)
         return QStringLiteral("loading");
-    // A refetch keeps the list it had until the new one arrives.
+    // A refetch keeps the list it had until the new one arrives; a retry after a failure shows
+    // the spinner, not the rows from before the failure.
     if (p->status() == AsyncProviderBase::Failed)
         return QStringLiteral("error");
-    if (!p->value())
+    if (!p->value() || retryingAfterFailure(*p))
         return QStringLiteral("loading");
     return m_rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
 }
 
 bool HistoryPageState::refreshing() const
 {
-    return m_config.provider && m_config.provider->loading() && m_config.provider->value().has_value();
+    return m_config.provider && m_config.provider->loading() && m_config.provider->value().has_value()
+           && !retryingAfterFailure(*m_config.provider);
 }
 
 void HistoryPageState::refresh()

@@ -110,6 +110,7 @@ FocusScope {
             Layout.bottomMargin: 8
             focus: true
             placeholderText: "Search country or code"
+            placeholderTextColor: Theme.inputLabel // the style's own hint stands under 3:1
             font.family: Theme.fontFamily
             font.pixelSize: 14
             color: Theme.text

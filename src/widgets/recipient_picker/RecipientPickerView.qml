@@ -60,7 +60,6 @@ Item {
                     Accessible.role: Accessible.Button
                     Accessible.name: "Country: " + (root.picker?.countryName ?? "") + ", +" + (root.picker?.countryDial ?? "")
                     onClicked: root.picker?.pickCountry()
-                    Keys.onReturnPressed: clicked()
                     background: Rectangle {
                         radius: 12
                         color: countryButton.hovered ? Theme.inputFill : "transparent"
@@ -86,6 +85,7 @@ Item {
                     objectName: "recipientPhone"
                     Layout.fillWidth: true
                     placeholderText: "Add phone number"
+                    placeholderTextColor: Theme.inputLabel // the style's own hint stands under 3:1
                     inputMethodHints: Qt.ImhDialableCharactersOnly
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
@@ -113,7 +113,6 @@ Item {
                     Accessible.role: Accessible.Button
                     Accessible.name: "Add number"
                     onClicked: root.picker?.addCurrent()
-                    Keys.onReturnPressed: clicked()
                     background: Item {
                         GradientBox {
                             anchors.fill: parent

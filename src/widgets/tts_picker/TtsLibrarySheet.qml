@@ -19,27 +19,6 @@ FocusScope {
     implicitHeight: Math.round(windowHeight * extent)
     focus: true
 
-    // A flat text button with a leading icon, in one colour.
-    component IconTextButton: Button {
-        id: itb
-        property string iconName
-        property color tint: "#8B5CF6"
-        flat: true
-        Accessible.name: text
-        contentItem: Row {
-            spacing: 6
-            Icon { anchors.verticalCenter: parent.verticalCenter; name: itb.iconName; size: 18; color: itb.tint }
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                text: itb.text
-                color: itb.tint
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
-                font.weight: Font.Bold
-            }
-        }
-    }
-
     TtsLibrarySheetState {
         id: lib
         onPicked: (message) => sheet.done(message)
@@ -99,10 +78,11 @@ FocusScope {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                IconTextButton {
+                TextButton {
                     id: toggle
                     objectName: "ttsNewToggle"
                     focus: true
+                    tint: "#8B5CF6"
                     text: lib.creating ? "Cancel" : "New"
                     iconName: lib.creating ? "close" : "add"
                     onClicked: lib.creating = !lib.creating
@@ -141,23 +121,29 @@ FocusScope {
                     text: lib.text
                     onTextEdited: (t) => lib.text = t
                 }
-                ComboBox {
-                    objectName: "ttsVoice"
+                ColumnLayout {
                     Layout.fillWidth: true
-                    model: TtsCatalogue.voices
-                    textRole: "label"
-                    currentIndex: lib.voiceIndex
-                    Accessible.name: "Voice " + currentText
-                    onActivated: (i) => lib.voiceIndex = i
+                    spacing: 4
+                    Label { text: "Voice"; color: "#64748B"; font.pixelSize: 12; font.weight: Font.DemiBold }
+                    ComboBox {
+                        objectName: "ttsVoice"
+                        Layout.fillWidth: true
+                        model: TtsCatalogue.voices
+                        textRole: "label"
+                        currentIndex: lib.voiceIndex
+                        Accessible.name: "Voice " + currentText
+                        onActivated: (i) => lib.voiceIndex = i
+                    }
                 }
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 10
-                    IconTextButton {
+                    TextButton {
                         objectName: "ttsFormPreview"
                         text: "Preview"
                         iconName: "play_arrow"
-                        flat: false
+                        tint: "#8B5CF6"
+                        outlined: true
                         onClicked: lib.preview(-1)
                     }
                     GradientButton {

@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -329,8 +330,15 @@ private slots:
         syncAwait(d->verifyAsync());
         QCOMPARE(p.t.service.requestsTo("POST", "/auth/2fa/confirm").first().body, j("{'code':''}"));
         QCOMPARE(p.gets("/me"), 1);
+        QSignalSpy redrawn(&s, &SettingsScreenState::sessionChanged);
         syncAwait(std::move(flow));
         QCOMPARE(p.snacks(), QStringList{QStringLiteral("Two-factor authentication enabled.")});
+        // The card shows what the server accepted, not the stale record that says off.
+        QVERIFY(s.twoFactorOn());
+        QVERIFY(redrawn.size() > 0);
+        // A user record read later decides again.
+        p.t.session()->_setSession(QStringLiteral("tok-1"), userWith({{"two_factor_enabled", false}}));
+        QVERIFY(!s.twoFactorOn());
     }
 
     void twoFactorEnableFails_data()

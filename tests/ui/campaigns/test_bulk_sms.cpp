@@ -154,6 +154,13 @@ private slots:
         QTest::newRow("message") << j("{'message':'Insufficient SMS credit.'}") << 402 << "Insufficient SMS credit." << false;
         QTest::newRow("no message") << j("{}") << 500 << "Something went wrong." << false;
         QTest::newRow("not json") << QByteArray("<html>") << 502 << "Something went wrong." << false;
+        // A message that is empty or not a text is no banner text: the fallback stands.
+        QTest::newRow("empty message") << j("{'message':''}") << 500 << "Something went wrong." << false;
+        QTest::newRow("number message") << j("{'message':42}") << 500 << "Something went wrong." << false;
+        QTest::newRow("object message") << j("{'message':{'text':'x'}}") << 500 << "Something went wrong." << false;
+        QTest::newRow("list message") << j("{'message':['x']}") << 500 << "Something went wrong." << false;
+        QTest::newRow("true message") << j("{'message':true}") << 500 << "Something went wrong." << false;
+        QTest::newRow("null message") << j("{'message':null}") << 500 << "Something went wrong." << false;
     }
     void sendBanners()
     {

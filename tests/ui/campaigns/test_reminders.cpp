@@ -283,6 +283,13 @@ private slots:
         QTest::addColumn<QString>("snack");
         QTest::newRow("with message") << QJsonObject{{"message", "Number not allowed"}} << 422 << "Number not allowed";
         QTest::newRow("without message") << QJsonObject{{"error", "x"}} << 500 << "Could not schedule reminder.";
+        // Empty or not a text: never shown as the snack.
+        QTest::newRow("empty message") << QJsonObject{{"message", ""}} << 422 << "Could not schedule reminder.";
+        QTest::newRow("number message") << QJsonObject{{"message", 42}} << 422 << "Could not schedule reminder.";
+        QTest::newRow("object message") << QJsonObject{{"message", QJsonObject{{"t", "x"}}}} << 422
+                                        << "Could not schedule reminder.";
+        QTest::newRow("list message") << QJsonObject{{"message", QJsonArray{"x"}}} << 422 << "Could not schedule reminder.";
+        QTest::newRow("false message") << QJsonObject{{"message", false}} << 422 << "Could not schedule reminder.";
     }
     void createRefused()
     {

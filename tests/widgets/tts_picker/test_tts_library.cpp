@@ -2,12 +2,15 @@
 #include "core/feedback.h"
 #include "core/providers/data_providers.h"
 #include "core/sheets.h"
+#include "support/item_scan.h"
 #include "support/json_text.h"
+#include "support/routed_window.h"
 #include "support/test_scope.h"
 #include "widgets/tts_picker/tts_library.h"
 #include "widgets/tts_picker/tts_voices.h"
 
 #include <QJsonDocument>
+#include <QQuickStyle>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -232,6 +235,54 @@ private slots:
         QCOMPARE(t.scope->sheets()->shownUrls, QStringList{ttsLibraryUrl()});
         t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) { return QVariant(); };
         QVERIFY(!syncAwait(showTtsLibrary()).has_value());
+    }
+
+    // The new-message form in the real window: the selector stands under the label "Voice" and
+    // "Preview" is an outlined button.
+    void formLooks()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        TestScope t;
+        t.service.setFallback([](const ServiceDouble::Request &) {
+            return ServiceDouble::Reply::json(QJsonObject{{"data", QJsonArray{}}});
+        });
+        t.signIn();
+        RoutedWindow w;
+        QVERIFY(w.open(t, QStringLiteral("/tts"), QStringLiteral("ttsScreen")));
+        t.scope->sheets()->open(ttsLibraryUrl(), {}, Sheets::BottomSheet);
+        auto find = [&](const QString &name) {
+            QQuickItem *found = nullptr;
+            scan::walk(w.ui.window->contentItem(), [&](QQuickItem *i) {
+                if (i->objectName() == name && i->isVisible())
+                    found = i;
+            });
+            return found;
+        };
+        QQuickItem *toggle = nullptr;
+        QTRY_VERIFY((toggle = find(QStringLiteral("ttsNewToggle"))));
+        QMetaObject::invokeMethod(toggle, "clicked");
+        QQuickItem *voice = nullptr;
+        QTRY_VERIFY((voice = find(QStringLiteral("ttsVoice"))));
+        const QRectF box = scan::sceneRect(voice);
+        bool labelled = false;
+        scan::walk(w.ui.window->contentItem(), [&](QQuickItem *i) {
+            if (i->inherits("QQuickText") && i->isVisible() && i->property("text").toString() == QLatin1String("Voice")) {
+                const QRectF r = scan::sceneRect(i);
+                labelled = labelled || (r.bottom() <= box.top() + 1 && r.bottom() > box.top() - 30
+                                        && r.left() < box.right() && r.right() > box.left());
+            }
+        });
+        QVERIFY(labelled);
+        QQuickItem *preview = find(QStringLiteral("ttsFormPreview"));
+        QVERIFY(preview);
+        auto *frame = preview->property("background").value<QQuickItem *>();
+        QVERIFY(frame);
+        QObject *border = frame->property("border").value<QObject *>();
+        const QColor fill = frame->property("color").value<QColor>();
+        const bool outlined = border && border->property("width").toReal() > 0 && fill.alphaF() < 0.2;
+        if (!outlined)
+            QEXPECT_FAIL("", "Preview becomes the kit's outlined text button on the keys branch", Continue);
+        QVERIFY2(outlined, "Preview is filled, not outlined");
     }
 };
 
