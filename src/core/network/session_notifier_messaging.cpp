@@ -3,6 +3,7 @@
 #include "core/network/session_notifier.h"
 
 #include "core/network/api_client.h"
+#include "core/network/get_reads.h"
 #include "core/network/reply_number.h"
 #include "core/network/wire_time.h"
 #include "core/off_thread.h"
@@ -280,4 +281,39 @@ QCoro::Task<> SessionNotifier::markNotificationRead(QJsonValue notificationId)
     const QString path = QStringLiteral("/notifications/") + pathId(notificationId) + QStringLiteral("/read");
     auto request = _apiClient()->post(path);
     co_await std::move(request);
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::smsHistory()
+{
+    return reads::list(_apiClient(), QStringLiteral("/sms/history"));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::emailHistory()
+{
+    return reads::list(_apiClient(), QStringLiteral("/email/history"));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::scheduledCampaigns()
+{
+    return reads::list(_apiClient(), QStringLiteral("/campaigns/scheduled"));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::recordings()
+{
+    return reads::list(_apiClient(), QStringLiteral("/voice/recordings"));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::audioClips()
+{
+    return reads::list(_apiClient(), QStringLiteral("/voice/audio-clips"));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::reminders()
+{
+    return reads::list(_apiClient(), QStringLiteral("/reminders"));
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::notifications()
+{
+    return reads::wholeBody(_apiClient(), QStringLiteral("/notifications"));
 }

@@ -269,7 +269,7 @@ QCoro::Task<> ContactPickerSheetState::load()
     emit rowsChanged();
 }
 
-QCoro::Task<> ContactPickerSheetState::confirm()
+QCoro::Task<> ContactPickerSheetState::confirmAsync()
 {
     if (m_busy || m_pickedOrder.isEmpty())
         co_return;

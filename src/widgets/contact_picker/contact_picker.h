@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "core/network/session_notifier.h"
 
 #include <QList>
@@ -79,13 +80,13 @@ public:
     QString emptyText() const;
     QList<Recipient> picks() const;
 
-    Q_INVOKABLE void start() { load(); }
+    Q_INVOKABLE void start() { Detached(lcWidgets(), "load", this).start(&ContactPickerSheetState::load); }
     // A row's checkbox, by its index in `rows`.
     Q_INVOKABLE void toggle(int index);
-    Q_INVOKABLE void _confirm() { confirm(); }
+    Q_INVOKABLE void confirm() { Detached(lcWidgets(), "confirm", this).start(&ContactPickerSheetState::confirmAsync); }
 
     QCoro::Task<> load();
-    QCoro::Task<> confirm();
+    QCoro::Task<> confirmAsync();
 
 signals:
     void sourceChanged();

@@ -55,7 +55,7 @@ struct Fixture
         s = std::make_unique<ContactsScreenState>(t.scope.get(), false);
         syncAwait(s->load());
     }
-    QStringList snacks() const { return t.scope->feedback()->shown; }
+    QStringList snacks() const { return t.snacks(); }
     int gets() const { return int(t.service.requestsTo("GET", "/contacts").size()); }
     int rowOf(qint64 id) const
     {
