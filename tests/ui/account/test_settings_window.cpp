@@ -240,7 +240,7 @@ private slots:
         const QPointF centre = text->mapToScene(QPointF(text->width() / 2, text->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("JBSWY3DPEHPK3PXP"));
-        QCOMPARE(w.t.scope->feedback()->shown, QStringList{QStringLiteral("Secret copied")});
+        QCOMPARE(w.t.snacks(), QStringList{QStringLiteral("Secret copied")});
         QGuiApplication::clipboard()->clear();
         QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
     }
