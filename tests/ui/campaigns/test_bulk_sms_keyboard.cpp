@@ -34,17 +34,6 @@ QString focusName(QQuickWindow *window)
     return QString();
 }
 
-// Searches the visual tree: a Repeater's rows have no QObject parent to find them by.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *c : root->childItems())
-        if (QQuickItem *found = findItem(c, name))
-            return found;
-    return nullptr;
-}
-
 QString accessibleName(QQuickItem *item)
 {
     QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
