@@ -25,7 +25,9 @@ Popup {
                             : loader.item && loader.item.closeOnPressOutside === false
                               ? Popup.CloseOnEscape : Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: fullWindow ? (parent ? parent.width : 600)
-                      : bottom ? Math.min(parent ? parent.width : 600, 720) : Math.min((parent ? parent.width : 600) - 48, 480)
+                      : bottom ? Math.min(parent ? parent.width : 600, 720) : Math.min((parent ? parent.width : 600) - 48, dialogWidth)
+    // A dialog may declare its own `dialogWidth` (at most; the window's width minus 48 caps it).
+    property real dialogWidth: 480
     // A sheet may declare its own `maxHeightRatio` (share of the window); else 90 %, dialogs 85 %.
     // Taken once it has loaded: a binding through the loaded item would loop through its size.
     property real maxHeightRatio: bottom ? 0.9 : 0.85
@@ -78,6 +80,8 @@ Popup {
         onLoaded: {
             if (item.maxHeightRatio !== undefined)
                 frame.maxHeightRatio = item.maxHeightRatio
+            if (item.dialogWidth !== undefined)
+                frame.dialogWidth = item.dialogWidth
             if (item.dragOffset !== undefined)
                 frame.dragOffset = Qt.binding(() => loader.item ? loader.item.dragOffset : 0)
         }

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "widgets/kit/button_keys.h"
 
+#include <QDir>
 #include <QFont>
 #include <QJSEngine>
 #include <QGuiApplication>
@@ -31,6 +32,17 @@ void readFontConfigurationEarly()
     // initialisation later finds this one ready.
     if (!fontConfigurationReader.joinable())
         fontConfigurationReader = std::jthread([] { FcInit(); });
+#endif
+}
+
+void limitSoftwareRasterThreads()
+{
+#ifdef Q_OS_LINUX
+    if (qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+        return;
+    const QStringList nodes = QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System);
+    if (nodes.isEmpty())
+        qputenv("LP_NUM_THREADS", "2");
 #endif
 }
 

@@ -92,12 +92,12 @@ std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QString &url, const
     return object;
 }
 
-QQuickItem *findItem(QQuickItem *from, const QString &name)
+QQuickItem *findDelegate(QQuickItem *from, const QString &name)
 {
     for (QQuickItem *child : from->childItems()) {
         if (child->objectName() == name)
             return child;
-        if (QQuickItem *hit = findItem(child, name))
+        if (QQuickItem *hit = findDelegate(child, name))
             return hit;
     }
     return nullptr;

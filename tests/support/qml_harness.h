@@ -27,7 +27,7 @@ std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QString &url, const
 class QQuickItem;
 // The first item named `name` below `from` in the visual tree, where views and repeaters put
 // their delegates (findChild follows object parents and misses those).
-QQuickItem *findItem(QQuickItem *from, const QString &name);
+QQuickItem *findDelegate(QQuickItem *from, const QString &name);
 // A bottom sheet slides in on frames, so on a busy machine its entrance outlasts its nominal
 // time: a test drags it only once it rests on its window's bottom edge. False if it never does.
 bool waitUntilSheetRests(QQuickItem *sheet, int timeoutMs = 5000);

@@ -200,8 +200,6 @@ private slots:
             faults << faultsIn(w.ui.window, root, QStringLiteral("%1 at %2").arg(place).arg(width), &rows);
             QVERIFY2(rows > 0, qPrintable(QStringLiteral("no row shows the long name at %1").arg(width)));
         }
-        if (place == QLatin1String("/contacts") && !faults.isEmpty())
-            QEXPECT_FAIL("", "the contacts rows are mended on the contacts branch", Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };

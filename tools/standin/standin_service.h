@@ -92,7 +92,7 @@ struct Options
     std::function<void(const QString &)> console;    // default: standard output
     // A connection that neither sends nor takes a byte for this long is closed, so idle or
     // half-open ones (a client that went away without a word) are not held forever.
-    int idleTimeoutMs = 30000;
+    int idleTimeoutMs = 20000;
 };
 
 class Service : public QAbstractHttpServer

@@ -103,7 +103,7 @@ Item {
                 id: entry
                 required property var modelData
                 required property int index
-                readonly property color tint: modelData.color
+                readonly property color tint: Theme.tone(modelData.tone)
                 readonly property bool active: modelData.active
                 x: Math.max(16, (list.width - width) / 2)
                 width: Math.min(list.width - 32, 900)

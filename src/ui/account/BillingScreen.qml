@@ -196,7 +196,7 @@ Item {
                                     PillTag {
                                         Layout.alignment: Qt.AlignRight
                                         label: entry.modelData.status
-                                        color: entry.modelData.statusColor
+                                        color: Theme.tone(entry.modelData.statusTone)
                                     }
                                 }
                             }

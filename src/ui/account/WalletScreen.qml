@@ -324,7 +324,7 @@ Item {
                                     spacing: 12
                                     Rectangle {
                                         width: 42; height: 42; radius: 13
-                                        readonly property color tint: row.modelData.color
+                                        readonly property color tint: Theme.tone(row.modelData.tone)
                                         color: Qt.rgba(tint.r, tint.g, tint.b, 0.14)
                                         Icon { anchors.centerIn: parent; name: row.modelData.icon; size: 22; color: parent.tint }
                                     }
@@ -344,7 +344,7 @@ Item {
                                     }
                                     Label {
                                         text: row.modelData.amount
-                                        color: row.modelData.amountColor
+                                        color: Theme.tone(row.modelData.amountTone)
                                         font.pixelSize: 14
                                         font.weight: Font.ExtraBold
                                     }

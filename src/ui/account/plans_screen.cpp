@@ -156,11 +156,6 @@ std::optional<QJsonObject> nextPlan(const QJsonArray &offered, const Current &cu
     return std::nullopt;
 }
 
-int columns(int planCount, qreal windowWidth)
-{
-    return std::min(planCount, windowWidth > 760 ? 4 : 2);
-}
-
 QVariantList stats(const Current &c, const QDate &today)
 {
     const QString renews = c.free() ? QStringLiteral("Free")
@@ -262,25 +257,6 @@ QVariantList PlansScreenState::cards() const
     return out;
 }
 
-int PlansScreenState::columns() const
-{
-    return plans::columns(int(offeredPlans().size()), m_windowWidth);
-}
-
-QVariantList PlansScreenState::rows() const
-{
-    const QVariantList all = cards();
-    const int n = plans::columns(int(all.size()), m_windowWidth);
-    QVariantList out;
-    for (qsizetype i = 0; n > 0 && i < all.size(); i += n) {
-        QVariantList row;
-        for (int j = 0; j < n; ++j)
-            row << (i + j < all.size() ? all.at(i + j) : QVariant(QVariantMap{}));
-        out << QVariant(row);
-    }
-    return out;
-}
-
 QString PlansScreenState::upgradeLabel() const
 {
     const auto next = plans::nextPlan(offeredPlans(), plans::currentOf(m_scope->session()->state()));
@@ -288,17 +264,9 @@ QString PlansScreenState::upgradeLabel() const
                 : QString();
 }
 
-void PlansScreenState::setWindowWidth(qreal width)
-{
-    if (qFuzzyCompare(width, m_windowWidth))
-        return;
-    m_windowWidth = width;
-    emit plansChanged();
-}
-
 void PlansScreenState::choose(const QString &key)
 {
-    startDetached(this, &PlansScreenState::chooseAsync, key);
+    Detached(lcAccount(), "choose", this).start(&PlansScreenState::chooseAsync, key);
 }
 
 QCoro::Task<> PlansScreenState::chooseAsync(QString key)
@@ -310,6 +278,7 @@ QCoro::Task<> PlansScreenState::chooseAsync(QString key)
         co_await scope->session()->devSwitchPlan(key);
         plansProvider(scope)->invalidate();
     } catch (...) {
+        logFailure(lcAccount(), "choose");
         message = QStringLiteral("Could not switch plan.");
     }
     if (self && scope->router()->path() == QLatin1String("/plans"))

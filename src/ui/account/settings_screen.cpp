@@ -198,9 +198,9 @@ void SettingsScreenState::fetchLists()
     if (!shown() || !session()->signedIn())
         return;
     const quint64 generation = ++m_generation;
-    detachTask(fetchSessions(generation));
-    detachTask(fetchDevices(generation));
-    detachTask(fetchCalendar(generation));
+    Detached(lcAccount(), "fetch sessions", this).start(fetchSessions(generation));
+    Detached(lcAccount(), "fetch devices", this).start(fetchDevices(generation));
+    Detached(lcAccount(), "fetch calendar", this).start(fetchCalendar(generation));
 }
 
 QCoro::Task<> SettingsScreenState::fetchSessions(quint64 generation)
@@ -211,6 +211,7 @@ QCoro::Task<> SettingsScreenState::fetchSessions(quint64 generation)
         auto request = session()->sessions();
         list = co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "fetch sessions");
     }
     if (!self || generation < self->m_sessionsGen)
         co_return;
@@ -227,6 +228,7 @@ QCoro::Task<> SettingsScreenState::fetchDevices(quint64 generation)
         auto request = session()->devices();
         list = co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "fetch devices");
     }
     if (!self || generation < self->m_devicesGen)
         co_return;
@@ -243,6 +245,7 @@ QCoro::Task<> SettingsScreenState::fetchCalendar(quint64 generation)
         auto request = session()->calendarStatus();
         status = co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "fetch calendar");
     }
     if (!self || generation < self->m_calendarGen)
         co_return;
@@ -276,10 +279,10 @@ QCoro::Task<QVariant> SettingsScreenState::showDialog(SettingsDialogState *state
 
 void SettingsScreenState::changeAvatar()
 {
-    detachTask(_changeAvatar());
+    Detached(lcAccount(), "change avatar", this).start(changeAvatarAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_changeAvatar()
+QCoro::Task<> SettingsScreenState::changeAvatarAsync()
 {
     if (m_avatarBusy)
         co_return;
@@ -291,10 +294,10 @@ QCoro::Task<> SettingsScreenState::_changeAvatar()
 
 void SettingsScreenState::saveName()
 {
-    detachTask(_saveName());
+    Detached(lcAccount(), "save name", this).start(saveNameAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_saveName()
+QCoro::Task<> SettingsScreenState::saveNameAsync()
 {
     if (m_nameBusy || !m_scope)
         co_return;
@@ -310,6 +313,7 @@ QCoro::Task<> SettingsScreenState::_saveName()
         auto request = session()->updateProfile(name);
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "save name");
         message = QStringLiteral("Could not update profile.");
     }
     if (!self)
@@ -321,10 +325,10 @@ QCoro::Task<> SettingsScreenState::_saveName()
 
 void SettingsScreenState::changePassword()
 {
-    detachTask(_changePasswordDialog());
+    Detached(lcAccount(), "change password dialog", this).start(changePasswordAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_changePasswordDialog()
+QCoro::Task<> SettingsScreenState::changePasswordAsync()
 {
     if (!m_scope)
         co_return;
@@ -337,10 +341,10 @@ QCoro::Task<> SettingsScreenState::_changePasswordDialog()
 
 void SettingsScreenState::enable2fa()
 {
-    detachTask(_enable2fa());
+    Detached(lcAccount(), "enable2fa", this).start(enable2faAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_enable2fa()
+QCoro::Task<> SettingsScreenState::enable2faAsync()
 {
     if (m_twoFactorBusy || !m_scope)
         co_return;
@@ -361,6 +365,7 @@ QCoro::Task<> SettingsScreenState::_enable2fa()
         if (self)
             self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not start 2FA.")));
     } catch (...) {
+        logFailure(lcAccount(), "enable2fa");
     }
     if (setup) {
         auto dialog = self->showDialog(setup, QString::fromLatin1(kTwoFactorDialog));
@@ -377,10 +382,10 @@ QCoro::Task<> SettingsScreenState::_enable2fa()
 
 void SettingsScreenState::disable2fa()
 {
-    detachTask(_disable2fa());
+    Detached(lcAccount(), "disable2fa", this).start(disable2faAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_disable2fa()
+QCoro::Task<> SettingsScreenState::disable2faAsync()
 {
     if (!m_scope)
         co_return;
@@ -402,6 +407,7 @@ QCoro::Task<> SettingsScreenState::_disable2fa()
         if (self)
             self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not disable 2FA.")));
     } catch (...) {
+        logFailure(lcAccount(), "disable2fa");
     }
 }
 
@@ -415,10 +421,10 @@ void SettingsScreenState::viewPlans()
 
 void SettingsScreenState::startCallerIdVerify()
 {
-    detachTask(_startCallerIdVerify());
+    Detached(lcAccount(), "start caller id verify", this).start(startCallerIdVerifyAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_startCallerIdVerify()
+QCoro::Task<> SettingsScreenState::startCallerIdVerifyAsync()
 {
     if (m_callerIdBusy || !m_scope)
         co_return;
@@ -438,6 +444,7 @@ QCoro::Task<> SettingsScreenState::_startCallerIdVerify()
         if (self)
             self->snack(httpText(e, QStringLiteral("message")).value_or(QStringLiteral("Could not send the code.")));
     } catch (...) {
+        logFailure(lcAccount(), "start caller id verify");
     }
     if (self && self->shown())
         self->setBusy(&SettingsScreenState::m_callerIdBusy, false);
@@ -445,10 +452,10 @@ QCoro::Task<> SettingsScreenState::_startCallerIdVerify()
 
 void SettingsScreenState::removeCallerId()
 {
-    detachTask(_removeCallerId());
+    Detached(lcAccount(), "remove caller id", this).start(removeCallerIdAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_removeCallerId()
+QCoro::Task<> SettingsScreenState::removeCallerIdAsync()
 {
     if (m_callerIdBusy || !m_scope)
         co_return;
@@ -459,6 +466,7 @@ QCoro::Task<> SettingsScreenState::_removeCallerId()
         auto request = session()->callerIdRemove();
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "remove caller id");
         message = QStringLiteral("Could not update caller ID.");
     }
     if (!self)
@@ -472,10 +480,10 @@ QCoro::Task<> SettingsScreenState::_removeCallerId()
 
 void SettingsScreenState::saveLimits()
 {
-    detachTask(_saveLimits());
+    Detached(lcAccount(), "save limits", this).start(saveLimitsAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_saveLimits()
+QCoro::Task<> SettingsScreenState::saveLimitsAsync()
 {
     if (m_limitsBusy || !m_scope)
         co_return;
@@ -505,6 +513,7 @@ QCoro::Task<> SettingsScreenState::_saveLimits()
         auto request = session()->setLimits(value(daily), value(low));
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "save limits");
         message = QStringLiteral("Could not save limits.");
     }
     if (!self)
@@ -518,10 +527,10 @@ QCoro::Task<> SettingsScreenState::_saveLimits()
 
 void SettingsScreenState::revokeOthers()
 {
-    detachTask(_revokeOthers());
+    Detached(lcAccount(), "revoke others", this).start(revokeOthersAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_revokeOthers()
+QCoro::Task<> SettingsScreenState::revokeOthersAsync()
 {
     if (!m_scope)
         co_return;
@@ -534,6 +543,7 @@ QCoro::Task<> SettingsScreenState::_revokeOthers()
         self->redraw();
         self->snack(QStringLiteral("Signed out of other devices."));
     } catch (...) {
+        logFailure(lcAccount(), "revoke others");
         if (self)
             self->snack(QStringLiteral("Could not revoke sessions."));
     }
@@ -541,10 +551,10 @@ QCoro::Task<> SettingsScreenState::_revokeOthers()
 
 void SettingsScreenState::revokeDevice(const QVariant &id)
 {
-    detachTask(_revokeDevice(QJsonValue::fromVariant(id)));
+    Detached(lcAccount(), "revoke device", this).start(revokeDeviceAsync(QJsonValue::fromVariant(id)));
 }
 
-QCoro::Task<> SettingsScreenState::_revokeDevice(QJsonValue id)
+QCoro::Task<> SettingsScreenState::revokeDeviceAsync(QJsonValue id)
 {
     if (!m_scope)
         co_return;
@@ -557,6 +567,7 @@ QCoro::Task<> SettingsScreenState::_revokeDevice(QJsonValue id)
         self->redraw();
         self->snack(QStringLiteral("Device removed."));
     } catch (...) {
+        logFailure(lcAccount(), "revoke device");
         if (self)
             self->snack(QStringLiteral("Could not remove device."));
     }
@@ -566,10 +577,10 @@ QCoro::Task<> SettingsScreenState::_revokeDevice(QJsonValue id)
 
 void SettingsScreenState::calendarConnect()
 {
-    detachTask(_calendarConnect());
+    Detached(lcAccount(), "calendar connect", this).start(calendarConnectAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_calendarConnect()
+QCoro::Task<> SettingsScreenState::calendarConnectAsync()
 {
     if (!m_scope)
         co_return;
@@ -579,6 +590,7 @@ QCoro::Task<> SettingsScreenState::_calendarConnect()
         auto request = session()->calendarConnectUrl();
         url = co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "calendar connect");
         if (self)
             self->snack(QStringLiteral("Google is not configured yet."));
         co_return;
@@ -593,10 +605,10 @@ QCoro::Task<> SettingsScreenState::_calendarConnect()
 
 void SettingsScreenState::calendarSync()
 {
-    detachTask(_calendarSync());
+    Detached(lcAccount(), "calendar sync", this).start(calendarSyncAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_calendarSync()
+QCoro::Task<> SettingsScreenState::calendarSyncAsync()
 {
     if (!m_scope)
         co_return;
@@ -609,6 +621,7 @@ QCoro::Task<> SettingsScreenState::_calendarSync()
         self->redraw();
         self->snack(settings::syncMessage(created));
     } catch (...) {
+        logFailure(lcAccount(), "calendar sync");
         if (self)
             self->snack(QStringLiteral("Sync failed. Connect your calendar first."));
     }
@@ -616,10 +629,10 @@ QCoro::Task<> SettingsScreenState::_calendarSync()
 
 void SettingsScreenState::calendarDisconnect()
 {
-    detachTask(_calendarDisconnect());
+    Detached(lcAccount(), "calendar disconnect", this).start(calendarDisconnectAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_calendarDisconnect()
+QCoro::Task<> SettingsScreenState::calendarDisconnectAsync()
 {
     if (!m_scope)
         co_return;
@@ -632,6 +645,7 @@ QCoro::Task<> SettingsScreenState::_calendarDisconnect()
         self->redraw();
         self->snack(QStringLiteral("Calendar disconnected."));
     } catch (...) {
+        logFailure(lcAccount(), "calendar disconnect");
         // Ignored without a message.
     }
 }

@@ -452,7 +452,7 @@ Item {
                 flat: true
                 font.capitalization: Font.MixedCase
                 Accessible.name: "Back"
-                onClicked: ctl._back()
+                onClicked: ctl.back()
                 contentItem: RowLayout {
                     spacing: 6
                     Item { Layout.fillWidth: true }
@@ -474,7 +474,7 @@ Item {
                 label: ctl.mainLabel
                 icon: "arrow_forward"
                 enabled: ctl.canContinue
-                onClicked: ctl._next()
+                onClicked: ctl.next()
             }
         }
         Label {

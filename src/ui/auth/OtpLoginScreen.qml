@@ -41,7 +41,7 @@ FocusScope {
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             text: ctl.identifier
             onTextChanged: ctl.identifier = text
-            onAccepted: ctl._sendCode()
+            onAccepted: ctl.sendCode()
             startFocus: true
         }
         AuthInputBox {
@@ -58,7 +58,7 @@ FocusScope {
                 if (text !== ctl.code)
                     text = ctl.code
             }
-            onAccepted: ctl._verify()
+            onAccepted: ctl.verify()
             Connections {
                 target: ctl
                 function onCodeChanged() {
@@ -97,7 +97,7 @@ FocusScope {
             Layout.topMargin: 20
             label: ctl.codeSent ? "Verify & sign in" : "Send me a code"
             loading: ctl.loading
-            onClicked: ctl.codeSent ? ctl._verify() : ctl._sendCode()
+            onClicked: ctl.codeSent ? ctl.verify() : ctl.sendCode()
         }
         RowLayout {
             visible: ctl.codeSent

@@ -91,7 +91,7 @@ AuthPage {
             inputMethodHints: Qt.ImhDialableCharactersOnly
             text: ctl.phone
             onTextChanged: ctl.phone = text
-            onAccepted: ctl._sendSelected()
+            onAccepted: ctl.sendSelected()
             startFocus: true
             leading: Component {
                 RowLayout {
@@ -103,7 +103,7 @@ AuthPage {
                         font.capitalization: Font.MixedCase
                         Accessible.role: Accessible.Button
                         Accessible.name: "Country: " + ctl.countryName + ", +" + ctl.countryDial
-                        onClicked: ctl._pickCountry()
+                        onClicked: ctl.pickCountry()
                         background: null
                         contentItem: RowLayout {
                             spacing: 4
@@ -186,7 +186,7 @@ AuthPage {
                 if (text !== ctl.code)
                     text = ctl.code
             }
-            onAccepted: ctl._verify()
+            onAccepted: ctl.verify()
             Connections {
                 target: ctl
                 function onCodeChanged() {
@@ -209,7 +209,7 @@ AuthPage {
             mmss: ctl.mmss
             resending: ctl.resending
             onResend: {
-                ctl._resend()
+                ctl.resend()
                 codeBox.field.forceActiveFocus()
             }
         }
@@ -225,7 +225,7 @@ AuthPage {
             Accessible.role: Accessible.Button
             Accessible.name: "Call me with the code instead"
             onClicked: {
-                ctl._callInstead()
+                ctl.callInstead()
                 codeBox.field.forceActiveFocus()
             }
             background: null
@@ -262,12 +262,12 @@ AuthPage {
         Layout.topMargin: 20
         label: ctl.codeSent ? "Verify Phone" : (ctl.method === "call" ? "Call Me With the Code" : "Send Code")
         loading: ctl.loading
-        onClicked: ctl.codeSent ? ctl._verify() : ctl._sendSelected()
+        onClicked: ctl.codeSent ? ctl.verify() : ctl.sendSelected()
     }
     AuthLinkLine {
         lead: "Wrong account?  "
         link: "Log out"
         linkName: "verifyPhoneLogout"
-        onActivated: ctl._logout()
+        onActivated: ctl.logout()
     }
 }

@@ -136,7 +136,7 @@ Item {
                             icon: "sell"
                             text: sms.keywords
                             onTextEdited: (t) => sms.keywords = t
-                            onSubmitted: sms._draftFromKeywords()
+                            onSubmitted: sms.draftFromKeywords()
                         }
                         GradientButton {
                             objectName: "smsGenerate"
@@ -144,7 +144,7 @@ Item {
                             label: sms.drafting ? "Generating…" : "Generate SMS from keywords"
                             icon: "auto_awesome"
                             loading: sms.drafting
-                            onClicked: sms._draftFromKeywords()
+                            onClicked: sms.draftFromKeywords()
                         }
                     }
                 }
@@ -177,13 +177,13 @@ Item {
                                 text: "Dictate"
                                 iconName: "mic"
                                 tint: "#22D3EE"
-                                onClicked: sms._toggleRecord()
+                                onClicked: sms.toggleRecord()
                             }
                             ToolTextButton {
                                 objectName: "smsAudioFile"
                                 text: "Audio file"
                                 iconName: "music_note"
-                                onClicked: sms._importAudio()
+                                onClicked: sms.importAudio()
                             }
                         }
                         RowLayout {
@@ -228,7 +228,7 @@ Item {
                             Layout.fillWidth: true
                             visible: sms.scheduleOn
                             Accessible.name: sms.scheduledAtText
-                            onClicked: sms._pickDateTime()
+                            onClicked: sms.pickDateTime()
                             contentItem: RowLayout {
                                 spacing: 10
                                 Icon { name: "event"; size: 22; color: "#6366F1" }
@@ -244,7 +244,7 @@ Item {
                                 TextButton {
                                     objectName: "smsChooseTime"
                                     text: sms.hasScheduledAt ? "Change" : "Choose"
-                                    onClicked: sms._pickDateTime()
+                                    onClicked: sms.pickDateTime()
                                 }
                             }
                         }
@@ -292,7 +292,7 @@ Item {
                     label: sms.scheduleOn ? "Schedule" : "Send now"
                     icon: sms.scheduleOn ? "schedule_send" : "send"
                     loading: sms.busy
-                    onClicked: sms._submit()
+                    onClicked: sms.submit()
                 }
 
                 StatusBanner {

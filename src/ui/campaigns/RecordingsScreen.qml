@@ -103,7 +103,7 @@ Item {
                     id: card
                     required property var modelData
                     required property int index
-                    readonly property color pillTint: modelData.pillColor
+                    readonly property color pillTint: Theme.tone(modelData.pillTone)
                     width: ListView.view.width - 32
                     implicitHeight: 76
                     padding: 0

@@ -112,7 +112,7 @@ Item {
                     id: card
                     required property var modelData
                     required property int index
-                    readonly property color tint: modelData.color
+                    readonly property color tint: Theme.tone(modelData.tone)
                     width: ListView.view.width - 32
                     implicitHeight: Math.max(74, cardRow.implicitHeight + 24)
                     focus: ListView.isCurrentItem

@@ -237,7 +237,7 @@ void BulkEmailScreenState::openBranding()
 
 void BulkEmailScreenState::draftFromKeywords()
 {
-    startDetached(this, &BulkEmailScreenState::draftAsync);
+    Detached(lcCampaigns(), "draft", this).start(&BulkEmailScreenState::draftAsync);
 }
 
 QCoro::Task<> BulkEmailScreenState::draftAsync()
@@ -256,6 +256,7 @@ QCoro::Task<> BulkEmailScreenState::draftAsync()
     try {
         draft = co_await scope->session()->aiDraftEmail(QStringLiteral("Write an email about: ") + keywords);
     } catch (...) {
+        logFailure(lcCampaigns(), "draft");
     }
     if (!self || !self->m_page.shown())
         co_return;
@@ -293,7 +294,7 @@ void BulkEmailScreenState::submit()
 {
     if (m_busy)
         return;
-    startDetached(this, &BulkEmailScreenState::submitAsync);
+    Detached(lcCampaigns(), "submit", this).start(&BulkEmailScreenState::submitAsync);
 }
 
 QCoro::Task<> BulkEmailScreenState::submitAsync()
@@ -317,6 +318,7 @@ QCoro::Task<> BulkEmailScreenState::submitAsync()
             text = campaigns::bodyKey(e.body(), QStringLiteral("message"));
         failure = text.isEmpty() ? QStringLiteral("Send failed. Check the Brevo SMTP settings.") : text;
     } catch (...) {
+        logFailure(lcCampaigns(), "submit");
         // Not a request failure: nothing to show.
     }
     if (!self || !self->m_page.shown())
@@ -332,7 +334,7 @@ void BulkEmailScreenState::scheduleSubmit()
 {
     if (m_busy)
         return;
-    startDetached(this, &BulkEmailScreenState::scheduleAsync);
+    Detached(lcCampaigns(), "schedule", this).start(&BulkEmailScreenState::scheduleAsync);
 }
 
 QCoro::Task<> BulkEmailScreenState::scheduleAsync()
@@ -365,6 +367,7 @@ QCoro::Task<> BulkEmailScreenState::scheduleAsync()
         const QString text = campaigns::bodyKey(e.body(), QStringLiteral("message"));
         failure = text.isEmpty() ? QStringLiteral("Could not schedule.") : text;
     } catch (...) {
+        logFailure(lcCampaigns(), "schedule");
     }
     if (!self || !self->m_page.shown())
         co_return;

@@ -2,6 +2,7 @@
 
 #include "core/feedback.h"
 #include "core/format/format.h"
+#include "core/log.h"
 #include "core/network/api_error.h"
 #include "core/network/reply_number.h"
 #include "core/network/session_notifier.h"
@@ -213,11 +214,12 @@ QCoro::Task<> BulkSmsScreenState::estimate()
         if (self && self->shown() && self->m_recipients.count() == count)
             self->setEstimate(minor);
     } catch (...) {
+        logFailure(lcCampaigns(), "estimate");
         // The previous estimate stays.
     }
 }
 
-QCoro::Task<> BulkSmsScreenState::draftFromKeywords()
+QCoro::Task<> BulkSmsScreenState::draftFromKeywordsAsync()
 {
     const QString keywords = m_keywords.trimmed();
     if (keywords.isEmpty()) {
@@ -232,6 +234,7 @@ QCoro::Task<> BulkSmsScreenState::draftFromKeywords()
         if (self && self->shown() && !text.isEmpty())
             self->setMessage(text);
     } catch (...) {
+        logFailure(lcCampaigns(), "draft from keywords");
         if (self && self->shown())
             self->m_scope->feedback()->snack(QStringLiteral("AI draft failed. Check the OpenAI key."));
     }
@@ -239,12 +242,12 @@ QCoro::Task<> BulkSmsScreenState::draftFromKeywords()
         self->setDrafting(false);
 }
 
-void BulkSmsScreenState::_toggleRecord()
+void BulkSmsScreenState::toggleRecord()
 {
     m_scope->feedback()->snack(QStringLiteral("Recording needs microphone access in a supported browser."));
 }
 
-QCoro::Task<> BulkSmsScreenState::importAudio()
+QCoro::Task<> BulkSmsScreenState::importAudioAsync()
 {
     const auto file = co_await webio::pickAudioFile();
     Q_UNUSED(file); // no file on the desktop: nothing happens
@@ -258,7 +261,7 @@ void BulkSmsScreenState::insertSaved(const QVariant &message)
     setMessage(tts::insertPicked(m_message, QJsonObject::fromVariantMap(m.toMap()), tts::kSmsSeparator));
 }
 
-QCoro::Task<> BulkSmsScreenState::pickDateTime()
+QCoro::Task<> BulkSmsScreenState::pickDateTimeAsync()
 {
     QPointer<BulkSmsScreenState> self(this);
     const QDateTime now = QDateTime::currentDateTime();
@@ -272,7 +275,7 @@ QCoro::Task<> BulkSmsScreenState::pickDateTime()
     self->setScheduledAt(pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute(), 0)));
 }
 
-QCoro::Task<> BulkSmsScreenState::submit()
+QCoro::Task<> BulkSmsScreenState::submitAsync()
 {
     if (m_busy)
         co_return;
@@ -311,6 +314,7 @@ QCoro::Task<> BulkSmsScreenState::submit()
         else
             text = QStringLiteral("Something went wrong.");
     } catch (...) {
+        logFailure(lcCampaigns(), "submit");
         // A reply of an unexpected shape: the same fallback, never an unhandled failure.
         ok = false;
         text = QStringLiteral("Something went wrong.");

@@ -67,7 +67,7 @@ JsonBody saveBody(const QStringList &f, const QString &logoUrl, const QString &p
 EmailBrandingScreenState::EmailBrandingScreenState(QObject *parent)
     : QObject(parent), m_scope(ProviderScope::current()), m_page(m_scope)
 {
-    startDetached(this, &EmailBrandingScreenState::load);
+    Detached(lcCampaigns(), "load", this).start(&EmailBrandingScreenState::load);
 }
 
 EmailBrandingScreenState::~EmailBrandingScreenState() = default;
@@ -161,6 +161,7 @@ QCoro::Task<> EmailBrandingScreenState::load()
             throw std::runtime_error("no scope");
         record = co_await scope->session()->emailBranding();
     } catch (...) {
+        logFailure(lcCampaigns(), "load");
         failed = true;
     }
     if (!self || !self->m_page.shown())
@@ -187,6 +188,7 @@ void EmailBrandingScreenState::uploadLogo()
         try {
             co_await webio::pickImageFile();
         } catch (...) {
+            logFailure(lcCampaigns(), "upload logo");
         }
     }();
 }
@@ -203,7 +205,7 @@ void EmailBrandingScreenState::save()
 {
     if (!canSave())
         return;
-    startDetached(this, &EmailBrandingScreenState::saveAsync);
+    Detached(lcCampaigns(), "save", this).start(&EmailBrandingScreenState::saveAsync);
 }
 
 QCoro::Task<> EmailBrandingScreenState::saveAsync()
@@ -220,6 +222,7 @@ QCoro::Task<> EmailBrandingScreenState::saveAsync()
     try {
         co_await scope->session()->saveEmailBranding(body);
     } catch (...) {
+        logFailure(lcCampaigns(), "save");
         ok = false;
     }
     if (ok && scope)

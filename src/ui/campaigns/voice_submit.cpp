@@ -102,7 +102,7 @@ QCoro::Task<> VoiceSubmitState::submitTask()
     if (m_busy || !scope)
         co_return;
     // A ready number still in the field counts, as if its plus had been pressed.
-    m_form.recipients->_addCurrent();
+    m_form.recipients->addCurrent();
     const QStringList phones = m_form.recipients->recipients() ? m_form.recipients->recipients()->phones() : QStringList();
     if (const auto p = problem(phones)) {
         setOutcome({p, false});

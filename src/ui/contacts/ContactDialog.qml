@@ -14,6 +14,8 @@ FocusScope {
     focus: true
 
     implicitWidth: 380
+    // The dialog frame is this wide, less where the window is narrower.
+    readonly property real dialogWidth: 380
     implicitHeight: head.implicitHeight + scroller.contentHeight + footer.implicitHeight + 72
     Accessible.role: Accessible.Dialog
     Accessible.name: head.title

@@ -13,6 +13,8 @@ FocusScope {
     focus: true
 
     implicitWidth: 380
+    // The dialog frame is this wide, less where the window is narrower.
+    readonly property real dialogWidth: 380
     implicitHeight: column.implicitHeight + 48
     Accessible.role: Accessible.Dialog
     Accessible.name: "Create group"

@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 
 #include "core/detached.h"
+#include "core/format/format.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
@@ -22,10 +23,7 @@ bool isTerminal(const QString &status)
 
 QString mmss(qint64 seconds)
 {
-    seconds = std::max<qint64>(0, seconds);
-    return QStringLiteral("%1:%2")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return fmt::minutesSeconds(seconds);
 }
 
 } // namespace calling

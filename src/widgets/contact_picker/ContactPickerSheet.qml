@@ -156,8 +156,8 @@ FocusScope {
                 Accessible.name: "Contacts"
                 ScrollBar.vertical: ScrollBar {}
                 Keys.onSpacePressed: picker.toggle(currentIndex)
-                Keys.onReturnPressed: picker._confirm()
-                Keys.onEnterPressed: picker._confirm()
+                Keys.onReturnPressed: picker.confirm()
+                Keys.onEnterPressed: picker.confirm()
                 Keys.onUpPressed: (event) => { if (currentIndex <= 0) search.forceActiveFocus(); else decrementCurrentIndex() }
                 KeyNavigation.tab: confirmButton
 
@@ -221,7 +221,7 @@ FocusScope {
             icon: "check"
             enabled: picker.pickedCount > 0
             loading: picker.busy
-            onClicked: picker._confirm()
+            onClicked: picker.confirm()
             KeyNavigation.tab: search
         }
     }

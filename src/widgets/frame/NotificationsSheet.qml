@@ -109,7 +109,7 @@ Item {
                     required property var modelData
                     required property int index
                     readonly property bool unread: modelData.unread
-                    readonly property color kind: modelData.color
+                    readonly property color kind: Theme.tone(modelData.tone)
                     width: ListView.view.width
                     focus: ListView.isCurrentItem
                     onActiveFocusChanged: if (activeFocus) list.keptIndex = index

@@ -13,7 +13,7 @@
 
 namespace history {
 
-QString statusColor(const QString &status)
+tone::Tone statusTone(const QString &status)
 {
     static const QSet<QString> green{QStringLiteral("delivered"), QStringLiteral("sent"), QStringLiteral("completed"),
                                      QStringLiteral("ready"), QStringLiteral("done")};
@@ -24,12 +24,12 @@ QString statusColor(const QString &status)
                                     QStringLiteral("busy"), QStringLiteral("rejected"), QStringLiteral("cancelled")};
     const QString key = status.toLower();
     if (green.contains(key))
-        return QStringLiteral("#10B981");
+        return tone::Positive;
     if (amber.contains(key))
-        return QStringLiteral("#F59E0B");
+        return tone::Caution;
     if (rose.contains(key))
-        return QStringLiteral("#F43F5E");
-    return QStringLiteral("#64748B");
+        return tone::Negative;
+    return tone::Neutral;
 }
 
 QString fmtWhen(const QJsonValue &value)
@@ -200,7 +200,7 @@ void HistoryPageState::refresh()
 
 void HistoryPageState::openDetail(int index)
 {
-    startDetached(this, &HistoryPageState::openDetailAsync, index);
+    Detached(lcWidgets(), "open detail", this).start(&HistoryPageState::openDetailAsync, index);
 }
 
 QCoro::Task<> HistoryPageState::openDetailAsync(int index)

@@ -118,6 +118,7 @@ FocusScope {
             topPadding: 10
             bottomPadding: 10
             selectByMouse: true
+            cursorDelegate: TextCursor {}
             Accessible.name: placeholderText
             Accessible.role: Accessible.EditableText
             background: Rectangle {

@@ -149,7 +149,7 @@ void RecipientPickerState::_changed()
     emit changed();
 }
 
-void RecipientPickerState::_addCurrent()
+void RecipientPickerState::addCurrent()
 {
     if (!_numberReady() || !m_recipients)
         return;
@@ -178,7 +178,7 @@ void RecipientPickerState::_addPicked(const std::optional<QList<Recipient>> &lis
     _changed();
 }
 
-void RecipientPickerState::_remove(int index)
+void RecipientPickerState::remove(int index)
 {
     if (!m_recipients || index < 0 || index >= m_recipients->count())
         return;
@@ -218,7 +218,7 @@ QCoro::Task<> RecipientPickerState::addFromSheet(QString source)
         self->_addPicked(picked);
 }
 
-QCoro::Task<> RecipientPickerState::pickGroup()
+QCoro::Task<> RecipientPickerState::pickGroupAsync()
 {
     QPointer<RecipientPickerState> self(this);
     QPointer<ProviderScope> scope(m_scope);

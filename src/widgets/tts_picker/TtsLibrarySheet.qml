@@ -152,7 +152,7 @@ FocusScope {
                         label: "Save & use"
                         icon: "check"
                         loading: lib.saving
-                        onClicked: lib._saveNew()
+                        onClicked: lib.saveNew()
                     }
                 }
             }
@@ -195,7 +195,7 @@ FocusScope {
                 Accessible.name: "Saved messages"
                 Keys.onReturnPressed: lib.pickAt(currentIndex)
                 Keys.onEnterPressed: lib.pickAt(currentIndex)
-                Keys.onDeletePressed: lib._delete(currentIndex)
+                Keys.onDeletePressed: lib.remove(currentIndex)
                 ScrollBar.vertical: ScrollBar {}
 
                 delegate: Item {
@@ -258,7 +258,7 @@ FocusScope {
                             focusPolicy: Qt.NoFocus
                             Accessible.name: "Delete " + row.modelData.name
                             contentItem: Icon { name: "delete"; size: 22; color: "#F43F5E" }
-                            onClicked: lib._delete(row.index)
+                            onClicked: lib.remove(row.index)
                         }
                     }
                 }

@@ -1,6 +1,7 @@
 #include "widgets/tts_picker/tts_library.h"
 
 #include "core/feedback.h"
+#include "core/log.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
@@ -143,6 +144,7 @@ QCoro::Task<> TtsLibrarySheetState::load()
     try {
         items = co_await m_scope->session()->ttsList();
     } catch (...) {
+        logFailure(lcWidgets(), "load");
         items = {};
     }
     if (!self)
@@ -152,7 +154,7 @@ QCoro::Task<> TtsLibrarySheetState::load()
     setLoading(false);
 }
 
-QCoro::Task<> TtsLibrarySheetState::saveNew()
+QCoro::Task<> TtsLibrarySheetState::saveNewAsync()
 {
     const QString name = m_name.trimmed();
     const QString text = m_text.trimmed();
@@ -168,6 +170,7 @@ QCoro::Task<> TtsLibrarySheetState::saveNew()
         if (self)
             emit self->picked(saved.toVariantMap());
     } catch (...) {
+        logFailure(lcWidgets(), "save new");
         if (!self)
             co_return;
         setSaving(false);
@@ -175,7 +178,7 @@ QCoro::Task<> TtsLibrarySheetState::saveNew()
     }
 }
 
-QCoro::Task<> TtsLibrarySheetState::remove(int index)
+QCoro::Task<> TtsLibrarySheetState::removeAsync(int index)
 {
     if (index < 0 || index >= m_items.size())
         co_return;
@@ -185,6 +188,7 @@ QCoro::Task<> TtsLibrarySheetState::remove(int index)
     try {
         co_await m_scope->session()->deleteTts(id);
     } catch (...) {
+        logFailure(lcWidgets(), "remove");
         co_return; // silent: the list stays as it is
     }
     if (scope)

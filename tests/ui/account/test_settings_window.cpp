@@ -24,19 +24,6 @@ QString accessibleName(QQuickItem *item)
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
-// Searches the item tree (list delegates are items of the list, not its QObject children).
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 QString focusedName(QQuickWindow *window)
 {
     return accessibleName(window->activeFocusItem());
@@ -252,7 +239,7 @@ private slots:
         const QPointF centre = text->mapToScene(QPointF(text->width() / 2, text->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("JBSWY3DPEHPK3PXP"));
-        QCOMPARE(w.t.scope->feedback()->shown, QStringList{QStringLiteral("Secret copied")});
+        QCOMPARE(w.t.snacks(), QStringList{QStringLiteral("Secret copied")});
         QGuiApplication::clipboard()->clear();
         QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
     }

@@ -142,7 +142,7 @@ private slots:
                    "'logo_url':' https://cdn.acme.test/logo.png ','primary_color':'#6366f1',"
                    "'accent_color':'#10B981','footer_note':'bye','signature':'Ada'}"));
         QVERIFY(spinUntil([&] { return t->service.requestsTo("GET", "/email/branding").size() > gets; }));
-        QCOMPARE(t->scope->feedback()->shown, QStringList{QStringLiteral("Branding saved.")});
+        QCOMPARE(t->snacks(), QStringList{QStringLiteral("Branding saved.")});
         QCOMPARE(t->scope->router()->location(), QStringLiteral("/email"));
     }
 
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(s);
         s->setBrandName(QStringLiteral("Acme 2"));
         syncAwait(s->saveAsync());
-        QCOMPARE(t->scope->feedback()->shown, QStringList{QStringLiteral("Save failed.")});
+        QCOMPARE(t->snacks(), QStringList{QStringLiteral("Save failed.")});
         QCOMPARE(s->brandName(), QStringLiteral("Acme 2"));
         QVERIFY(!s->saving());
         QCOMPARE(t->scope->router()->location(), QStringLiteral("/email-branding"));

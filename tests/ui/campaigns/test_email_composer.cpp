@@ -24,7 +24,7 @@ class EmailComposerTest : public QObject
         t->scope->router()->go(QStringLiteral("/email"));
         return std::make_unique<BulkEmailScreenState>();
     }
-    QStringList snacks() const { return t->scope->feedback()->shown; }
+    QStringList snacks() const { return t->snacks(); }
     // Ready to send: one recipient, a subject and a body.
     void fill(BulkEmailScreenState &s)
     {

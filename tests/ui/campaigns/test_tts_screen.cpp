@@ -46,7 +46,7 @@ struct Fixture
         spinUntil([&] { return screen->listPhase() != QStringLiteral("loading"); });
         t.service.clearRequests();
     }
-    QStringList snacks() const { return t.scope->feedback()->shown; }
+    QStringList snacks() const { return t.snacks(); }
 };
 
 } // namespace

@@ -28,7 +28,7 @@ struct Shown
         window()->show();
         return QTest::qWaitForWindowExposed(window());
     }
-    QQuickItem *find(const QString &name) const { return findItem(item(), name); }
+    QQuickItem *find(const QString &name) const { return findDelegate(item(), name); }
 };
 
 QRectF sceneRect(const QQuickItem *item)
@@ -122,7 +122,7 @@ private slots:
         for (const QString &name : {QStringLiteral("campaignCard0"), QStringLiteral("campaignCard1")}) {
             QQuickItem *c = s.find(name);
             QVERIFY(c);
-            QQuickItem *pill = findItem(c, QStringLiteral("campaignPill"));
+            QQuickItem *pill = findDelegate(c, QStringLiteral("campaignPill"));
             QVERIFY(pill);
             QVERIFY2(inside(sceneRect(pill), sceneRect(c)), qPrintable(name));
         }

@@ -42,8 +42,8 @@ private slots:
         auto view = createQml(engine, QStringLiteral("qrc:/Orvinta/widgets/calling_overlay/CallingScreen.qml"));
         QVERIFY(view);
         auto *root = qobject_cast<QQuickItem *>(view.get());
-        QQuickItem *first = findItem(root, QStringLiteral("pulseRing0"));
-        QQuickItem *second = findItem(root, QStringLiteral("pulseRing1"));
+        QQuickItem *first = findDelegate(root, QStringLiteral("pulseRing0"));
+        QQuickItem *second = findDelegate(root, QStringLiteral("pulseRing1"));
         QVERIFY(first && second);
         QVERIFY(first->isVisible() && second->isVisible());
 

@@ -127,7 +127,7 @@ private slots:
         syncAwait(lib.load());
         QVERIFY(!lib.loading());
         QVERIFY(lib.rows().isEmpty());
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     void blankNameOrTextSendsNothing_data()
@@ -146,9 +146,9 @@ private slots:
         TtsLibrarySheetState lib;
         lib.setName(name);
         lib.setText(text);
-        syncAwait(lib.saveNew());
+        syncAwait(lib.saveNewAsync());
         QVERIFY(t.service.requestsTo("POST", "/tts").isEmpty());
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     void saveAndUseReturnsTheSavedMessage()
@@ -167,7 +167,7 @@ private slots:
         lib.setText(QStringLiteral(" Hello "));
         lib.setVoiceIndex(2);
         QSignalSpy picked(&lib, &TtsLibrarySheetState::picked);
-        syncAwait(lib.saveNew());
+        syncAwait(lib.saveNewAsync());
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.first().first().toMap().value("id").toInt(), 9);
         const auto posts = t.service.requestsTo("POST", "/tts");
@@ -186,11 +186,11 @@ private slots:
         lib.setName(QStringLiteral("Greeting"));
         lib.setText(QStringLiteral("Hello"));
         QSignalSpy picked(&lib, &TtsLibrarySheetState::picked);
-        syncAwait(lib.saveNew());
+        syncAwait(lib.saveNewAsync());
         QVERIFY(picked.isEmpty());
         QVERIFY(!lib.saving());
         QCOMPARE(lib.name(), QStringLiteral("Greeting"));
-        QCOMPARE(t.scope->feedback()->shown, QStringList{"Could not save the message."});
+        QCOMPARE(t.snacks(), QStringList{"Could not save the message."});
     }
 
     void deletingTheLastMessageReloadsToEmpty()
@@ -203,7 +203,7 @@ private slots:
         TtsLibrarySheetState lib;
         syncAwait(lib.load());
         QCOMPARE(lib.rows().size(), 1);
-        syncAwait(lib.remove(0));
+        syncAwait(lib.removeAsync(0));
         QCOMPARE(t.service.requestsTo("DELETE", "/tts/4").size(), 1);
         QVERIFY(lib.rows().isEmpty());
     }
@@ -217,10 +217,10 @@ private slots:
         TtsLibrarySheetState lib;
         syncAwait(lib.load());
         const int gets = int(t.service.requestsTo("GET", "/tts").size());
-        syncAwait(lib.remove(0));
+        syncAwait(lib.removeAsync(0));
         QCOMPARE(lib.rows().size(), 1);
         QCOMPARE(int(t.service.requestsTo("GET", "/tts").size()), gets);
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     void showReturnsThePickOrNothing()
