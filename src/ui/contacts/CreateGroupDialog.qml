@@ -5,12 +5,10 @@ import Orvinta
 
 // "Create group": a name and ticks over all loaded contacts. Closes with true for "Create";
 // the screen reads the name and the ticks from `form`.
-FocusScope {
+SheetContent {
     id: root
     property QtObject form: null
     readonly property var pick: form ? form.contacts : null
-    signal done(var result)
-    focus: true
 
     implicitWidth: 380
     implicitHeight: column.implicitHeight + 48

@@ -4,11 +4,9 @@ import QtQuick.Layouts
 import Orvinta
 
 // "Merge duplicates": closes with true for "Merge", without a result for "Cancel".
-FocusScope {
+SheetContent {
     id: root
     property string question: ""
-    signal done(var result)
-    focus: true
 
     implicitWidth: 380
     implicitHeight: column.implicitHeight + 48

@@ -4,10 +4,8 @@ import QtQuick.Layouts
 import Orvinta
 
 // "New group": closes with the text as typed for "Add", without a result for "Cancel".
-FocusScope {
+SheetContent {
     id: root
-    signal done(var result)
-    focus: true
     property string typed: ""
 
     implicitWidth: 380

@@ -26,16 +26,6 @@ QVariant plain(const QVariant &v)
 }
 } // namespace
 
-QString contactPickerUrl()
-{
-    return QStringLiteral("qrc:/Orvinta/widgets/contact_picker/ContactPickerSheet.qml");
-}
-
-QString contactsExplainerUrl()
-{
-    return QStringLiteral("qrc:/Orvinta/widgets/contact_picker/ContactsExplainer.qml");
-}
-
 std::optional<QList<Recipient>> recipientsFromAnswer(const QVariant &answer)
 {
     const QVariant v = plain(answer);
@@ -55,7 +45,7 @@ QCoro::Task<std::optional<QList<Recipient>>> showContactPicker(QString source, S
         sheets = ProviderScope::current()->sheets();
     QVariantMap props;
     props.insert(QStringLiteral("source"), source);
-    const QVariant answer = co_await sheets->show(contactPickerUrl(), props);
+    const QVariant answer = co_await sheets->show(Sheets::Sheet::ContactPicker, props);
     co_return recipientsFromAnswer(answer);
 }
 
@@ -76,7 +66,8 @@ void ContactPickerSheetState::setSearch(const QString &s)
 {
     if (m_search != s) {
         m_search = s;
-        emit rowsChanged();
+        m_rows.reset(filtered());
+        emit searchChanged();
     }
 }
 
@@ -92,15 +83,50 @@ QList<Recipient> ContactPickerSheetState::filtered() const
     return out;
 }
 
-QVariantList ContactPickerSheetState::rows() const
+ContactPickerRows::ContactPickerRows(ContactPickerSheetState *sheet) : QAbstractListModel(sheet), m_sheet(sheet) {}
+
+int ContactPickerRows::rowCount(const QModelIndex &parent) const
 {
-    QVariantList out;
-    for (const Recipient &r : filtered())
-        out << QVariantMap{{QStringLiteral("name"), r.name},
-                           {QStringLiteral("phone"), r.phone},
-                           {QStringLiteral("title"), r.name.isEmpty() ? r.phone : r.name},
-                           {QStringLiteral("ticked"), m_pickedName.contains(r.phone)}};
-    return out;
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+QVariant ContactPickerRows::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_shown.size())
+        return {};
+    const Recipient &r = m_shown.at(index.row());
+    switch (role) {
+    case NameRole:
+        return r.name;
+    case PhoneRole:
+        return r.phone;
+    case TitleRole:
+        return r.name.isEmpty() ? r.phone : r.name;
+    case TickedRole:
+        return m_sheet->ticked(r.phone);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ContactPickerRows::roleNames() const
+{
+    return {{NameRole, "name"}, {PhoneRole, "phone"}, {TitleRole, "title"}, {TickedRole, "ticked"}};
+}
+
+void ContactPickerRows::reset(QList<Recipient> shown)
+{
+    beginResetModel();
+    m_shown = std::move(shown);
+    endResetModel();
+}
+
+void ContactPickerRows::tickChanged(const QString &phone)
+{
+    // Rows that share the phone tick together.
+    for (int i = 0; i < m_shown.size(); ++i)
+        if (m_shown.at(i).phone == phone)
+            emit dataChanged(index(i), index(i), {TickedRole});
 }
 
 QString ContactPickerSheetState::buttonLabel() const
@@ -126,23 +152,24 @@ QList<Recipient> ContactPickerSheetState::picks() const
 
 void ContactPickerSheetState::toggle(int index)
 {
-    const QList<Recipient> shown = filtered();
+    const QList<Recipient> &shown = m_rows.shown();
     if (index < 0 || index >= shown.size() || m_busy)
         return;
-    const Recipient &r = shown.at(index);
+    const Recipient r = shown.at(index);
     if (m_pickedName.remove(r.phone)) {
         m_pickedOrder.removeAll(r.phone);
     } else {
         m_pickedName.insert(r.phone, r.name);
         m_pickedOrder << r.phone;
     }
-    emit rowsChanged();
+    m_rows.tickChanged(r.phone);
+    emit picksChanged();
 }
 
 QCoro::Task<bool> ContactPickerSheetState::primeContactsPermission()
 {
     QPointer<ContactPickerSheetState> self(this);
-    const QVariant answer = co_await m_scope->sheets()->show(contactsExplainerUrl());
+    const QVariant answer = co_await m_scope->sheets()->show(Sheets::Sheet::ContactsExplainer);
     if (!self)
         co_return false;
     const QVariant v = plain(answer);
@@ -214,9 +241,9 @@ QCoro::Task<> ContactPickerSheetState::load()
         m_error = QStringLiteral("Could not load contacts.");
     }
     m_all = all;
+    m_rows.reset(filtered());
     m_loading = false;
     emit stateChanged();
-    emit rowsChanged();
 }
 
 QCoro::Task<> ContactPickerSheetState::confirm()
