@@ -1,17 +1,22 @@
-// Contacts benchmark: an address book of 100,000 contacts.
+// Contacts benchmark: an address book of 100,000 contacts, measured in the real window.
 //
-//   orvinta_contacts_bench [--count N] [--runs R]
+//   orvinta_contacts_bench [--count N] [--runs R] [--history N]
 //
-// Prints, each as the median of R runs where it is a computation:
-//   keystroke_ms  the list re-worked for one keystroke of the search (target <= 8)
-//   groups_ms     the groups view built (target <= 30)
-//   paste_ms      a paste of N lines parsed (target <= 100)
-//   reply_to_rows_ms / extra_mb   from the reply of GET /contacts to the first rows drawn in the
-//                 real window, and the memory it took over the empty screen (targets <= 1000, <= 150)
-//   rows_made     the rows that exist after the first frame and after scrolling to the end
-// A loopback server on 127.0.0.1 plays the service. Exit code 0 when every target is met.
+// The parent times the list pipeline itself (one keystroke's filter, the groups view, a paste),
+// then runs one child process per subject and round, under the same display:
+//   reference  a plain ListView of 100,000 one-line Text rows (the scrolling yardstick)
+//   contacts   the root window at "/contacts"
+//   picker     the contact selection sheet ("saved") opened over a quiet page
+//   sms, voice the SMS and voice histories with 10,000 rows
+// Each child serves the service's replies from a loopback server on 127.0.0.1, holds the big
+// reply back until the page has settled, and measures: rows shown after the reply's last byte,
+// the longest stretch without a frame prepared by the UI thread, typed key to the frame showing
+// the new list, the frame time while the wheel scrolls, and the proportional set size (PSS) 2 s
+// after the rows. The parent prints each figure's median beside its goal and ends with one line
+// "goals: N of M met". Exit code 0 when all are met.
 
 #include "bench_probe.h"
+#include "core/off_thread.h"
 
 #include "app/app_startup.h"
 #include "core/provider_scope.h"
@@ -20,29 +25,42 @@
 #include "core/storage/store.h"
 #include "ui/contacts/contacts_logic.h"
 #include "ui/contacts/contacts_screen.h"
+#include "widgets/contact_picker/contact_picker.h"
 
+#include <QAbstractItemModel>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QMutex>
+#include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QWheelEvent>
+#include <QScopeGuard>
+#include <QThread>
+#include <atomic>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(OrvintaPlugin)
 
 namespace {
-
-constexpr double kKeystrokeMs = 8, kGroupsMs = 30, kPasteMs = 100, kReplyMs = 1000, kExtraMb = 150;
 
 const char *kFirst[] = {"Ada", "Ben", "Chidi", "Dana", "Emeka", "Fatima", "Grace", "Hugo", "Ines", "Jon", "Kofi",
                         "Lena", "Musa", "Nia", "Omar", "Priya", "Quinn", "Rosa", "Sami", "Tara", "Uche", "Vera"};
@@ -52,7 +70,9 @@ const char *kTags[] = {"Clients", "Leads", "Partners", "VIP", "vip", "Newsletter
                        "Lagos", "Accra", "Nairobi", "Events", "Gold", "Silver", "Trial", "Churned"};
 const char *kSources[] = {"manual", "device", "import"};
 const char *kConsent[] = {"opted_in", "opted_out", "pending"};
+const char *kStatus[] = {"delivered", "sent", "failed", "queued", "completed", "no_answer"};
 
+// A book in the service's shape: about 23 MB for 100,000 contacts.
 QByteArray makeBook(int n)
 {
     QRandomGenerator rng(42);
@@ -79,10 +99,40 @@ QByteArray makeBook(int n)
     return QJsonDocument(QJsonObject{{"data", data}}).toJson(QJsonDocument::Compact);
 }
 
+QByteArray makeHistory(int n, bool voice)
+{
+    QRandomGenerator rng(7);
+    QJsonArray data;
+    for (int i = 0; i < n; ++i) {
+        QJsonObject o{{"id", i + 1},
+                      {"to", QStringLiteral("+234%1").arg(800000000 + qint64(rng.bounded(199999999)))},
+                      {"status", QLatin1String(kStatus[rng.bounded(int(std::size(kStatus)))])},
+                      {"created_at", QStringLiteral("2026-03-%1T09:%2:00.000Z").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'))}};
+        if (voice) {
+            o.insert("title", QStringLiteral("Campaign %1").arg(i));
+            o.insert("is_audio", i % 3 == 0);
+        } else {
+            o.insert("segments", 1 + i % 3);
+            o.insert("cost_minor", i % 4);
+            o.insert("body", QStringLiteral("Hello, your appointment is tomorrow at 9."));
+        }
+        data.append(o);
+    }
+    return QJsonDocument(QJsonObject{{"data", data}}).toJson(QJsonDocument::Compact);
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 double timeMs(const std::function<void()> &work)
@@ -93,24 +143,54 @@ double timeMs(const std::function<void()> &work)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-qint64 rssKb()
+double msBetween(qint64 a, qint64 b)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return double(b - a) / 1e6;
+}
+
+qint64 pssKb()
+{
+    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith("Pss:"))
+                return line.mid(4).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
 
-// Answers every request on loopback: /contacts with the book once released, the rest empty.
+void spin(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool spinUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(1, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// Answers every request on loopback: the big replies once released, the rest small. It runs
+// on a thread of its own, as a remote service would, so the window's thread does not send.
 class FakeService : public QTcpServer
 {
 public:
-    QByteArray book;
+    std::map<QByteArray, QByteArray> held; // path suffix -> body, sent once released
     bool released = false;
     QList<QPointer<QTcpSocket>> waiting;
-    std::function<void()> onBookSent;
+    QHash<QTcpSocket *, QByteArray> waitingPath;
+    std::atomic<qint64> lastByteNs{0}; // the big reply's last byte left for the wire
+    std::atomic<int> contactGets{0};
+    std::atomic<int> held_requests{0};
 
     FakeService()
     {
@@ -118,6 +198,12 @@ public:
             while (QTcpSocket *s = nextPendingConnection()) {
                 connect(s, &QTcpSocket::readyRead, s, [this, s] { serve(s); });
                 connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::bytesWritten, s, [this, s] {
+                    if (s->property("big").toBool() && s->bytesToWrite() == 0) {
+                        s->setProperty("big", false);
+                        lastByteNs = bench::nowNs();
+                    }
+                });
             }
         });
     }
@@ -127,7 +213,7 @@ public:
         released = true;
         for (const auto &s : std::exchange(waiting, {}))
             if (s)
-                send(s, book, true);
+                send(s, held[waitingPath.value(s)], true);
     }
 
 private:
@@ -144,109 +230,285 @@ private:
         if (buf.size() < end + 4 + bodyLen)
             return;
         buf.remove(0, end + 4 + bodyLen);
-        const QByteArray path = head.split(' ').value(1);
-        if (path.endsWith("/api/v1/contacts")) {
-            if (released)
-                send(s, book, true);
-            else
-                waiting << s;
-        } else if (path.contains("/geo/country")) {
-            send(s, R"({"dial":"+234"})", false);
-        } else {
-            send(s, R"({"data":[]})", false);
+        const QByteArray path = head.split(' ').value(1).split('?').value(0);
+        if (path.endsWith("/api/v1/contacts"))
+            ++contactGets;
+        for (const auto &[suffix, body] : held) {
+            if (path.endsWith(suffix)) {
+                if (released) {
+                    send(s, body, true);
+                } else {
+                    waiting << s;
+                    waitingPath.insert(s, suffix);
+                    ++held_requests;
+                }
+                return;
+            }
         }
+        if (path.contains("/geo/country"))
+            send(s, R"({"dial":"+234"})", false);
+        else
+            send(s, R"({"data":[]})", false);
     }
-    void send(QTcpSocket *s, const QByteArray &body, bool isBook)
+    void send(QTcpSocket *s, const QByteArray &body, bool big)
     {
+        s->setProperty("big", big);
         s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
                  "\r\nConnection: keep-alive\r\n\r\n");
         s->write(body);
-        if (isBook && onBookSent)
-            onBookSent();
     }
     QHash<QTcpSocket *, QByteArray> pending;
 };
+
+// Every frame the UI thread prepares (afterAnimating) and every frame swapped (any thread).
+struct FrameLog
+{
+    QMutex lock;
+    std::vector<qint64> prepared, swapped;
+
+    void attach(QQuickWindow *w)
+    {
+        QObject::connect(w, &QQuickWindow::afterAnimating, w, [this] {
+            QMutexLocker l(&lock);
+            prepared.push_back(bench::nowNs());
+        }, Qt::DirectConnection);
+        QObject::connect(w, &QQuickWindow::frameSwapped, w, [this] {
+            QMutexLocker l(&lock);
+            swapped.push_back(bench::nowNs());
+        }, Qt::DirectConnection);
+    }
+    size_t swaps()
+    {
+        QMutexLocker l(&lock);
+        return swapped.size();
+    }
+    // The first swap after `t`, or 0.
+    qint64 swapAfter(qint64 t)
+    {
+        QMutexLocker l(&lock);
+        for (qint64 s : swapped)
+            if (s > t)
+                return s;
+        return 0;
+    }
+    qint64 preparedAfter(qint64 t)
+    {
+        QMutexLocker l(&lock);
+        for (qint64 s : prepared)
+            if (s > t)
+                return s;
+        return 0;
+    }
+    // The longest stretch between two prepared frames within [from, to], counting its ends.
+    double longestGapMs(qint64 from, qint64 to)
+    {
+        QMutexLocker l(&lock);
+        qint64 last = from, worst = 0;
+        for (qint64 p : prepared) {
+            if (p < from)
+                continue;
+            if (p > to)
+                break;
+            worst = std::max(worst, p - last);
+            last = p;
+        }
+        worst = std::max(worst, to - last);
+        return double(worst) / 1e6;
+    }
+};
+
+// Keeps the window drawing, so a frame that is not prepared shows as a gap.
+void addTicker(QQmlEngine *engine, QQuickWindow *window)
+{
+    auto *component = new QQmlComponent(engine, window);
+    component->setData("import QtQuick\nRectangle { width: 2; height: 2; color: \"#01000000\";"
+                       " RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite } }",
+                       QUrl());
+    auto *item = qobject_cast<QQuickItem *>(component->create());
+    if (item)
+        item->setParentItem(window->contentItem());
+}
 
 QQuickItem *findItem(QObject *root, const char *name)
 {
     return root->findChild<QQuickItem *>(QLatin1String(name));
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int delegatesShown(QQuickItem *list)
 {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QGuiApplication app(argc, argv);
-    startup::prepareApplication();
-    const QStringList args = app.arguments();
-    const auto opt = [&](const char *name, int fallback) {
-        const qsizetype i = args.indexOf(QLatin1String(name));
-        return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
+    int n = 0;
+    auto *content = list->property("contentItem").value<QQuickItem *>();
+    if (!content)
+        return 0;
+    for (QQuickItem *k : content->childItems())
+        n += k->isVisible() && k->height() > 0 ? 1 : 0;
+    return n;
+}
+
+bool rowsShown(QQuickItem *list)
+{
+    return list && list->isVisible() && list->property("count").toInt() > 0 && delegatesShown(list) > 0;
+}
+
+// Wheel steps, one per frame, over `target`; the frame times while it scrolls.
+void measureScroll(QQuickWindow *window, QQuickItem *target, FrameLog &frames, const char *prefix, int steps = 90)
+{
+    const QPointF at = target->mapToScene(QPointF(target->width() / 2, std::min(target->height() / 2, 200.0)));
+    const QPointF pos(std::clamp(at.x(), 10.0, window->width() - 10.0), std::clamp(at.y(), 10.0, window->height() - 10.0));
+    std::vector<double> times;
+    const qint64 from = bench::nowNs();
+    qint64 last = 0;
+    for (int i = 0; i < steps; ++i) {
+        QWheelEvent ev(pos, window->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &ev);
+        const size_t before = frames.swaps();
+        spinUntil([&] { return frames.swaps() > before; }, 2000);
+        const qint64 now = frames.swapAfter(last ? last : from);
+        if (last && now)
+            times.push_back(msBetween(last, now));
+        last = now ? now : bench::nowNs();
+    }
+    const qint64 to = bench::nowNs();
+    std::printf("%s_scroll_ms=%.2f\n%s_scroll_p90_ms=%.2f\n%s_scroll_stall_ms=%.2f\n", prefix, median(times), prefix,
+                percentile(times, 0.9), prefix, frames.longestGapMs(from, to));
+}
+
+// Types into `field`, key by key; each key's time to the frame that shows the changed list.
+void measureKeys(QQuickWindow *window, QQuickItem *field, QQuickItem *list, FrameLog &frames, const char *prefix)
+{
+    qint64 changedAt = 0;
+    auto mark = [&] {
+        if (!changedAt)
+            changedAt = bench::nowNs();
     };
-    const int count = opt("--count", 100000);
-    const int runs = std::max(1, opt("--runs", 5));
-
-    const QByteArray bytes = makeBook(count);
-    std::printf("book: %d contacts, %.1f MB of JSON\n", count, bytes.size() / 1e6);
-
-    // ---- computations
-    {
-        QJsonArray data;
-        const double decodeMs = timeMs([&] { data = QJsonDocument::fromJson(bytes).object().value(QLatin1String("data")).toArray(); });
-        std::shared_ptr<contacts::Book> book;
-        const double buildMs = timeMs([&] { book = std::make_shared<contacts::Book>(contacts::Book::fromReply(data)); });
-        std::vector<contacts::Contact> list;
-        const double recordsMs = timeMs([&] {
-            contacts::TextPool pool; // as the book's load shares source and tag texts
-            list.reserve(size_t(data.size()));
-            for (const QJsonValue &v : data)
-                list.push_back(contacts::fromJson(v.toObject(), pool));
-        });
-        const double indexMs = timeMs([&] { contacts::Book b(std::move(list)); });
-        std::printf("decode_ms=%.1f book_ms=%.1f (records %.1f, orders and buckets %.1f)\n", decodeMs, buildMs, recordsMs, indexMs);
-        // What one keystroke runs on the screen: the pipeline, then the rows' model takes the result.
-        ContactListModel model;
-        model.setBook(book);
-        const QStringList typed{"a", "ad", "ada", "ada ", "ada o", "k", "ko", "kof", "5", "55", "555", "+2348"};
-        std::vector<double> keystroke, pipelineOnly, groupsMs, paste;
-        for (int r = 0; r < runs; ++r) {
-            double worst = 0, worstPure = 0;
-            for (const QString &q : typed) {
-                const QString query = contacts::queryOf(q);
-                worstPure = std::max(worstPure, timeMs([&] {
-                    (void)contacts::visible(*book, contacts::All, false, query, contacts::Sort::Name);
-                }));
-                worst = std::max(worst, timeMs([&] {
-                    model.showFlat(contacts::visible(*book, contacts::All, false, query, contacts::Sort::Name));
-                }));
-            }
-            keystroke.push_back(worst);
-            pipelineOnly.push_back(worstPure);
-            groupsMs.push_back(timeMs([&] { model.showGroups(contacts::groups(*book, QString())); }));
+    std::vector<QMetaObject::Connection> hooks;
+    auto hookModel = [&] {
+        if (auto *m = qobject_cast<QAbstractItemModel *>(list->property("model").value<QObject *>())) {
+            hooks.push_back(QObject::connect(m, &QAbstractItemModel::modelReset, mark));
+            hooks.push_back(QObject::connect(m, &QAbstractItemModel::rowsInserted, mark));
+            hooks.push_back(QObject::connect(m, &QAbstractItemModel::rowsRemoved, mark));
+            hooks.push_back(QObject::connect(m, &QAbstractItemModel::dataChanged, mark));
+            hooks.push_back(QObject::connect(m, &QAbstractItemModel::layoutChanged, mark));
         }
-        QString pasteText;
-        pasteText.reserve(count * 24);
-        for (int i = 0; i < count; ++i)
-            pasteText += (i % 2 ? QStringLiteral("Jane Doe %1, +1 (555) %2\n").arg(i).arg(1000000 + i)
-                                : QStringLiteral("+44 7700 %1\n").arg(900000 + i));
-        qsizetype kept = 0;
-        for (int r = 0; r < runs; ++r)
-            paste.push_back(timeMs([&] { kept = contacts::parsePaste(pasteText).size(); }));
-
-        std::printf("keystroke_ms=%.2f (pipeline alone %.2f; worst of %lld keystrokes, median of %d runs; target <= %.0f)\n",
-                    median(keystroke), median(pipelineOnly), static_cast<long long>(typed.size()), runs, kKeystrokeMs);
-        std::printf("groups_ms=%.2f (target <= %.0f)\n", median(groupsMs), kGroupsMs);
-        std::printf("paste_ms=%.2f (%lld of %d lines kept; target <= %.0f)\n", median(paste), static_cast<long long>(kept),
-                    count, kPasteMs);
-        if (median(keystroke) > kKeystrokeMs || median(groupsMs) > kGroupsMs || median(paste) > kPasteMs)
-            qputenv("ORVINTA_BENCH_MISSED", "1");
+    };
+    hookModel();
+    // The view's own notifications (a list value replaced, the count moved) start this timer.
+    QTimer probe;
+    probe.setSingleShot(true);
+    probe.setInterval(3600000);
+    const QMetaMethod start = probe.metaObject()->method(probe.metaObject()->indexOfMethod("start()"));
+    for (const char *name : {"count", "model"}) {
+        const QMetaProperty prop = list->metaObject()->property(list->metaObject()->indexOfProperty(name));
+        hooks.push_back(QObject::connect(list, prop.notifySignal(), &probe, start));
     }
 
-    // ---- the real window: reply to first rows, memory, lazy rows
-    FakeService service;
-    service.book = bytes;
-    if (!service.listen(QHostAddress::LocalHost, 0)) {
+    field->forceActiveFocus();
+    spin(300);
+    struct Key
+    {
+        int key;
+        QString text;
+    };
+    const Key back{Qt::Key_Backspace, QString()};
+    const std::vector<Key> keys{{Qt::Key_5, "5"}, {Qt::Key_5, "5"}, {Qt::Key_5, "5"}, {Qt::Key_5, "5"}, back, back,
+                                back,             back,             {Qt::Key_A, "a"}, {Qt::Key_D, "d"}, back, back,
+                                {Qt::Key_T, "t"}, {Qt::Key_A, "a"}, {Qt::Key_N, "n"}, back,             back, back};
+    std::vector<double> latencies;
+    const qint64 from = bench::nowNs();
+    int missed = 0;
+    for (const Key &k : keys) {
+        changedAt = 0;
+        probe.stop();
+        const int countBefore = list->property("count").toInt();
+        const qint64 pressed = bench::nowNs();
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
+        QCoreApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text);
+        QCoreApplication::sendEvent(field, &release);
+        // The list changed (its model said so, or its count moved), then a frame prepared after
+        // that change has been swapped.
+        qint64 shown = 0;
+        spinUntil([&] {
+            if (!changedAt && (probe.isActive() || list->property("count").toInt() != countBefore))
+                changedAt = bench::nowNs();
+            if (!changedAt)
+                return false;
+            const qint64 prep = frames.preparedAfter(changedAt);
+            shown = prep ? frames.swapAfter(prep) : 0;
+            return shown != 0;
+        }, 5000);
+        if (shown)
+            latencies.push_back(msBetween(pressed, shown));
+        else
+            ++missed;
+        spin(250);
+        hookModel(); // a model replaced by the view's binding
+    }
+    const qint64 to = bench::nowNs();
+    for (const auto &h : hooks)
+        QObject::disconnect(h);
+    std::printf("%s_key_ms=%.2f\n%s_key_p90_ms=%.2f\n%s_filter_stall_ms=%.2f\n%s_keys_missed=%d\n", prefix,
+                median(latencies), prefix, percentile(latencies, 0.9), prefix, frames.longestGapMs(from, to), prefix,
+                missed);
+}
+
+int runReference()
+{
+    QQuickView view;
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setColor(Qt::white);
+    FrameLog frames;
+    frames.attach(&view);
+    view.setInitialProperties({});
+    QByteArray qml = "import QtQuick\nItem { width: 1280; height: 800\n"
+                     " ListView { objectName: \"referenceList\"; anchors.fill: parent; model: 100000\n"
+                     "  delegate: Text { width: ListView.view.width; height: 64; verticalAlignment: Text.AlignVCenter;"
+                     " leftPadding: 16; font.pixelSize: 15; text: \"Contact number \" + index } } }";
+    QQmlComponent component(view.engine());
+    component.setData(qml, QUrl());
+    auto *root = qobject_cast<QQuickItem *>(component.create());
+    if (!root) {
+        std::printf("error=reference did not load\n");
+        return 2;
+    }
+    root->setParentItem(view.contentItem());
+    addTicker(view.engine(), &view);
+    view.resize(1280, 800);
+    root->setSize(QSizeF(1280, 800));
+    view.show();
+    spin(1500);
+    measureScroll(&view, findItem(root, "referenceList") ? findItem(root, "referenceList") : root, frames, "reference");
+    return 0;
+}
+
+int runApp(const QString &subject, int count, int historyRows)
+{
+    const bool contacts = subject == QLatin1String("contacts");
+    const bool picker = subject == QLatin1String("picker");
+    const bool sms = subject == QLatin1String("sms");
+    QThread serviceThread;
+    QObject serviceContext;
+    serviceContext.moveToThread(&serviceThread);
+    serviceThread.start();
+    FakeService *servicePtr = nullptr;
+    QMetaObject::invokeMethod(&serviceContext, [&] {
+        servicePtr = new FakeService;
+        if (contacts || picker)
+            servicePtr->held["/api/v1/contacts"] = makeBook(count);
+        else if (sms)
+            servicePtr->held["/api/v1/sms/history"] = makeHistory(historyRows, false);
+        else
+            servicePtr->held["/api/v1/voice/recent"] = makeHistory(historyRows, true);
+        servicePtr->listen(QHostAddress::LocalHost, 0);
+    }, Qt::BlockingQueuedConnection);
+    FakeService &service = *servicePtr;
+    auto stopService = qScopeGuard([&] {
+        QMetaObject::invokeMethod(servicePtr, [servicePtr] { delete servicePtr; }, Qt::BlockingQueuedConnection);
+        serviceThread.quit();
+        serviceThread.wait();
+    });
+    if (!service.isListening()) {
         std::printf("error=cannot listen on 127.0.0.1\n");
         return 2;
     }
@@ -264,7 +526,10 @@ int main(int argc, char *argv[])
 
     ProviderScope::Options o;
     o.apiRoot = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.serverPort()));
-    o.initialLocation = QStringLiteral("/contacts");
+    o.initialLocation = contacts ? QStringLiteral("/contacts")
+                        : sms    ? QStringLiteral("/sms-history")
+                        : picker ? QStringLiteral("/email-history") // a quiet page under the sheet
+                                 : QStringLiteral("/voice-history");
     ProviderScope scope(o);
     QQmlApplicationEngine engine;
     startup::prepareEngine(engine);
@@ -274,73 +539,200 @@ int main(int argc, char *argv[])
         std::printf("error=the root view is not a window\n");
         return 2;
     }
+    FrameLog frames;
+    frames.attach(window);
     window->resize(1280, 800);
     window->show();
-    scope.router()->go(QStringLiteral("/contacts"));
+    addTicker(&engine, window);
+    spin(1500); // the page settles; the big reply is held back
 
-    qint64 emptyKb = 0, t0 = 0, t1 = 0;
-    int madeFirst = 0, madeEnd = 0;
-    double scrollFrameMs = 0;
-    int exitCode = qEnvironmentVariableIsSet("ORVINTA_BENCH_MISSED") ? 1 : 0;
-    service.onBookSent = [&] { t0 = bench::nowNs(); };
-    auto rowsMade = [&](QQuickItem *list) {
-        int n = 0;
-        const auto kids = list->property("contentItem").value<QQuickItem *>()->childItems();
-        for (QQuickItem *k : kids)
-            n += k->isVisible() ? 1 : 0;
-        return n;
-    };
-
-    // Empty screen settled (spinner up, the book held back): note the memory, then release it.
-    QTimer::singleShot(1500, &app, [&] {
-        emptyKb = rssKb();
-        service.release();
-    });
-    QObject::connect(window, &QQuickWindow::afterAnimating, &app, [&] {
-        if (t0 == 0 || t1 != 0)
-            return;
-        QQuickItem *list = findItem(window, "contactsRows");
-        if (!list || !list->isVisible() || list->property("count").toInt() == 0 || rowsMade(list) == 0)
-            return;
-        // Rows exist and are laid out; the frame that draws them follows.
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, list] {
-            if (t1 != 0)
-                return;
-            t1 = bench::nowNs();
-            madeFirst = rowsMade(list);
-            QTimer::singleShot(300, &app, [&, list] {
-                const qint64 afterKb = rssKb();
-                const qint64 peakKb = bench::peakRssKb();
-                // Scroll to the end in a few jumps and time the frames.
-                auto *page = findItem(window, "contactsPage");
-                std::vector<double> frames;
-                for (int step = 1; step <= 20 && page; ++step) {
-                    const double h = page->property("contentHeight").toDouble() - page->height();
-                    const double ms = timeMs([&] {
-                        page->setProperty("contentY", h * step / 20.0);
-                        QCoreApplication::processEvents();
-                        window->grabWindow(); // one full frame
-                    });
-                    frames.push_back(ms);
-                }
-                madeEnd = rowsMade(list);
-                scrollFrameMs = median(frames);
-                const double replyMs = double(t1 - t0) / 1e6;
-                const double extraMb = double(afterKb - emptyKb) / 1024.0;
-                std::printf("reply_to_rows_ms=%.1f (target <= %.0f)\n", replyMs, kReplyMs);
-                std::printf("extra_mb=%.1f (resident after the first rows minus the empty screen; peak %.1f MB over it; target <= %.0f)\n",
-                            extraMb, double(peakKb - emptyKb) / 1024.0, kExtraMb);
-                std::printf("rows_made=%d at the top, %d at the end of %d rows (scroll jump with a full frame: median %.1f ms)\n",
-                            madeFirst, madeEnd, list->property("count").toInt(), scrollFrameMs);
-                if (replyMs > kReplyMs || extraMb > kExtraMb)
-                    exitCode = 1;
-                QCoreApplication::exit(exitCode);
-            });
-        }, Qt::SingleShotConnection);
-    });
-    QTimer::singleShot(60000, &app, [] {
+    std::optional<QCoro::Task<std::optional<QList<Recipient>>>> sheet;
+    if (picker) {
+        sheet.emplace(showContactPicker(QStringLiteral("saved"), scope.sheets()));
+        spinUntil([&] { return service.held_requests.load() > 0; }, 5000);
+        spin(600); // the sheet has opened
+    }
+    const char *listName = contacts ? "contactsRows" : picker ? "contactPickerList" : "historyList";
+    QMetaObject::invokeMethod(&service, [&service] { service.release(); });
+    spinUntil([&] { return service.lastByteNs != 0; }, 10000);
+    const qint64 t0 = service.lastByteNs;
+    QQuickItem *list = nullptr;
+    const bool ok = spinUntil([&] {
+        list = findItem(window, listName);
+        return rowsShown(list);
+    }, 60000);
+    if (!ok) {
         std::printf("error=no rows within 60 s\n");
-        QCoreApplication::exit(2);
-    });
-    return app.exec();
+        return 2;
+    }
+    const qint64 madeAt = bench::nowNs();
+    spinUntil([&] { return frames.swapAfter(frames.preparedAfter(madeAt)) != 0 && frames.preparedAfter(madeAt) != 0; }, 5000);
+    const qint64 t1 = frames.swapAfter(frames.preparedAfter(madeAt));
+    spin(500);
+    std::printf("%s_rows_ms=%.2f\n%s_load_stall_ms=%.2f\n", qPrintable(subject), msBetween(t0, t1), qPrintable(subject),
+                frames.longestGapMs(t0, bench::nowNs()));
+    spin(1500); // PSS 2 s after the rows
+    std::printf("%s_pss_mb=%.1f\n", qPrintable(subject), double(pssKb()) / 1024.0);
+    if (contacts)
+        std::printf("contacts_gets=%d\n", service.contactGets.load());
+
+    if (contacts || picker) {
+        QQuickItem *field = findItem(window, contacts ? "contactsSearch" : "contactPickerSearch");
+        if (field)
+            measureKeys(window, field, list, frames, qPrintable(subject));
+    }
+    // The page scrolls: the contacts page as one, the others their list.
+    QQuickItem *scroller = contacts ? findItem(window, "contactsPage") : list;
+    if (contacts) {
+        // Into the rows first, so the wheel works where the rows are.
+        scroller->setProperty("contentY", 400);
+        spin(300);
+    }
+    measureScroll(window, contacts ? list : list, frames, qPrintable(subject));
+    return 0;
+}
+
+struct Goal
+{
+    const char *key;
+    const char *what;
+    double limit;
+    bool ratioToReference = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QGuiApplication app(argc, argv);
+    startup::prepareApplication();
+    const QStringList args = app.arguments();
+    const auto opt = [&](const char *name, int fallback) {
+        const qsizetype i = args.indexOf(QLatin1String(name));
+        return i >= 0 && i + 1 < args.size() ? args.at(i + 1).toInt() : fallback;
+    };
+    const int count = opt("--count", 100000);
+    const int historyRows = opt("--history", 10000);
+    const int runs = std::max(1, opt("--runs", 3));
+    if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i >= 0 && i + 1 < args.size()) {
+        const QString subject = args.at(i + 1);
+        return subject == QLatin1String("reference") ? runReference() : runApp(subject, count, historyRows);
+    }
+
+    std::map<std::string, std::vector<double>> figures;
+    // ---- the pipeline itself
+    {
+        const QByteArray bytes = makeBook(count);
+        std::printf("book: %d contacts, %.1f MB of JSON\n", count, bytes.size() / 1e6);
+        QJsonArray data;
+        const double decodeMs = timeMs([&] { data = QJsonDocument::fromJson(bytes).object().value(QLatin1String("data")).toArray(); });
+        std::shared_ptr<contacts::Book> book;
+        const double buildMs = timeMs([&] { book = std::make_shared<contacts::Book>(contacts::Book::fromReply(data)); });
+        std::printf("decode_ms=%.1f book_ms=%.1f (off the UI thread in the app)\n", decodeMs, buildMs);
+        const double workerMs = timeMs([&] {
+            offThread([bytes] { return QJsonDocument::fromJson(bytes).object().value(QLatin1String("data")).toArray().size(); })
+                .waitForFinished();
+        });
+        std::printf("decode on a worker thread: %.1f ms\n", workerMs);
+        ContactListModel model;
+        model.setBook(book);
+        const QStringList typed{"a", "ad", "ada", "ada ", "ada o", "k", "ko", "kof", "5", "55", "555", "+2348"};
+        for (int r = 0; r < runs + 2; ++r) {
+            double worst = 0;
+            for (const QString &q : typed) {
+                const QString query = contacts::queryOf(q);
+                worst = std::max(worst, timeMs([&] {
+                    model.showFlat(contacts::visible(*book, contacts::All, false, query, contacts::Sort::Name));
+                }));
+            }
+            figures["filter_ms"].push_back(worst);
+            figures["groups_ms"].push_back(timeMs([&] { model.showGroups(contacts::groups(*book, QString())); }));
+        }
+        QString pasteText;
+        pasteText.reserve(count * 24);
+        for (int i = 0; i < count; ++i)
+            pasteText += (i % 2 ? QStringLiteral("Jane Doe %1, +1 (555) %2\n").arg(i).arg(1000000 + i)
+                                : QStringLiteral("+44 7700 %1\n").arg(900000 + i));
+        for (int r = 0; r < runs + 2; ++r)
+            figures["paste_ms"].push_back(timeMs([&] { (void)contacts::parsePaste(pasteText); }));
+    }
+
+    // ---- the window, one child per subject and round
+    const QStringList subjects{"reference", "contacts", "picker", "sms", "voice"};
+    for (int r = 0; r < runs; ++r) {
+        for (const QString &subject : subjects) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--only", subject, "--count", QString::number(count), "--history", QString::number(historyRows)});
+            if (!child.waitForFinished(180000)) {
+                child.kill();
+                std::printf("error: %s did not finish\n", qPrintable(subject));
+                continue;
+            }
+            const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+            for (const QByteArray &line : lines) {
+                const qsizetype eq = line.indexOf('=');
+                if (line.startsWith("error"))
+                    std::printf("%s: %s\n", qPrintable(subject), line.constData());
+                else if (eq > 0)
+                    figures[line.left(eq).toStdString()].push_back(line.mid(eq + 1).toDouble());
+            }
+        }
+    }
+
+    const double reference = median(figures["reference_scroll_ms"]);
+    const std::vector<Goal> goals{
+        {"contacts_rows_ms", "contacts screen: rows shown after the reply's last byte", 1000},
+        {"contacts_load_stall_ms", "contacts screen: longest stretch without a frame, loading", 50},
+        {"contacts_filter_stall_ms", "contacts screen: longest stretch without a frame, filtering", 50},
+        {"contacts_scroll_stall_ms", "contacts screen: longest stretch without a frame, scrolling", 50},
+        {"contacts_key_ms", "contacts screen: typed key to the frame showing the list, median", 50},
+        {"contacts_key_p90_ms", "contacts screen: typed key to the frame showing the list, p90", 100},
+        {"contacts_scroll_ms", "contacts screen: wheel scroll frame time, median", 1.5, true},
+        {"contacts_pss_mb", "contacts screen: PSS 2 s after the rows (MB)", 200},
+        {"picker_rows_ms", "selection sheet: rows shown after the reply's last byte", 1000},
+        {"picker_load_stall_ms", "selection sheet: longest stretch without a frame, loading", 50},
+        {"picker_filter_stall_ms", "selection sheet: longest stretch without a frame, filtering", 50},
+        {"picker_scroll_stall_ms", "selection sheet: longest stretch without a frame, scrolling", 50},
+        {"picker_key_ms", "selection sheet: typed key to the frame showing the list, median", 50},
+        {"picker_key_p90_ms", "selection sheet: typed key to the frame showing the list, p90", 100},
+        {"picker_scroll_ms", "selection sheet: wheel scroll frame time, median", 1.5, true},
+        {"picker_pss_mb", "selection sheet: PSS 2 s after the rows (MB)", 200},
+        {"sms_rows_ms", "SMS history, 10,000 rows: rows after the reply's last byte", 500},
+        {"sms_scroll_ms", "SMS history: wheel scroll frame time, median", 1.5, true},
+        {"voice_rows_ms", "voice history, 10,000 rows: rows after the reply's last byte", 500},
+        {"voice_scroll_ms", "voice history: wheel scroll frame time, median", 1.5, true},
+        {"filter_ms", "the filter's own work, worst of 12 keystrokes", 8},
+        {"groups_ms", "the groups view built", 30},
+        {"paste_ms", "a paste of the book's size parsed", 100},
+        {"contacts_gets", "the contacts route built once: GET /contacts per visit", 1},
+    };
+    std::printf("\nmedians of %d run(s); reference ListView scroll frame %.2f ms (p90 %.2f)\n", runs, reference,
+                median(figures["reference_scroll_p90_ms"]));
+    int met = 0;
+    for (const Goal &g : goals) {
+        const auto it = figures.find(g.key);
+        if (it == figures.end() || it->second.empty()) {
+            std::printf("%-72s  missing          MISSED\n", g.what);
+            continue;
+        }
+        const double v = median(it->second);
+        const bool ok = g.ratioToReference ? (reference > 0 && v <= g.limit * reference) : v <= g.limit;
+        met += ok ? 1 : 0;
+        if (g.ratioToReference)
+            std::printf("%-72s %9.2f ms = %.2fx reference (goal <= %.1fx)  %s\n", g.what, v, reference > 0 ? v / reference : 0,
+                        g.limit, ok ? "met" : "MISSED");
+        else
+            std::printf("%-72s %9.2f (goal <= %g)  %s\n", g.what, v, g.limit, ok ? "met" : "MISSED");
+    }
+    // For reference: the rest of what the children measured.
+    for (const char *key : {"contacts_scroll_p90_ms", "picker_scroll_p90_ms", "sms_scroll_p90_ms", "voice_scroll_p90_ms",
+                            "sms_load_stall_ms", "voice_load_stall_ms", "sms_pss_mb", "voice_pss_mb",
+                            "contacts_keys_missed", "picker_keys_missed"})
+        if (figures.count(key))
+            std::printf("  %s=%.2f\n", key, median(figures[key]));
+    std::printf("goals: %d of %zu met\n", met, goals.size());
+    return met == int(goals.size()) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-// Start-up benchmark: time to the first frame and peak memory of the application's start-up,
-// against a bare Qt Quick window from the same Qt and, for reference, the smallest window of the
-// Controls in the Material style. Each start runs in a fresh child process.
+// Start-up benchmark: time to the first frame and peak memory of the application's start-up.
+// Time is set against the smallest window of the Controls in the Material style (the floor of
+// this toolkit), memory against a bare Qt Quick window from the same Qt. Each start runs in a
+// fresh child process; the three kinds of child take turns.
 //
 //   orvinta_startup_bench [--runs N] [--signed-in]   the driver: runs all three, prints medians
 //   orvinta_startup_bench --app [--signed-in]        one start of the application (a child)
@@ -36,12 +37,15 @@ Q_IMPORT_QML_PLUGIN(OrvintaPlugin)
 
 namespace {
 
-constexpr double kTimeRatioTarget = 1.5;
-constexpr double kMemoryTargetMb = 40;
+// First frame over the Controls window's: offscreen (software rasteriser) and on a display.
+constexpr double kOffscreenRatioTarget = 1.3;
+constexpr double kDisplayRatioTarget = 1.15;
+constexpr double kMemoryTargetMb = 40; // peak over the bare window's
 
 // The steps of main(), with a memory secure store in place of the keychain.
 int runApp(int argc, char *argv[], bool signedIn)
 {
+    startup::limitSoftwareRasterThreads();
     startup::readFontConfigurationEarly();
     QGuiApplication app(argc, argv);
     const qint64 t0 = bench::startNs(app.arguments());
@@ -140,7 +144,7 @@ int runDriver(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    int runs = 7;
+    int runs = 15;
     if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i >= 0 && i + 1 < args.size())
         runs = std::max(1, args.at(i + 1).toInt());
     const bool signedIn = args.contains(QStringLiteral("--signed-in"));
@@ -177,9 +181,12 @@ int runDriver(int argc, char *argv[])
     if (!runChild(bare, {}, env) || !runChild(self, appArgs, env) || !runChild(controls, {}, env))
         return 2;
 
-    std::vector<double> bareMs, appMs, bareCpu, appCpu, bareMb, appMb, ratios, cpuRatios, extraMb, controlsRatios;
-    std::printf("%4s %9s %9s %6s %10s %10s %6s %8s %8s %7s %8s %6s\n", "run", "bare ms", "app ms", "ratio", "bare cpu",
-                "app cpu", "ratio", "bare MB", "app MB", "+MB", "ctl ms", "ratio");
+    const bool offscreen = env.value(QStringLiteral("QT_QPA_PLATFORM")) == QLatin1String("offscreen");
+    const double timeTarget = offscreen ? kOffscreenRatioTarget : kDisplayRatioTarget;
+    std::vector<double> bareMs, appMs, bareCpu, appCpu, bareMb, appMb, ratios, cpuRatios, extraMb, controlsRatios,
+        controlsMs, controlsMb, appToControls;
+    std::printf("%4s %9s %9s %6s %10s %10s %6s %8s %8s %7s %8s %7s\n", "run", "bare ms", "app ms", "ratio", "bare cpu",
+                "app cpu", "ratio", "bare MB", "app MB", "+MB", "ctl ms", "app/ctl");
     for (int i = 0; i < runs; ++i) {
         // Rotate the order so no side always runs on a warmer machine.
         std::optional<Sample> b, a, c;
@@ -202,15 +209,20 @@ int runDriver(int argc, char *argv[])
         ratios.push_back(a->ms / b->ms);
         extraMb.push_back(a->mb - b->mb);
         controlsRatios.push_back(c->ms / b->ms);
-        std::printf("%4d %9.1f %9.1f %6.2f %10.1f %10.1f %6.2f %8.1f %8.1f %+7.1f %8.1f %6.2f\n", i + 1, b->ms, a->ms,
+        controlsMs.push_back(c->ms);
+        controlsMb.push_back(c->mb);
+        appToControls.push_back(a->ms / c->ms);
+        std::printf("%4d %9.1f %9.1f %6.2f %10.1f %10.1f %6.2f %8.1f %8.1f %+7.1f %8.1f %7.2f\n", i + 1, b->ms, a->ms,
                     ratios.back(), b->cpu, a->cpu, cpuRatios.back(), b->mb, a->mb, extraMb.back(), c->ms,
-                    controlsRatios.back());
+                    appToControls.back());
     }
-    const double ratio = median(ratios), extra = median(extraMb);
-    const bool timeOk = ratio <= kTimeRatioTarget, memOk = extra <= kMemoryTargetMb;
-    std::printf("\nmedian time to first frame: bare %.1f ms, app %.1f ms\n", median(bareMs), median(appMs));
-    std::printf("median time ratio app/bare: %.2fx (target <= %.2fx) %s\n", ratio, kTimeRatioTarget,
-                timeOk ? "MET" : "MISSED");
+    const double ratio = median(appToControls), extra = median(extraMb);
+    const bool timeOk = ratio <= timeTarget, memOk = extra <= kMemoryTargetMb;
+    std::printf("\nmedian time to first frame: bare %.1f ms, controls %.1f ms, app %.1f ms\n", median(bareMs),
+                median(controlsMs), median(appMs));
+    std::printf("median time ratio app/controls: %.2fx (goal <= %.2fx %s) %s\n", ratio, timeTarget,
+                offscreen ? "offscreen" : "on a display", timeOk ? "MET" : "MISSED");
+    std::printf("median time ratio app/bare: %.2fx (for reference)\n", median(ratios));
     const double fastBare = *std::min_element(bareMs.begin(), bareMs.end());
     const double fastApp = *std::min_element(appMs.begin(), appMs.end());
     std::printf("fastest runs: bare %.1f ms, app %.1f ms, ratio %.2fx (for reference on a busy machine)\n", fastBare,
@@ -220,9 +232,11 @@ int runDriver(int argc, char *argv[])
     std::printf("median time ratio of the smallest Material window (a label and a button) to bare: %.2fx "
                 "(for reference: what the toolkit alone costs)\n",
                 median(controlsRatios));
-    std::printf("median peak memory: bare %.1f MB, app %.1f MB\n", median(bareMb), median(appMb));
-    std::printf("median extra peak memory: %+.1f MB (target <= +%.0f MB) %s\n", extra, kMemoryTargetMb,
+    std::printf("median peak memory: bare %.1f MB, controls %.1f MB (%+.1f MB), app %.1f MB\n", median(bareMb),
+                median(controlsMb), median(controlsMb) - median(bareMb), median(appMb));
+    std::printf("median extra peak memory app - bare: %+.1f MB (goal <= +%.0f MB) %s\n", extra, kMemoryTargetMb,
                 memOk ? "MET" : "MISSED");
+    std::printf("goals: %d of 2 met\n", int(timeOk) + int(memOk));
     return timeOk && memOk ? 0 : 1;
 }
 

@@ -11,6 +11,7 @@ Q_IMPORT_QML_PLUGIN(OrvintaPlugin)
 
 int main(int argc, char *argv[])
 {
+    startup::limitSoftwareRasterThreads();
     startup::readFontConfigurationEarly();
     QGuiApplication app(argc, argv);
     startup::prepareApplication();

@@ -22,7 +22,7 @@ ApplicationWindow {
     font.family: Theme.fontFamily
 
     function show(change, page) {
-        if (change === 2) {
+        if (change === Nav.Pop) {
             stack.pop()
             return
         }
@@ -32,7 +32,7 @@ ApplicationWindow {
         const built = page.error === "" && ScreenRegistry.isBuilt(page.screen)
         const url = built ? ScreenRegistry.urlFor(page.screen) : ScreenRegistry.placeholderUrl()
         const props = built ? page.params : { screenName: page.screen, errorText: page.error }
-        if (change === 1)
+        if (change === Nav.Push)
             stack.push(url, props)
         else if (stack.depth === 0)
             stack.push(url, props, StackView.Immediate)
@@ -48,14 +48,14 @@ ApplicationWindow {
     }
     Connections {
         target: Startup
-        function onStoreReadChanged() { if (Startup.storeRead && stack.depth === 0) window.show(0, Nav.currentPage()) }
+        function onStoreReadChanged() { if (Startup.storeRead && stack.depth === 0) window.show(Nav.Replace, Nav.currentPage()) }
     }
 
     StackView {
         id: stack
         objectName: "routerStack"
         anchors.fill: parent
-        Component.onCompleted: if (Startup.storeRead) window.show(0, Nav.currentPage())
+        Component.onCompleted: if (Startup.storeRead) window.show(Nav.Replace, Nav.currentPage())
 
         // The page fade: 350 ms forward, 300 ms back, ease-out cubic, sliding up 2.5 % of its height.
         pushEnter: Transition {

@@ -50,11 +50,10 @@ Page {
             font.pixelSize: 20
             font.weight: Font.Bold
         }
-        Button {
+        TextButton {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.errorText !== ""
             text: "Go to the dashboard"
-            Accessible.name: text
             onClicked: Nav.go("/dashboard")
         }
     }

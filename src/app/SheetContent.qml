@@ -14,6 +14,8 @@ FocusScope {
     property real dragOffset: 0
     // A full-window view that says false keeps itself and the window open.
     property bool dismissible: true
+    // A dialog's width at most; 0: the frame's own (480).
+    property real dialogWidth: 0
     // The panel's corners (the top ones of a bottom sheet); 0: the frame's own.
     property real cornerRadius: 0
     // The panel's colour; transparent leaves the drawing to the content.

@@ -30,7 +30,9 @@ Popup {
     padding: 0
     closePolicy: closesFromOutside && !fullWindow ? Popup.CloseOnPressOutside : Popup.NoAutoClose
     width: fullWindow ? (parent ? parent.width : 600)
-                      : bottom ? Math.min(parent ? parent.width : 600, 720) : Math.min((parent ? parent.width : 600) - 48, 480)
+                      : bottom ? Math.min(parent ? parent.width : 600, 720) : Math.min((parent ? parent.width : 600) - 48, dialogWidth)
+    // The content's `dialogWidth` if it sets one (the window's width minus 48 caps it).
+    property real dialogWidth: 480
     // The content's `maxHeightRatio` (share of the window) if it sets one; else 90 %, dialogs 85 %.
     // Taken once it has loaded: a binding through the loaded item would loop through its size.
     property real maxHeightRatio: bottom ? 0.9 : 0.85
@@ -89,6 +91,8 @@ Popup {
             } else if (item.maxHeightRatio > 0) {
                 frame.maxHeightRatio = item.maxHeightRatio
             }
+            if (item instanceof SheetContent && item.dialogWidth > 0)
+                frame.dialogWidth = item.dialogWidth
         }
 
         // Only the topmost modal sheet's shortcut is live, wherever the focus is; while that

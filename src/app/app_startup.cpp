@@ -2,7 +2,9 @@
 
 #include "core/storage/store.h"
 #include "core/theme/app_theme.h"
+#include "widgets/kit/button_keys.h"
 
+#include <QDir>
 #include <QFont>
 #include <QJSEngine>
 #include <QGuiApplication>
@@ -33,6 +35,17 @@ void readFontConfigurationEarly()
 #endif
 }
 
+void limitSoftwareRasterThreads()
+{
+#ifdef Q_OS_LINUX
+    if (qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+        return;
+    const QStringList nodes = QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System);
+    if (nodes.isEmpty())
+        qputenv("LP_NUM_THREADS", "2");
+#endif
+}
+
 void prepareApplication()
 {
     QGuiApplication::setApplicationName(QStringLiteral("Orvinta"));
@@ -56,6 +69,8 @@ void prepareEngine(QQmlEngine &engine)
 {
     // The kit's QML-only types are found through the module's qmldir at qrc:/Orvinta.
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // Enter and Return press the focused button, in every window the engine makes.
+    ButtonKeys::install();
 }
 
 QUrl rootViewUrl()

@@ -14,9 +14,14 @@ namespace startup {
 // the toolkit's start; prepareApplication() waits for it. First thing in main(), before the
 // application object exists.
 void readFontConfigurationEarly();
+// On a machine without a GPU render node, OpenGL is Mesa's software rasteriser (llvmpipe), which
+// by default starts one thread per core for every frame; two threads draw a frame of this
+// application about as fast for less CPU time. Leaves a value the user set alone; other drivers
+// do not read it. First thing in main(), before any window exists.
+void limitSoftwareRasterThreads();
 // Names, the only locale, the Material style and the shipped fonts; after the toolkit exists.
 void prepareApplication();
-// What every engine needs to find the module's QML-only types.
+// What every engine needs: the module's QML-only types, the buttons' keys.
 void prepareEngine(QQmlEngine &engine);
 // The root view, OrvintaApp.
 QUrl rootViewUrl();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QStringList>
+#include <QString>
 
 // Floating snack messages, requested by controllers and shown by the root view for 4 seconds.
-// Tests read `shown` instead of looking at a window.
+// Nothing is kept here: tests watch snackRequested.
 class Feedback : public QObject
 {
     Q_OBJECT
@@ -12,13 +12,7 @@ public:
     static constexpr int kSnackMs = 4000;
     explicit Feedback(QObject *parent = nullptr) : QObject(parent) {}
 
-    Q_INVOKABLE void snack(const QString &text)
-    {
-        shown << text;
-        emit snackRequested(text);
-    }
-
-    QStringList shown;
+    Q_INVOKABLE void snack(const QString &text) { emit snackRequested(text); }
 
 signals:
     void snackRequested(const QString &text);

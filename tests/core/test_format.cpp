@@ -93,20 +93,23 @@ private slots:
         QTest::addColumn<QString>("long24");
         QTest::addColumn<QString>("long12");
         QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("shortDay");
+        QTest::addColumn<QString>("slashDay");
+        QTest::addColumn<QString>("time");
         QTest::newRow("no zone is local") << QByteArray("America/New_York") << "2026-03-05T09:07:00"
                                           << "Mar 5, 2026" << "Mar 5, 2026 \u00B7 09:07"
-                                          << "Mar 5, 2026 \u00B7 9:07 AM" << "Mar 5, 9:07 AM";
+                                          << "Mar 5, 2026 \u00B7 9:07 AM" << "Mar 5, 9:07 AM" << "Mar 5" << "3/5" << "9:07 AM";
         QTest::newRow("utc to new york") << QByteArray("America/New_York") << "2026-03-05T03:30:00.000Z"
                                          << "Mar 4, 2026" << "Mar 4, 2026 \u00B7 22:30"
-                                         << "Mar 4, 2026 \u00B7 10:30 PM" << "Mar 4, 10:30 PM";
+                                         << "Mar 4, 2026 \u00B7 10:30 PM" << "Mar 4, 10:30 PM" << "Mar 4" << "3/4" << "10:30 PM";
         QTest::newRow("utc to tokyo, microseconds") << QByteArray("Asia/Tokyo") << "2025-12-31T15:00:00.000000Z"
                                                     << "Jan 1, 2026" << "Jan 1, 2026 \u00B7 00:00"
-                                                    << "Jan 1, 2026 \u00B7 12:00 AM" << "Jan 1, 12:00 AM";
+                                                    << "Jan 1, 2026 \u00B7 12:00 AM" << "Jan 1, 12:00 AM" << "Jan 1" << "1/1" << "12:00 AM";
         QTest::newRow("offset to utc") << QByteArray("UTC") << "2026-07-20T12:05:00+02:00"
                                        << "Jul 20, 2026" << "Jul 20, 2026 \u00B7 10:05"
-                                       << "Jul 20, 2026 \u00B7 10:05 AM" << "Jul 20, 10:05 AM";
+                                       << "Jul 20, 2026 \u00B7 10:05 AM" << "Jul 20, 10:05 AM" << "Jul 20" << "7/20" << "10:05 AM";
         QTest::newRow("noon") << QByteArray("UTC") << "2026-11-02T12:00:00Z" << "Nov 2, 2026"
-                              << "Nov 2, 2026 \u00B7 12:00" << "Nov 2, 2026 \u00B7 12:00 PM" << "Nov 2, 12:00 PM";
+                              << "Nov 2, 2026 \u00B7 12:00" << "Nov 2, 2026 \u00B7 12:00 PM" << "Nov 2, 12:00 PM" << "Nov 2" << "11/2" << "12:00 PM";
     }
     void dates()
     {
@@ -123,6 +126,28 @@ private slots:
         QCOMPARE(fmt::monthDayYearTime24(*local), long24);
         QCOMPARE(fmt::monthDayYearTime12(*local), long12);
         QCOMPARE(fmt::monthDayTime12(*local), list);
+        QTEST(fmt::monthDay(*local), "shortDay");
+        QTEST(fmt::monthSlashDay(*local), "slashDay");
+        QTEST(fmt::time12(*local), "time");
+    }
+
+    void minutesSeconds_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "00:00";
+        QTest::newRow("under a minute") << qint64(7) << "00:07";
+        QTest::newRow("one minute") << qint64(60) << "01:00";
+        QTest::newRow("cooldown") << qint64(59) << "00:59";
+        QTest::newRow("long call") << qint64(3599) << "59:59";
+        QTest::newRow("an hour and more") << qint64(6005) << "100:05";
+        QTest::newRow("negative") << qint64(-5) << "00:00";
+    }
+    void minutesSeconds()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(fmt::minutesSeconds(seconds), text);
     }
 
     void unreadable_data()

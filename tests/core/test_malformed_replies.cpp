@@ -5,6 +5,7 @@
 #include "core/providers/data_providers.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QTest>
 #include <functional>
 
@@ -50,7 +51,22 @@ class MalformedRepliesTest : public QObject
         Reply reply;
         bool failure; // a request failure whatever the operation
         bool objectBody, hasDataObject, dataNotList, hasUser, tokenPresent;
+        bool answered = false; // the server answers in time, so no time-out
     };
+
+    // What went wrong, per kind of reply, for the table printed at the end.
+    struct Tally
+    {
+        int runs = 0, falseSuccess = 0, notRequestFailure = 0, timedOutAnswered = 0, unexpected = 0, session = 0;
+    };
+    QMap<QString, Tally> m_tally;
+    QStringList m_order;
+    Tally &tally(const QString &kind)
+    {
+        if (!m_tally.contains(kind))
+            m_order << kind;
+        return m_tally[kind];
+    }
 
     static QList<Op> operations()
     {
@@ -128,10 +144,6 @@ class MalformedRepliesTest : public QObject
     {
         if (needs & NeverFails)
             return false;
-        // A chunked raw body cut short can be ended by the network layer as if whole, and raw
-        // bytes have no syntax to betray it; a short Content-Length is caught.
-        if ((needs & Bytes) && k.name == QLatin1String("broken chunks"))
-            return false;
         if (k.failure)
             return true;
         if ((needs & Object) && !k.objectBody)
@@ -162,6 +174,10 @@ class MalformedRepliesTest : public QObject
         const auto raw = [](QByteArray body, QByteArray type = "application/json", int status = 200) {
             return Reply::raw(std::move(body), std::move(type), status);
         };
+        // Connect 250 ms, receive 800 ms in that row (15 s and 20 s scaled down): the answer comes
+        // after the connect deadline, well inside the receive one.
+        Kind late{"answers after the connect deadline", Reply::json(QJsonObject{}).after(kLateAnswerMs), false, true, false, false, false, false};
+        late.answered = true;
         //  name, reply, failure, objectBody, hasDataObject, dataNotList, hasUser, tokenPresent
         return {
             {"not JSON", raw("<html>oops</html>", "text/html"), false, false, false, false, false, false},
@@ -175,6 +191,9 @@ class MalformedRepliesTest : public QObject
             {"5 MB body", raw("{\"pad\":\"" + bigPad + "\",\"data\":[]}"), false, true, false, false, false, false},
             {"cut off", wirefault::shortBody(200, "{\"data\":{\"ok\":true,", 400), true, false, false, false, false, false},
             {"broken chunks", wirefault::brokenChunks(), true, false, false, false, false, false},
+            {"close-delimited cut", wirefault::closeDelimited(), true, false, false, false, false, false},
+            {"close-delimited cut, reset", wirefault::closeDelimitedReset(), true, false, false, false, false, false},
+            {"close-delimited file cut", wirefault::closeDelimited("%PDF-1.4\n" + QByteArray(96, 'p'), 200, "application/pdf"), true, false, false, false, false, false},
             {"stalls", Reply::hang(), true, false, false, false, false, false},
             {"redirect", wirefault::redirect(302, "http://127.0.0.2:9/elsewhere"), true, false, false, false, false, false},
             {"401", raw("{\"message\":\"expired\"}", "application/json", 401), true, false, false, false, false, false},
@@ -182,7 +201,30 @@ class MalformedRepliesTest : public QObject
             {"403", raw("{\"code\":\"forbidden\"}", "application/json", 403), true, false, false, false, false, false},
             {"429", raw("{\"message\":\"slow down\"}", "application/json", 429), true, false, false, false, false, false},
             {"500 HTML", raw("<html><h1>500</h1></html>", "text/html", 500), true, false, false, false, false, false},
+            late,
         };
+    }
+
+    static constexpr int kLateAnswerMs = 350;
+    static std::pair<int, int> deadlinesFor(const Kind &k)
+    {
+        if (k.name == QLatin1String("stalls"))
+            return {2000, 100};
+        if (k.answered)
+            return {250, 800};
+        return {2000, 3000};
+    }
+
+    static bool timedOut(std::exception_ptr error)
+    {
+        try {
+            if (error)
+                std::rethrow_exception(error);
+        } catch (const ApiError &e) {
+            return e.kind() == ApiError::Kind::Timeout;
+        } catch (const std::exception &) {
+        }
+        return false;
     }
 
     static bool endsSession(const Kind &k) { return k.name == "401" || k.name == "403 email_unverified"; }
@@ -199,38 +241,57 @@ private slots:
     {
         QFETCH(int, kind);
         const Kind k = kinds().at(kind);
-        const bool stalls = k.name == "stalls";
-        TestScope t(2000, stalls ? 100 : 3000);
+        const auto [connectMs, receiveMs] = deadlinesFor(k);
+        TestScope t(connectMs, receiveMs);
         t.service.setFallback([&k](const ServiceDouble::Request &) { return k.reply; });
 
         QStringList wrong;
+        Tally &n = tally(k.name);
         for (const Op &op : operations()) {
             t.signIn();
+            ++n.runs;
             std::optional<QString> failed;
+            bool timedOut = false;
             try {
                 auto task = op.run(t.session());
                 syncAwait(std::move(task), 8000); // a hang fails here
             } catch (const ApiError &e) {
                 failed = QStringLiteral("ApiError");
+                timedOut = e.kind() == ApiError::Kind::Timeout;
             } catch (const ShapeError &e) {
                 failed = QStringLiteral("ShapeError");
             } catch (const RequestError &e) {
                 failed = QStringLiteral("RequestError");
             } catch (const std::exception &e) {
                 wrong << QStringLiteral("%1: unexpected exception %2").arg(op.name, e.what());
+                ++n.unexpected;
                 continue;
             }
             const bool should = mustFail(op.needs, k);
-            if (should && !failed)
+            if (should && !failed) {
                 wrong << QStringLiteral("%1: false success").arg(op.name);
-            if (k.failure && failed && *failed != QLatin1String("ApiError"))
+                ++n.falseSuccess;
+            }
+            if (k.failure && failed && *failed != QLatin1String("ApiError")) {
                 wrong << QStringLiteral("%1: %2 instead of a request failure").arg(op.name, *failed);
-            if ((op.needs & NeverFails) && failed)
+                ++n.notRequestFailure;
+            }
+            if (k.answered && timedOut) {
+                wrong << QStringLiteral("%1: timed out though the server answered").arg(op.name);
+                ++n.timedOutAnswered;
+            }
+            if ((op.needs & NeverFails) && failed) {
                 wrong << QStringLiteral("%1: failed though it never fails").arg(op.name);
-            if (failed && !endsSession(k) && t.session()->state().token() != QStringLiteral("tok-1"))
+                ++n.unexpected;
+            }
+            if (failed && !endsSession(k) && t.session()->state().token() != QStringLiteral("tok-1")) {
                 wrong << QStringLiteral("%1: a failure changed the session").arg(op.name);
-            if (endsSession(k) && t.session()->signedIn())
+                ++n.session;
+            }
+            if (endsSession(k) && t.session()->signedIn()) {
                 wrong << QStringLiteral("%1: still signed in after %2").arg(op.name, k.name);
+                ++n.session;
+            }
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
     }
@@ -240,9 +301,11 @@ private slots:
     {
         QFETCH(int, kind);
         const Kind k = kinds().at(kind);
-        TestScope t(2000, k.name == "stalls" ? 100 : 3000);
+        const auto [connectMs, receiveMs] = deadlinesFor(k);
+        TestScope t(connectMs, receiveMs);
         t.service.setFallback([&k](const ServiceDouble::Request &) { return k.reply; });
         t.signIn();
+        Tally &n = tally(k.name);
         DataProviders *p = t.scope->providers();
         const QList<std::pair<const char *, std::pair<AsyncProviderBase *, int>>> providers{
             {"addons", {p->addonsProvider(), Object}},
@@ -264,17 +327,48 @@ private slots:
         QStringList wrong;
         for (const auto &[name, entry] : providers) {
             t.signIn();
+            ++n.runs;
             AsyncProviderBase *provider = entry.first;
             auto watch = provider->watch();
             if (!spinUntil([&] { return provider->status() == AsyncProviderBase::Ready || provider->status() == AsyncProviderBase::Failed; }, 8000)) {
                 wrong << QStringLiteral("%1: still loading").arg(name);
+                ++n.unexpected;
                 continue;
             }
             const bool failed = provider->status() == AsyncProviderBase::Failed;
-            if (mustFail(entry.second, k) && !failed)
+            const bool should = mustFail(entry.second, k);
+            if (should && !failed) {
                 wrong << QStringLiteral("%1: false success").arg(name);
+                ++n.falseSuccess;
+            }
+            if (k.answered && failed && timedOut(provider->error())) {
+                wrong << QStringLiteral("%1: timed out though the server answered").arg(name);
+                ++n.timedOutAnswered;
+            }
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    }
+
+    // The sweep's table: what went wrong per kind of reply, over every operation and provider.
+    void cleanupTestCase()
+    {
+        QString out = QStringLiteral("\n| reply | runs | false success | not a request failure | timed out though answered | other | session |\n|---|---|---|---|---|---|---|\n");
+        Tally sum;
+        for (const QString &kind : std::as_const(m_order)) {
+            const Tally &n = m_tally[kind];
+            out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
+                       .arg(kind).arg(n.runs).arg(n.falseSuccess).arg(n.notRequestFailure).arg(n.timedOutAnswered)
+                       .arg(n.unexpected).arg(n.session);
+            sum.runs += n.runs;
+            sum.falseSuccess += n.falseSuccess;
+            sum.notRequestFailure += n.notRequestFailure;
+            sum.timedOutAnswered += n.timedOutAnswered;
+            sum.unexpected += n.unexpected;
+            sum.session += n.session;
+        }
+        out += QStringLiteral("| all | %1 | %2 | %3 | %4 | %5 | %6 |").arg(sum.runs).arg(sum.falseSuccess)
+                   .arg(sum.notRequestFailure).arg(sum.timedOutAnswered).arg(sum.unexpected).arg(sum.session);
+        qInfo().noquote() << out;
     }
 };
 

@@ -159,6 +159,7 @@ private slots:
         TestScope t;
         t.signIn(QStringLiteral("t"), user(true, {"email"}));
         Router *router = t.scope->router();
+        QSignalSpy pages(router, &Router::pagesChanged);
         router->go("/email");
         router->push("/email-branding");
         QCOMPARE(router->depth(), 2);
@@ -167,6 +168,11 @@ private slots:
         QCOMPARE(router->location(), QStringLiteral("/email"));
         router->pop();
         QCOMPARE(router->depth(), 1);
+        // The view learns each step as a typed change; the last pop had nothing to pop.
+        QList<Router::Change> changes;
+        for (const QList<QVariant> &args : std::as_const(pages))
+            changes << args.at(0).value<Router::Change>();
+        QCOMPARE(changes, (QList<Router::Change>{Router::Change::Replace, Router::Change::Push, Router::Change::Pop}));
     }
 
     void unknownPathIsTheRoutersError()

@@ -36,11 +36,11 @@ class WireTest : public QObject
         std::unique_ptr<ApiClient> api;
         QList<ApiError> hooked;
 
-        explicit Client(int totalMs = 60000, int bytesTotalMs = 180000, int receiveMs = 2000)
+        explicit Client(int totalMs = 60000, int bytesTotalMs = 180000, int receiveMs = 2000, int connectMs = 2000)
         {
             ApiClient::Options o;
             o.root = service.root();
-            o.connectTimeoutMs = 2000;
+            o.connectTimeoutMs = connectMs;
             o.receiveTimeoutMs = receiveMs;
             o.totalTimeoutMs = totalMs;
             o.bytesTotalTimeoutMs = bytesTotalMs;
@@ -136,6 +136,158 @@ private slots:
         QCOMPARE(c.hooked.size(), 1);
     }
 
+    // Only the close ends a body sent without a length, so a close half-way looks like an end:
+    // a JSON body that does not parse, or a file without a length, was cut off, whatever the
+    // status line said and whatever the operation reads of it.
+    void closeDelimitedCutIsAConnectionFailure_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<QByteArray>("method");
+        const QByteArray pdf = "%PDF-1.4\n" + QByteArray(96, 'p');
+        for (const QByteArray method : {"GET", "POST", "POST bare", "PUT", "DELETE", "DELETE bare", "JSON RAW"}) {
+            QTest::addRow("%s, closed", method.constData()) << wirefault::closeDelimited() << method;
+            QTest::addRow("%s, reset", method.constData()) << wirefault::closeDelimitedReset() << method;
+        }
+        QTest::newRow("201 POST, closed") << wirefault::closeDelimited("{\"ok\":", 201) << QByteArray("POST");
+        QTest::newRow("JSON RAW, not JSON") << wirefault::closeDelimited("<html>", 200, "text/html") << QByteArray("JSON RAW");
+        QTest::newRow("file, closed") << wirefault::closeDelimited(pdf, 200, "application/pdf") << QByteArray("BYTES");
+        QTest::newRow("file, reset") << wirefault::closeDelimitedReset(pdf) << QByteArray("BYTES");
+    }
+    void closeDelimitedCutIsAConnectionFailure()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(QByteArray, method);
+        Client c;
+        const QByteArray verb = method.split(' ').first();
+        c.service.on(verb == "JSON" || verb == "BYTES" ? "GET" : verb, "/x", reply);
+        const std::optional<JsonBody> body = method.endsWith("bare") ? std::nullopt
+                                                                     : std::optional(JsonBody{{QStringLiteral("a"), 1}});
+        std::optional<ApiError> e;
+        try {
+            if (verb == "BYTES" || verb == "JSON") {
+                auto task = verb == "BYTES" ? c.api->getBytes(QStringLiteral("/x")) : c.api->getJsonBytes(QStringLiteral("/x"));
+                const QByteArray bytes = syncAwait(std::move(task));
+                QFAIL(qPrintable(QStringLiteral("took %1 bytes as the whole body").arg(bytes.size())));
+            }
+            auto task = verb == "GET"    ? c.api->get(QStringLiteral("/x"))
+                        : verb == "POST" ? c.api->post(QStringLiteral("/x"), body)
+                        : verb == "PUT"  ? c.api->put(QStringLiteral("/x"), body)
+                                         : c.api->del(QStringLiteral("/x"), body);
+            const QJsonValue v = syncAwait(std::move(task));
+            QFAIL(qPrintable(QStringLiteral("took a cut-off reply as success: ")
+                             + QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact))));
+        } catch (const ApiError &err) {
+            e = err;
+        }
+        QVERIFY(e);
+        QCOMPARE(e->kind(), ApiError::Kind::Connection);
+        QVERIFY(!e->hasReply());
+        QCOMPARE(c.hooked.size(), 1);
+    }
+
+    // A body that only the close ends is fine when it is whole: JSON that parses, or nothing.
+    void closeDelimitedWholeReplyIsTaken_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("GET object") << QByteArray("{\"data\":{\"ok\":true}}") << QByteArray("GET");
+        QTest::newRow("DELETE empty") << QByteArray() << QByteArray("DELETE");
+        QTest::newRow("POST a number") << QByteArray("42") << QByteArray("POST");
+        QTest::newRow("JSON RAW list") << QByteArray("{\"data\":[1,2]}") << QByteArray("JSON RAW");
+        QTest::newRow("file, empty") << QByteArray() << QByteArray("BYTES");
+    }
+    void closeDelimitedWholeReplyIsTaken()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, method);
+        Client c;
+        const QByteArray verb = method.split(' ').first();
+        c.service.on(verb == "JSON" || verb == "BYTES" ? "GET" : verb, "/x", wirefault::closeDelimited(body));
+        if (verb == "BYTES" || verb == "JSON") {
+            auto task = verb == "BYTES" ? c.api->getBytes(QStringLiteral("/x")) : c.api->getJsonBytes(QStringLiteral("/x"));
+            QCOMPARE(syncAwait(std::move(task)), body);
+        } else {
+            auto task = verb == "GET"    ? c.api->get(QStringLiteral("/x"))
+                        : verb == "POST" ? c.api->post(QStringLiteral("/x"))
+                                         : c.api->del(QStringLiteral("/x"));
+            QCOMPARE(syncAwait(std::move(task)), ApiClient::decode(body));
+        }
+        QVERIFY(c.hooked.isEmpty());
+    }
+
+    // One deadline rule for every request, with a body or none: an answer that comes after the
+    // connect deadline but within the receive deadline is taken (15 s, 20 s and an answer at 16 s,
+    // scaled down by ten).
+    void lateAnswerWithinTheReceiveDeadline_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("withBody");
+        QTest::newRow("GET") << QByteArray("GET") << false;
+        for (const QByteArray method : {"POST", "PUT", "DELETE"}) {
+            QTest::addRow("%s with a body", method.constData()) << method << true;
+            QTest::addRow("%s without a body", method.constData()) << method << false;
+        }
+        QTest::newRow("file") << QByteArray("BYTES") << false;
+        QTest::newRow("JSON fetched raw") << QByteArray("JSON RAW") << false;
+    }
+    void lateAnswerWithinTheReceiveDeadline()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, withBody);
+        ServiceDouble service;
+        ApiClient::Options o;
+        o.root = service.root();
+        o.connectTimeoutMs = 1500;
+        o.receiveTimeoutMs = 2000;
+        ApiClient api(o);
+        QList<ApiError> hooked;
+        api.setErrorHook([&hooked](const ApiError &e) { hooked << e; });
+        const QByteArray verb = method == "BYTES" || method == "JSON RAW" ? QByteArray("GET") : method;
+        service.on(verb, "/late", Reply::json(QJsonObject{{QStringLiteral("ok"), true}}).after(1600));
+        const std::optional<JsonBody> body = withBody ? std::optional(JsonBody{{QStringLiteral("a"), 1}}) : std::nullopt;
+        QByteArray got;
+        try {
+            if (method == "BYTES" || method == "JSON RAW") {
+                auto task = method == "BYTES" ? api.getBytes(QStringLiteral("/late")) : api.getJsonBytes(QStringLiteral("/late"));
+                got = syncAwait(std::move(task));
+            } else {
+                auto task = verb == "GET"    ? api.get(QStringLiteral("/late"))
+                            : verb == "POST" ? api.post(QStringLiteral("/late"), body)
+                            : verb == "PUT"  ? api.put(QStringLiteral("/late"), body)
+                                             : api.del(QStringLiteral("/late"), body);
+                got = QJsonDocument(syncAwait(std::move(task)).toObject()).toJson(QJsonDocument::Compact);
+            }
+        } catch (const ApiError &e) {
+            QFAIL(qPrintable(QStringLiteral("ended before the answer: kind %1").arg(int(e.kind()))));
+        }
+        QCOMPARE(got, QByteArray("{\"ok\":true}"));
+        QVERIFY(hooked.isEmpty());
+    }
+
+    // The same rule ends a silent server: at the receive deadline, not the connect one.
+    void silentServerEndsAtTheReceiveDeadline_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("GET") << QByteArray("GET");
+        QTest::newRow("POST without a body") << QByteArray("POST");
+        QTest::newRow("DELETE without a body") << QByteArray("DELETE");
+    }
+    void silentServerEndsAtTheReceiveDeadline()
+    {
+        QFETCH(QByteArray, method);
+        Client c(60000, 180000, /*receiveMs*/ 600, /*connectMs*/ 300);
+        c.service.on(method, "/silent", Reply::hang());
+        QElapsedTimer clock;
+        clock.start();
+        auto task = method == "GET" ? c.api->get(QStringLiteral("/silent"))
+                    : method == "POST" ? c.api->post(QStringLiteral("/silent"))
+                                       : c.api->del(QStringLiteral("/silent"));
+        const ApiError e = failureOf(std::move(task));
+        QCOMPARE(e.kind(), ApiError::Kind::Timeout);
+        // Not at the connect deadline (300 ms), but after 600 ms of silence.
+        QVERIFY2(clock.elapsed() >= 550 && clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    }
+
     // The server read the whole request and the connection dropped before any reply: anything
     // but a GET reaches the server once, and the caller sees a connection failure.
     void droppedConnectionNeverResendsNonGet_data()
@@ -189,12 +341,15 @@ private slots:
     void tricklingReplyHitsTheOverallDeadline_data()
     {
         QTest::addColumn<bool>("bytes");
-        QTest::newRow("JSON") << false;
-        QTest::newRow("PDF") << true;
+        QTest::addColumn<bool>("jsonRaw");
+        QTest::newRow("JSON") << false << false;
+        QTest::newRow("JSON fetched raw (the address book)") << false << true;
+        QTest::newRow("PDF") << true << false;
     }
     void tricklingReplyHitsTheOverallDeadline()
     {
         QFETCH(bool, bytes);
+        QFETCH(bool, jsonRaw);
         Client c(/*totalMs*/ 400, /*bytesTotalMs*/ 700, /*receiveMs*/ 300);
         c.service.on("GET", "/slow", wirefault::trickle(50));
         QElapsedTimer clock;
@@ -203,6 +358,8 @@ private slots:
         try {
             if (bytes)
                 syncAwait(c.api->getBytes(QStringLiteral("/slow")));
+            else if (jsonRaw)
+                syncAwait(c.api->getJsonBytes(QStringLiteral("/slow")));
             else
                 syncAwait(c.api->get(QStringLiteral("/slow")));
         } catch (const ApiError &err) {

@@ -34,6 +34,37 @@ private slots:
         QTEST(toWireTime(local), "expected");
     }
 
+    // New York skips 2:00-3:00 on 8 March 2026: a wall time in that hour rolls forward by the jump
+    // instead of being sent as that wall time in UTC (or compared as an invalid, "past" moment).
+    void springForward_data()
+    {
+        QTest::addColumn<QTime>("wall");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("before the jump") << QTime(1, 59) << "2026-03-08T06:59:00.000Z";
+        QTest::newRow("first skipped minute") << QTime(2, 0) << "2026-03-08T07:00:00.000Z";
+        QTest::newRow("inside the gap") << QTime(2, 30) << "2026-03-08T07:30:00.000Z";
+        QTest::newRow("after the jump") << QTime(3, 30) << "2026-03-08T07:30:00.000Z";
+    }
+    void springForward()
+    {
+        QFETCH(QTime, wall);
+        const QByteArray saved = qgetenv("TZ");
+        qputenv("TZ", "America/New_York");
+        tzset();
+        const QDate day(2026, 3, 8);
+        const QDateTime picked = pickedLocalTime(day, wall);
+        const QString viaPicked = toWireTime(picked);
+        const QString viaPlain = toWireTime(QDateTime(day, wall, Qt::LocalTime));
+        const bool valid = picked.isValid();
+        const bool future = picked > QDateTime(day, QTime(1, 0), Qt::LocalTime);
+        qputenv("TZ", saved);
+        tzset();
+        QVERIFY(valid);
+        QVERIFY(future);
+        QTEST(viaPicked, "expected");
+        QTEST(viaPlain, "expected");
+    }
+
     void fromWire_data()
     {
         QTest::addColumn<QString>("text");

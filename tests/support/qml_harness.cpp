@@ -92,6 +92,17 @@ std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QString &url, const
     return object;
 }
 
+QQuickItem *findDelegate(QQuickItem *from, const QString &name)
+{
+    for (QQuickItem *child : from->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *hit = findDelegate(child, name))
+            return hit;
+    }
+    return nullptr;
+}
+
 bool waitUntilSheetRests(QQuickItem *sheet, int timeoutMs)
 {
     return spinUntil([sheet] {

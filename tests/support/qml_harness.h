@@ -25,6 +25,9 @@ QStringList allQmlFiles();
 std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QString &url, const QVariantMap &props = {});
 
 class QQuickItem;
+// The first item named `name` below `from` in the visual tree, where views and repeaters put
+// their delegates (findChild follows object parents and misses those).
+QQuickItem *findDelegate(QQuickItem *from, const QString &name);
 // A bottom sheet slides in on frames, so on a busy machine its entrance outlasts its nominal
 // time: a test drags it only once it rests on its window's bottom edge. False if it never does.
 bool waitUntilSheetRests(QQuickItem *sheet, int timeoutMs = 5000);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/countries/detect_country.h"
+#include "core/feedback.h"
 #include "core/network/api_client.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
@@ -11,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <memory>
 
 // A fresh world per test: a memory secure store, reset Store values, a service double and a
@@ -20,6 +22,7 @@ struct TestScope
     MemorySecureStore secure;
     ServiceDouble service;
     std::unique_ptr<ProviderScope> scope;
+    std::unique_ptr<QSignalSpy> snackSpy;
 
     explicit TestScope(int connectTimeoutMs = 2000, int receiveTimeoutMs = 2000,
                        QString initialLocation = QStringLiteral("/dashboard"))
@@ -37,9 +40,11 @@ struct TestScope
         o.receiveTimeoutMs = receiveTimeoutMs;
         o.initialLocation = std::move(initialLocation);
         scope = std::make_unique<ProviderScope>(o);
+        snackSpy = std::make_unique<QSignalSpy>(scope->feedback(), &Feedback::snackRequested);
     }
     ~TestScope()
     {
+        snackSpy.reset();
         scope.reset();
         DetectCountryOptions::setDefaults(std::nullopt);
         Store::setBackend(nullptr);
@@ -59,6 +64,15 @@ struct TestScope
     };
 
     SessionNotifier *session() { return scope->session(); }
+
+    // Every snack the scope's feedback was asked for, oldest first.
+    QStringList snacks() const
+    {
+        QStringList out;
+        for (const QList<QVariant> &args : std::as_const(*snackSpy))
+            out << args.first().toString();
+        return out;
+    }
     ApiClient *api() { return scope->apiClient(); }
 
     // Signs in locally with a verified user carrying the given add-ons.

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <sys/socket.h>
 
 // Replies of a misbehaving server, written straight onto the double's socket.
 namespace wirefault {
@@ -39,6 +40,27 @@ inline Reply brokenChunks(int status = 200)
 {
     return thenClose("HTTP/1.1 " + QByteArray::number(status) + " OK\r\nContent-Type: application/json\r\n"
                      "Transfer-Encoding: chunked\r\n\r\n20\r\n{\"data\":{\"ok\":true,");
+}
+
+// A 2xx without Content-Length or chunks, so only the close ends its body (`Connection: close`),
+// and the close comes half-way through.
+inline Reply closeDelimited(QByteArray body = "{\"data\":{\"ok\":true,\"user\":{\"name\":", int status = 200,
+                            QByteArray type = "application/json")
+{
+    return thenClose("HTTP/1.1 " + QByteArray::number(status) + " OK\r\nContent-Type: " + type
+                     + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+// As closeDelimited, but the connection is reset (RST) instead of closed: a transport error.
+inline Reply closeDelimitedReset(QByteArray body = "{\"data\":{\"ok\":true,\"user\":{\"name\":")
+{
+    return Reply::onWire([body](QTcpSocket *socket) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" + body);
+        socket->flush();
+        const linger reset{1, 0}; // close() with a zero linger sends RST
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        socket->abort();
+    });
 }
 
 // A redirect (kept open, complete: the client must not follow it).

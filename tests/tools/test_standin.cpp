@@ -1,6 +1,7 @@
 // The development stand-in of the service, exercised over real HTTP on 127.0.0.1.
 #include "standin_service.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +27,8 @@ struct Answer
 class TestStandin : public QObject
 {
     Q_OBJECT
+
+    static constexpr int kIdleMs = 400;
 
     QDateTime m_now = QDateTime(QDate(2026, 3, 5), QTime(9, 0), Qt::UTC);
     QStringList m_console;
@@ -84,6 +87,7 @@ private slots:
         o.demoPassword = QStringLiteral("demo-pass-123");
         o.clock = [this] { return m_now; };
         o.console = [this](const QString &line) { m_console << line; };
+        o.idleTimeoutMs = kIdleMs;
         m_service = std::make_unique<standin::Service>(o);
         QVERIFY(m_service->start(0) != 0);
     }
@@ -477,6 +481,53 @@ private slots:
             QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
             reply->deleteLater();
         }
+    }
+
+    // Connections that go quiet are closed after the idle time: ones that never sent a byte, one
+    // stopped inside its head or its body, and a kept-alive one after its answer. A connection in
+    // use is not, however long it lives.
+    void idleConnectionsAreClosed()
+    {
+        const QByteArray token = signIn();
+        const QByteArray get = "GET /api/v1/me HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token + "\r\n\r\n";
+        const QList<QByteArray> sent{QByteArray(), QByteArray("GET /api/v1/me HTTP/1.1\r\nHost: 12"),
+                                     "POST /api/v1/contacts/import HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token
+                                         + "\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"conta",
+                                     get};
+        std::vector<std::unique_ptr<QTcpSocket>> quiet;
+        for (int i = 0; i < 50; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->connectToHost(QHostAddress::LocalHost, m_service->port());
+            QVERIFY(socket->waitForConnected(3000));
+            socket->write(sent.at(i % sent.size()));
+            quiet.push_back(std::move(socket));
+        }
+        // A busy connection: one request every quarter of the idle time, for twice the idle time.
+        QTcpSocket busy;
+        busy.connectToHost(QHostAddress::LocalHost, m_service->port());
+        QVERIFY(busy.waitForConnected(3000));
+        QElapsedTimer clock;
+        clock.start();
+        int answered = 0;
+        while (clock.elapsed() < 2 * kIdleMs) {
+            busy.write(get);
+            QByteArray answer;
+            QVERIFY(QTest::qWaitFor([&] {
+                answer += busy.readAll();
+                return answer.contains("\r\n\r\n") && answer.endsWith("}");
+            }, 3000));
+            QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
+            ++answered;
+            QTest::qWait(kIdleMs / 4);
+        }
+        QVERIFY(answered >= 4);
+        QCOMPARE(busy.state(), QAbstractSocket::ConnectedState);
+        QVERIFY(QTest::qWaitFor([&] {
+            return std::all_of(quiet.begin(), quiet.end(),
+                               [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; });
+        }, 5000));
+        // The busy one goes the same way once it falls silent.
+        QVERIFY(QTest::qWaitFor([&] { return busy.state() == QAbstractSocket::UnconnectedState; }, 5000));
     }
 
     void wholeAmountsRefuseFractions()

@@ -334,7 +334,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(t.service.count(), 1);
         QCOMPARE(t.service.last().path, QStringLiteral("/me"));
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
         QVERIFY(t.session()->signedIn());
     }
 

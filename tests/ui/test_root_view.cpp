@@ -94,7 +94,7 @@ private slots:
         auto *snack = window->findChild<QQuickItem *>(QStringLiteral("snack"));
         QVERIFY(snack);
         QVERIFY(spinUntil([&] { return snack->opacity() == 1.0; }, 1000));
-        QCOMPARE(t.scope->feedback()->shown, QStringList{QStringLiteral("Saved")});
+        QCOMPARE(t.snacks(), QStringList{QStringLiteral("Saved")});
     }
 };
 

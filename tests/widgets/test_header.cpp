@@ -7,6 +7,7 @@
 #include "core/feedback.h"
 #include "support/test_scope.h"
 #include "support/sheet_answers.h"
+#include "support/tone_hex.h"
 
 #include <QAccessible>
 #include <QJsonArray>
@@ -186,7 +187,7 @@ private slots:
         const QVariantMap tile = notifications::tile(notification);
         QTEST(tile.value("text").toString(), "text");
         QTEST(tile.value("icon").toString(), "icon");
-        QTEST(tile.value("color").toString(), "color");
+        QTEST(hex(tile.value("tone").toInt()), "color");
         QTEST(tile.value("unread").toBool(), "unread");
     }
 
@@ -362,7 +363,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(t.service.requestsTo("GET", "/notifications").size(), 1);
         QVERIFY(sheet.tiles().first().toMap().value("unread").toBool());
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     // Keyboard: the first tile has focus, Down moves to the next, Enter marks it read.

@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(ctl.referralCode(), copied);
         QVERIFY(ctl.copyReferralCode());
         QCOMPARE(QGuiApplication::clipboard()->text(), copied);
-        QCOMPARE(t.scope->feedback()->shown, QStringList{QStringLiteral("Referral code copied")});
+        QCOMPARE(t.snacks(), QStringList{QStringLiteral("Referral code copied")});
     }
 
     void darkModeSwitchTwiceReturns()
@@ -182,7 +182,7 @@ private slots:
         t.signIn();
         t.service.onJson("POST", QStringLiteral("/auth/logout"), QJsonObject{}, status);
         ShellController ctl;
-        syncAwait(ctl._logout());
+        syncAwait(ctl.logoutAsync());
         QCOMPARE(t.service.requestsTo("POST", QStringLiteral("/auth/logout")).size(), 1);
         QCOMPARE(t.service.requestsTo("POST", QStringLiteral("/auth/logout")).first().header("authorization"),
                  QByteArray("Bearer tok-1"));
@@ -196,7 +196,7 @@ private slots:
         t.signIn();
         t.service.on("POST", QStringLiteral("/auth/logout"), ServiceDouble::Reply::hang());
         ShellController ctl;
-        syncAwait(ctl._logout());
+        syncAwait(ctl.logoutAsync());
         QVERIFY(!t.session()->signedIn());
     }
 
@@ -214,7 +214,7 @@ private slots:
         t.signIn();
         sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &) { return answer; };
         ShellController ctl;
-        syncAwait(ctl._confirmDelete());
+        syncAwait(ctl.confirmDeleteAsync());
         QCOMPARE(sheetAnswers(t.scope->sheets()).shown, QList{Sheets::Sheet::DeleteAccount});
         QCOMPARE(t.service.count(), 0);
         QVERIFY(t.session()->signedIn());
@@ -228,11 +228,11 @@ private slots:
         t.service.onJson("DELETE", QStringLiteral("/me"), QJsonObject{});
         sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(true); };
         ShellController ctl;
-        syncAwait(ctl._confirmDelete());
+        syncAwait(ctl.confirmDeleteAsync());
         QCOMPARE(t.service.requestsTo("DELETE", QStringLiteral("/me")).size(), 1);
         QVERIFY(!t.session()->signedIn());
         QCOMPARE(t.scope->router()->path(), QStringLiteral("/login"));
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     void deleteFailureKeepsTheSession_data()
@@ -255,10 +255,10 @@ private slots:
             t.service.onJson("DELETE", QStringLiteral("/me"), QJsonObject{{QStringLiteral("message"), QStringLiteral("no")}}, status);
         sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(true); };
         ShellController ctl;
-        syncAwait(ctl._confirmDelete());
+        syncAwait(ctl.confirmDeleteAsync());
         QVERIFY(t.session()->signedIn());
         QCOMPARE(t.scope->router()->path(), QStringLiteral("/dashboard"));
-        QCOMPARE(t.scope->feedback()->shown,
+        QCOMPARE(t.snacks(),
                  QStringList{QStringLiteral("Could not delete your account right now. Please try again.")});
     }
 
@@ -275,7 +275,7 @@ private slots:
         QTRY_COMPARE(props.value(QStringLiteral("title")).toString(), QStringLiteral("Terms of service"));
         QVERIFY(props.value(QStringLiteral("text")).toString().startsWith(QStringLiteral("By using Orvinta")));
         ctl.rateApp();
-        QCOMPARE(t.scope->feedback()->shown, QStringList{QStringLiteral("Thanks! App store rating opens here.")});
+        QCOMPARE(t.snacks(), QStringList{QStringLiteral("Thanks! App store rating opens here.")});
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QHttpServerResponder>
 #include <QRandomGenerator>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QTextStream>
@@ -178,6 +179,15 @@ protected:
         auto state = std::make_shared<Progress>();
         // Connected before the HTTP server's own handler, so it sees the bytes first.
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, state] { look(socket, *state); });
+        // Any byte either way restarts the idle clock; silence ends the connection.
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->setInterval(m_service->idleTimeoutMs());
+        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        connect(socket, &QTcpSocket::readyRead, idle, qOverload<>(&QTimer::start));
+        connect(socket, &QTcpSocket::bytesWritten, idle, qOverload<>(&QTimer::start));
+        connect(socket, &QTcpSocket::disconnected, idle, &QTimer::stop);
+        idle->start();
         addPendingConnection(socket);
     }
 

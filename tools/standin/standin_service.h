@@ -90,6 +90,9 @@ struct Options
     QString demoPassword;                            // empty: a random one is made
     std::function<QDateTime()> clock;                // default: the system clock (UTC)
     std::function<void(const QString &)> console;    // default: standard output
+    // A connection that neither sends nor takes a byte for this long is closed, so idle or
+    // half-open ones (a client that went away without a word) are not held forever.
+    int idleTimeoutMs = 20000;
 };
 
 class Service : public QAbstractHttpServer
@@ -107,6 +110,7 @@ public:
     quint16 start(quint16 port);
     quint16 port() const { return m_port; }
     QString demoPassword() const { return m_demoPassword; }
+    int idleTimeoutMs() const { return m_options.idleTimeoutMs; }
 
     // The route table, "METHOD /path/{id}" with public ones marked, for the start-up listing.
     static QStringList routeList();

@@ -1,4 +1,5 @@
 #include "core/countries/detect_country.h"
+#include "core/log.h"
 #include "core/network/reply_stop.h"
 
 #include <QJsonDocument>
@@ -92,6 +93,7 @@ QCoro::Task<std::optional<Country>> detectCountry(DetectCountryOptions options)
             if (auto found = co_await askService(root, options.timeoutMs))
                 co_return found;
         } catch (...) {
+            logFailure(lcCountries(), "detect country");
             // A failing service only means the next one is asked.
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/network/reply_number.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -16,7 +17,7 @@ QString twoDigits(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-QString time12(const QTime &t)
+QString clock12(const QTime &t)
 {
     const int h = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
     return QStringLiteral("%1:%2 %3")
@@ -65,13 +66,36 @@ QString monthDayYearTime24(const QDateTime &local)
 
 QString monthDayYearTime12(const QDateTime &local)
 {
-    return monthDayYear(local) + QStringLiteral(" \u00B7 ") + time12(local.time());
+    return monthDayYear(local) + QStringLiteral(" \u00B7 ") + clock12(local.time());
 }
 
 QString monthDayTime12(const QDateTime &local)
 {
     const QDate d = local.date();
-    return QStringLiteral("%1 %2, %3").arg(monthAbbrev(d.month())).arg(d.day()).arg(time12(local.time()));
+    return QStringLiteral("%1 %2, %3").arg(monthAbbrev(d.month())).arg(d.day()).arg(clock12(local.time()));
+}
+
+QString monthDay(const QDateTime &local)
+{
+    const QDate d = local.date();
+    return QStringLiteral("%1 %2").arg(monthAbbrev(d.month())).arg(d.day());
+}
+
+QString monthSlashDay(const QDateTime &local)
+{
+    const QDate d = local.date();
+    return QStringLiteral("%1/%2").arg(d.month()).arg(d.day());
+}
+
+QString time12(const QDateTime &local)
+{
+    return clock12(local.time());
+}
+
+QString minutesSeconds(qint64 seconds)
+{
+    seconds = std::max<qint64>(0, seconds);
+    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString thousands(qint64 value)

@@ -27,6 +27,16 @@ QString monthDayYearTime24(const QDateTime &local);
 QString monthDayYearTime12(const QDateTime &local);
 // Mar 5, 9:07 AM
 QString monthDayTime12(const QDateTime &local);
+// Mar 5
+QString monthDay(const QDateTime &local);
+// 3/5 (month/day, no padding)
+QString monthSlashDay(const QDateTime &local);
+// 9:07 AM, 12:00 PM, 12:05 AM
+QString time12(const QDateTime &local);
+
+// A count of seconds as minutes and seconds, both at least two digits: 65 -> 01:05,
+// 6000 -> 100:00; a negative count shows as 00:00.
+QString minutesSeconds(qint64 seconds);
 
 // Decimal digits with "," before every group of three from the right: 1000000 -> 1,000,000.
 QString thousands(qint64 value);

@@ -125,7 +125,7 @@ QJsonValue ApiClient::decode(const QByteArray &bytes)
 
 QCoro::Task<QJsonValue> ApiClient::get(QString path, Query query)
 {
-    co_return decode(co_await send("GET", std::move(path), std::move(query), std::nullopt, false));
+    co_return (co_await send("GET", std::move(path), std::move(query), std::nullopt, Body::Json)).decoded;
 }
 
 QCoro::Task<QJsonValue> ApiClient::post(QString path, std::optional<JsonBody> body)
@@ -133,7 +133,7 @@ QCoro::Task<QJsonValue> ApiClient::post(QString path, std::optional<JsonBody> bo
     std::optional<QByteArray> bytes;
     if (body)
         bytes = body->toJson();
-    co_return decode(co_await send("POST", std::move(path), {}, bytes, false));
+    co_return (co_await send("POST", std::move(path), {}, bytes, Body::Json)).decoded;
 }
 
 QCoro::Task<QJsonValue> ApiClient::put(QString path, std::optional<JsonBody> body)
@@ -141,7 +141,7 @@ QCoro::Task<QJsonValue> ApiClient::put(QString path, std::optional<JsonBody> bod
     std::optional<QByteArray> bytes;
     if (body)
         bytes = body->toJson();
-    co_return decode(co_await send("PUT", std::move(path), {}, bytes, false));
+    co_return (co_await send("PUT", std::move(path), {}, bytes, Body::Json)).decoded;
 }
 
 QCoro::Task<QJsonValue> ApiClient::del(QString path, std::optional<JsonBody> body)
@@ -149,16 +149,21 @@ QCoro::Task<QJsonValue> ApiClient::del(QString path, std::optional<JsonBody> bod
     std::optional<QByteArray> bytes;
     if (body)
         bytes = body->toJson();
-    co_return decode(co_await send("DELETE", std::move(path), {}, bytes, false));
+    co_return (co_await send("DELETE", std::move(path), {}, bytes, Body::Json)).decoded;
 }
 
 QCoro::Task<QByteArray> ApiClient::getBytes(QString path)
 {
-    co_return co_await send("GET", std::move(path), {}, std::nullopt, true);
+    co_return (co_await send("GET", std::move(path), {}, std::nullopt, Body::File)).bytes;
 }
 
-QCoro::Task<QByteArray> ApiClient::send(QByteArray verb, QString path, Query query, std::optional<QByteArray> body,
-                                        bool rawBytes)
+QCoro::Task<QByteArray> ApiClient::getJsonBytes(QString path)
+{
+    co_return (co_await send("GET", std::move(path), {}, std::nullopt, Body::JsonUndecoded)).bytes;
+}
+
+QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, Query query,
+                                                 std::optional<QByteArray> body, Body kind)
 {
     QUrl url(m_base.toString() + path);
     if (!query.isEmpty()) {
@@ -200,9 +205,9 @@ QCoro::Task<QByteArray> ApiClient::send(QByteArray verb, QString path, Query que
     }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(sent, [](QNetworkReply *r) { r->deleteLater(); });
 
-    // Connect time-out until the request is on the wire, then a receive time-out that
-    // restarts whenever bytes arrive, and an overall deadline that never restarts.
-    // Our own flag tells a time-out from any other abort.
+    // One rule for every request, with a body or none: a connect time-out until the request is
+    // on the wire, then a receive time-out that restarts whenever bytes arrive, and an overall
+    // deadline that never restarts. Our own flag tells a time-out from any other abort.
     bool timedOut = false;
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -214,8 +219,13 @@ QCoro::Task<QByteArray> ApiClient::send(QByteArray verb, QString path, Query que
     QObject::connect(reply.get(), &QNetworkReply::requestSent, &deadline, startReceive);
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadline, startReceive);
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &deadline, startReceive);
-    deadline.start(m_connectTimeoutMs);
-    overall.start(rawBytes ? m_bytesTotalTimeoutMs : m_totalTimeoutMs);
+    // A non-GET without a body goes out with an empty upload device, and for that one the
+    // network layer reports nothing (no requestSent, no upload progress) until the answer: its
+    // head leaves the moment the connection stands, so connecting and waiting for the answer
+    // cannot be told apart, and it gets the longer of the two deadlines from the start.
+    const bool unseenSend = once && oneShot->size() == 0;
+    deadline.start(unseenSend ? qMax(m_connectTimeoutMs, m_receiveTimeoutMs) : m_connectTimeoutMs);
+    overall.start(kind == Body::File ? m_bytesTotalTimeoutMs : m_totalTimeoutMs);
 
     co_await qCoro(reply.get()).waitForFinished();
     deadline.stop();
@@ -224,17 +234,30 @@ QCoro::Task<QByteArray> ApiClient::send(QByteArray verb, QString path, Query que
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
 
-    // The network layer may end a reply whose connection closed mid-body as if it were whole.
-    // A Content-Length not reached, or a chunked JSON body that does not parse, was cut off.
+    // The network layer ends a reply whose connection closed mid-body as if it were whole when
+    // the body had no length (only the close ends it, and a reset counts as a close), and at
+    // times a chunked one too. So a 2xx counts as whole only when its Content-Length is reached,
+    // or, without one, when its JSON parses; a file without a length is never known to be whole.
     bool cutOff = false;
+    QJsonValue decoded(QJsonValue::Undefined);
+    const bool success = statusAttr.isValid() && statusAttr.toInt() >= 200 && statusAttr.toInt() <= 299;
     if (statusAttr.isValid()) {
         bool known = false;
         const qint64 declared = reply->rawHeader("Content-Length").trimmed().toLongLong(&known);
-        if (known && declared != bytes.size())
+        if (known && declared != bytes.size()) {
             cutOff = true;
-        else if (!rawBytes && reply->rawHeader("Transfer-Encoding").toLower().contains("chunked")
-                 && !bytes.trimmed().isEmpty() && decode(bytes).isUndefined())
-            cutOff = true;
+        } else if (success && !known && !bytes.isEmpty()) {
+            if (kind == Body::File) {
+                cutOff = true;
+            } else if (kind == Body::JsonUndecoded) {
+                cutOff = decode(bytes).isUndefined() && !bytes.trimmed().isEmpty();
+            } else {
+                decoded = decode(bytes);
+                cutOff = decoded.isUndefined() && !bytes.trimmed().isEmpty();
+            }
+        } else if (success && kind == Body::Json) {
+            decoded = decode(bytes);
+        }
     }
 
     std::optional<ApiError> failure;
@@ -245,11 +268,11 @@ QCoro::Task<QByteArray> ApiClient::send(QByteArray verb, QString path, Query que
                         reply->errorString());
     } else {
         const int status = statusAttr.toInt();
-        if (status < 200 || status > 299) {
-            QJsonValue decoded = decode(bytes);
-            if (decoded.isUndefined() && !bytes.isEmpty())
-                decoded = QString::fromUtf8(bytes);
-            failure.emplace(ApiError::Kind::Http, status, decoded);
+        if (!success) {
+            QJsonValue errorBody = decode(bytes);
+            if (errorBody.isUndefined() && !bytes.isEmpty())
+                errorBody = QString::fromUtf8(bytes);
+            failure.emplace(ApiError::Kind::Http, status, errorBody);
             failure->setRawBody(bytes);
         }
     }
@@ -258,7 +281,7 @@ QCoro::Task<QByteArray> ApiClient::send(QByteArray verb, QString path, Query que
             m_errorHook(*failure);
         throw *failure;
     }
-    co_return bytes;
+    co_return Received{kind == Body::Json ? QByteArray() : bytes, decoded};
 }
 
 namespace reply {

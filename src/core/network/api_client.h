@@ -21,8 +21,8 @@ public:
         int connectTimeoutMs = 15000;
         int receiveTimeoutMs = 20000;
         // Overall deadlines, however steadily a slow server trickles bytes.
-        int totalTimeoutMs = 60000;      // JSON replies
-        int bytesTotalTimeoutMs = 180000; // the one raw download (invoice PDF)
+        int totalTimeoutMs = 60000;       // every JSON reply, also one taken undecoded (getJsonBytes)
+        int bytesTotalTimeoutMs = 180000; // a file (getBytes: the invoice PDF)
     };
     using Query = QList<std::pair<QString, QString>>;
 
@@ -46,13 +46,25 @@ public:
     QCoro::Task<QJsonValue> post(QString path, std::optional<JsonBody> body = std::nullopt);
     QCoro::Task<QJsonValue> put(QString path, std::optional<JsonBody> body = std::nullopt);
     QCoro::Task<QJsonValue> del(QString path, std::optional<JsonBody> body = std::nullopt);
+    // A file taken as bytes (the invoice PDF). Its overall deadline is the longer one: a file is
+    // the one reply that grows with what it holds (pages, images) rather than with a list, and a
+    // person asked for it and watches it come. Without a length it is refused: bytes have no
+    // syntax that tells a whole file from one the connection's close cut short.
     QCoro::Task<QByteArray> getBytes(QString path);
+    // A JSON reply handed over undecoded, for a caller that decodes it later or elsewhere (the
+    // address book). It is a JSON reply like any other: JSON's deadlines and checks.
+    QCoro::Task<QByteArray> getJsonBytes(QString path);
 
     static QJsonValue decode(const QByteArray &bytes);
 
 private:
-    QCoro::Task<QByteArray> send(QByteArray verb, QString path, Query query, std::optional<QByteArray> body,
-                                 bool rawBytes);
+    enum class Body { Json, JsonUndecoded, File };
+    struct Received
+    {
+        QByteArray bytes;
+        QJsonValue decoded; // for Body::Json
+    };
+    QCoro::Task<Received> send(QByteArray verb, QString path, Query query, std::optional<QByteArray> body, Body kind);
 
     QNetworkAccessManager m_nam;
     QUrl m_base;

@@ -33,4 +33,17 @@ qint64 wholeOr(const QJsonValue &value, qint64 fallback)
     return value.isDouble() ? saturated(value.toDouble(), fallback) : fallback;
 }
 
+std::optional<qint64> integer(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return exact(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
 } // namespace replynum

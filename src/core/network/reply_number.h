@@ -17,4 +17,8 @@ qint64 saturated(double d, qint64 nanValue = 0);
 // A JSON number cut and saturated as above; `fallback` for anything that is not a number.
 qint64 wholeOr(const QJsonValue &value, qint64 fallback = 0);
 
+// An id as a reply gives it: a whole JSON number inside qint64's range, or a text of one
+// ("5"); none for anything else (7.5, 1e308, "x").
+std::optional<qint64> integer(const QJsonValue &value);
+
 } // namespace replynum

@@ -34,7 +34,7 @@ struct EmailDraft
 
 // The single owner of SessionState and the façade of every server operation.
 // The frame lives in session_notifier.cpp; the operations are split by area into
-// session_notifier_auth.cpp, _account.cpp, _money.cpp and _messaging.cpp.
+// session_notifier_auth.cpp, _account.cpp, _money.cpp, _messaging.cpp and _contacts.cpp.
 class SessionNotifier : public QObject
 {
     Q_OBJECT
@@ -105,6 +105,7 @@ public:
     QCoro::Task<std::optional<QString>> calendarConnectUrl();            // top-level url, or none
     QCoro::Task<> calendarDisconnect();                                  // nothing
     QCoro::Task<qint64> calendarSync();                                  // top-level created, 0 when absent
+    QCoro::Task<QJsonObject> dashboardStats();                           // the object under data (required)
 
     // Wallet, payments, add-ons, plans, billing (session_notifier_money.cpp)
     QCoro::Task<> setLimits(std::optional<qint64> dailySpendLimitMinor,
@@ -116,6 +117,10 @@ public:
     QCoro::Task<> cancelAddon(QString key);                              // nothing; reply's user in memory only
     QCoro::Task<> devSwitchPlan(QString key);                            // nothing; reply's user in memory only
     QCoro::Task<QByteArray> invoicePdfBytes(QJsonValue invoiceId);       // the raw body, empty when none
+    QCoro::Task<QJsonObject> addons();                                   // the whole body (data, active)
+    QCoro::Task<QJsonArray> billingHistory();                            // list under data, empty when absent
+    QCoro::Task<QJsonArray> plans();                                     // list under data (required)
+    QCoro::Task<QJsonArray> walletActivity();                            // list under data (required)
 
     // SMS, e-mail, AI drafting, branding (session_notifier_messaging.cpp)
     QCoro::Task<qint64> estimateSms(qint64 recipientCount);              // data.total_minor, 0 when absent
@@ -128,6 +133,9 @@ public:
     QCoro::Task<EmailDraft> aiDraftEmail(QString keywords);              // data.subject / data.body, "" when absent
     QCoro::Task<QJsonObject> emailBranding();                            // the object under data (required)
     QCoro::Task<QJsonObject> saveEmailBranding(JsonBody branding);       // the object under data (required)
+    QCoro::Task<QJsonArray> smsHistory();                                // list under data, empty when absent
+    QCoro::Task<QJsonArray> emailHistory();                              // list under data, empty when absent
+    QCoro::Task<QJsonArray> scheduledCampaigns();                        // list under data, empty when absent
 
     // Voice calls, recordings, text-to-speech
     // `message` is sent (untrimmed) only when it is not blank; `audio_url` only when an address is given.
@@ -140,6 +148,8 @@ public:
     QCoro::Task<QJsonObject> getCallStatus(QJsonValue callId);           // the whole body
     QCoro::Task<> hangupCall(QJsonValue callId);                         // nothing
     QCoro::Task<QJsonObject> recordingDetail(QJsonValue recordingId);    // the object under data (required)
+    QCoro::Task<QJsonArray> recordings();                                // list under data, empty when absent
+    QCoro::Task<QJsonArray> audioClips();                                // list under data, empty when absent
     QCoro::Task<QJsonArray> ttsList();                                   // list under data, empty when absent
     QCoro::Task<QJsonObject> saveTts(QString name, QString text, QString voice); // the object under data (required)
     QCoro::Task<> updateTts(QJsonValue messageId, QString name, QString text, QString voice); // nothing
@@ -154,6 +164,21 @@ public:
                                  QString toNumber);                      // nothing
     QCoro::Task<> cancelReminder(QJsonValue reminderId);                 // nothing (the caller may ignore failures)
     QCoro::Task<> markNotificationRead(QJsonValue notificationId);       // nothing
+    QCoro::Task<QJsonArray> reminders();                                 // list under data, empty when absent
+    QCoro::Task<QJsonObject> notifications();                            // the whole body (data, unread)
+
+    // The address book (session_notifier_contacts.cpp). The list replies are decoded on a worker
+    // thread; a reply without a list under `data` fails with ShapeError.
+    QCoro::Task<QJsonArray> contacts();                                  // GET /contacts: the list under data
+    QCoro::Task<QList<Recipient>> savedContacts();                       // the same list as recipients (name, phone)
+    QCoro::Task<> addContact(JsonBody contact);                          // nothing
+    QCoro::Task<> updateContact(qint64 id, JsonBody changes);            // nothing
+    QCoro::Task<> setContactFavorite(qint64 id, bool favorite);          // nothing
+    QCoro::Task<> setContactTags(qint64 id, QStringList tags);           // nothing
+    QCoro::Task<> deleteContact(qint64 id);                              // nothing
+    QCoro::Task<qint64> contactDuplicates();                             // top-level count, 0 when absent
+    QCoro::Task<QJsonValue> dedupeContacts();                            // the whole reply (its `removed`)
+    QCoro::Task<QString> countryDial();                                  // dial as text, "+" when absent
 
     // A reply value as text: numbers without an exponent, absent or null as "".
     static QString jsonText(const QJsonValue &value);

@@ -1,7 +1,9 @@
 // The user, country, caller ID, signed-in sessions, devices and the calendar connection.
 #include "core/network/session_notifier.h"
 
+#include "core/log.h"
 #include "core/network/api_client.h"
+#include "core/network/get_reads.h"
 #include "core/network/reply_number.h"
 
 QCoro::Task<> SessionNotifier::deleteAccount()
@@ -35,6 +37,7 @@ QCoro::Task<> SessionNotifier::reportCountry(QString countryCode)
         auto request = _apiClient()->post(QStringLiteral("/me/country"), body);
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcNetwork(), "report country");
         // Only a hint for the service; callers start it without waiting.
     }
 }
@@ -116,4 +119,9 @@ QCoro::Task<qint64> SessionNotifier::calendarSync()
     auto request = _apiClient()->post(QStringLiteral("/calendar/sync"));
     const QJsonValue result = co_await std::move(request);
     co_return replynum::wholeOr(reply::wholeBody(result).value(QStringLiteral("created")));
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::dashboardStats()
+{
+    return reads::record(_apiClient(), QStringLiteral("/me/stats"));
 }

@@ -2,6 +2,7 @@
 // other operation files share.
 #include "core/network/session_notifier.h"
 
+#include "core/log.h"
 #include "core/network/api_client.h"
 #include "core/network/wire_time.h"
 
@@ -67,6 +68,7 @@ QCoro::Task<bool> SessionNotifier::refreshQuietly()
     try {
         co_await refresh();
     } catch (...) {
+        logFailure(lcNetwork(), "refresh quietly");
         // The server already applied any change; the balances catch up on the next refresh.
         co_return false;
     }
@@ -207,6 +209,7 @@ QCoro::Task<> SessionNotifier::logout()
         auto request = _apiClient()->post(QStringLiteral("/auth/logout"));
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcNetwork(), "logout");
         // Signing out locally does not depend on the server hearing about it.
     }
     _setSession(std::nullopt, std::nullopt);

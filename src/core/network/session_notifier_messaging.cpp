@@ -3,8 +3,10 @@
 #include "core/network/session_notifier.h"
 
 #include "core/network/api_client.h"
+#include "core/network/get_reads.h"
 #include "core/network/reply_number.h"
 #include "core/network/wire_time.h"
+#include "core/off_thread.h"
 
 namespace {
 const QString kCountry = QStringLiteral("US");
@@ -216,13 +218,19 @@ QCoro::Task<qint64> SessionNotifier::importContacts(QList<Recipient> contacts, Q
 {
     if (contacts.isEmpty())
         co_return 0;
-    QList<JsonBody> items;
-    items.reserve(contacts.size());
-    for (const Recipient &r : contacts)
-        items.append(JsonBody{{QStringLiteral("name"), r.name}, {QStringLiteral("phone"), r.phone}});
-    JsonBody body;
-    body.add(QStringLiteral("contacts"), items);
-    body.add(QStringLiteral("source"), source);
+    // A pasted phone book may hold hundreds of thousands of entries: the body is written on a
+    // worker thread.
+    auto building = offThread([contacts = std::move(contacts), source] {
+        QList<JsonBody> items;
+        items.reserve(contacts.size());
+        for (const Recipient &r : contacts)
+            items.append(JsonBody{{QStringLiteral("name"), r.name}, {QStringLiteral("phone"), r.phone}});
+        JsonBody out;
+        out.add(QStringLiteral("contacts"), items);
+        out.add(QStringLiteral("source"), source);
+        return out;
+    });
+    const JsonBody body = co_await std::move(building);
     auto request = _apiClient()->post(QStringLiteral("/contacts/import"), body);
     const QJsonValue result = co_await std::move(request);
     co_return replynum::wholeOr(reply::wholeBody(result).value(QStringLiteral("created")));
@@ -273,4 +281,39 @@ QCoro::Task<> SessionNotifier::markNotificationRead(QJsonValue notificationId)
     const QString path = QStringLiteral("/notifications/") + pathId(notificationId) + QStringLiteral("/read");
     auto request = _apiClient()->post(path);
     co_await std::move(request);
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::smsHistory()
+{
+    return reads::list(_apiClient(), QStringLiteral("/sms/history"));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::emailHistory()
+{
+    return reads::list(_apiClient(), QStringLiteral("/email/history"));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::scheduledCampaigns()
+{
+    return reads::list(_apiClient(), QStringLiteral("/campaigns/scheduled"));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::recordings()
+{
+    return reads::list(_apiClient(), QStringLiteral("/voice/recordings"));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::audioClips()
+{
+    return reads::list(_apiClient(), QStringLiteral("/voice/audio-clips"));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::reminders()
+{
+    return reads::list(_apiClient(), QStringLiteral("/reminders"));
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::notifications()
+{
+    return reads::wholeBody(_apiClient(), QStringLiteral("/notifications"));
 }

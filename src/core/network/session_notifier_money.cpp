@@ -3,6 +3,7 @@
 #include "core/network/session_notifier.h"
 
 #include "core/network/api_client.h"
+#include "core/network/get_reads.h"
 
 namespace {
 QJsonValue minorOrNull(const std::optional<qint64> &minor)
@@ -95,4 +96,24 @@ QCoro::Task<QByteArray> SessionNotifier::invoicePdfBytes(QJsonValue invoiceId)
     const QString path = QStringLiteral("/billing/invoices/") + pathId(invoiceId) + QStringLiteral("/pdf");
     auto request = _apiClient()->getBytes(path);
     co_return co_await std::move(request);
+}
+
+QCoro::Task<QJsonObject> SessionNotifier::addons()
+{
+    return reads::wholeBody(_apiClient(), QStringLiteral("/addons"));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::billingHistory()
+{
+    return reads::list(_apiClient(), QStringLiteral("/billing/history"));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::plans()
+{
+    return reads::requiredList(_apiClient(), QStringLiteral("/plans"), QStringLiteral("The plans reply holds no list."));
+}
+
+QCoro::Task<QJsonArray> SessionNotifier::walletActivity()
+{
+    return reads::requiredList(_apiClient(), QStringLiteral("/wallet/activity"), QStringLiteral("/wallet/activity: no data list"));
 }

@@ -1,17 +1,13 @@
 #include "core/providers/activity_provider.h"
 
-#include "core/network/api_client.h"
-#include "core/network/api_error.h"
+#include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
 
 QCoro::Task<QJsonArray> fetchActivity(ProviderScope *scope)
 {
-    const QJsonValue body = co_await scope->apiClient()->get(QStringLiteral("/wallet/activity"));
-    const QJsonValue data = body.isObject() ? body.toObject().value(QStringLiteral("data")) : QJsonValue();
-    if (!data.isArray())
-        throw ShapeError(QStringLiteral("/wallet/activity: no data list"));
-    co_return data.toArray();
+    auto request = scope->session()->walletActivity();
+    co_return co_await std::move(request);
 }
 
 AsyncProvider<QJsonArray> *activityProvider(ProviderScope *scope)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/log.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -116,6 +118,7 @@ protected:
             fresh = co_await m_fetch();
         } catch (...) {
             error = std::current_exception();
+            logFailure(lcCore(), "provider fetch", error);
         }
         if (!self || !current(generation))
             co_return; // disposed or refetched meanwhile

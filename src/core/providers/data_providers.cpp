@@ -1,43 +1,19 @@
 #include "core/providers/data_providers.h"
 
-#include "core/network/api_client.h"
+#include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 
 #include <QPointer>
 
 namespace {
-enum class Shape { List, WholeBody, DataRecord };
-
-// The client is read from the scope at the moment of each fetch.
-QCoro::Task<QJsonValue> fetchBody(QPointer<ProviderScope> scope, QString path)
+// One read of the operations layer; the session is read from the scope at the moment of each fetch.
+template<typename T>
+QCoro::Task<T> fetchRead(QPointer<ProviderScope> scope, QCoro::Task<T> (SessionNotifier::*read)())
 {
     if (!scope)
         throw RequestError(QStringLiteral("The application is closing."));
-    auto request = scope->apiClient()->get(path);
-    co_return co_await std::move(request);
-}
-
-QCoro::Task<QJsonArray> fetchList(QPointer<ProviderScope> scope, QString path)
-{
-    auto request = fetchBody(scope, path);
-    const QJsonValue body = co_await std::move(request);
-    co_return reply::listUnderData(body);
-}
-
-QCoro::Task<QJsonObject> fetchObject(QPointer<ProviderScope> scope, QString path, Shape shape)
-{
-    auto request = fetchBody(scope, path);
-    const QJsonValue body = co_await std::move(request);
-    co_return shape == Shape::DataRecord ? reply::recordUnderData(body) : reply::wholeBody(body);
-}
-// GET /voice/recent through its operation: the composer's recent campaigns and the voice history
-// read the one endpoint the same way, each with its own result.
-QCoro::Task<QJsonArray> fetchRecentVoice(QPointer<ProviderScope> scope)
-{
-    if (!scope)
-        throw RequestError(QStringLiteral("The application is closing."));
-    auto request = scope->session()->recentVoice();
+    auto request = (scope->session()->*read)();
     co_return co_await std::move(request);
 }
 
@@ -54,19 +30,19 @@ QCoro::Task<QJsonObject> fetchRecordingDetail(QPointer<ProviderScope> scope, QSt
 DataProviders::DataProviders(ProviderScope *scope)
     : QObject(nullptr),
       m_scope(scope),
-      m_addons(wholeBody(QStringLiteral("/addons"))),
-      m_billingHistory(list(QStringLiteral("/billing/history"))),
-      m_emailBranding(dataRecord(QStringLiteral("/email/branding"))),
-      m_reminders(list(QStringLiteral("/reminders"))),
-      m_ttsMessages(list(QStringLiteral("/tts"))),
-      m_audioClips(list(QStringLiteral("/voice/audio-clips"))),
-      m_emailHistory(list(QStringLiteral("/email/history"))),
-      m_scheduled(list(QStringLiteral("/campaigns/scheduled"))),
-      m_smsHistory(list(QStringLiteral("/sms/history"))),
-      m_voiceHistory(new ListProvider([scope = QPointer<ProviderScope>(scope)] { return fetchRecentVoice(scope); }, this)),
-      m_recordings(list(QStringLiteral("/voice/recordings"))),
-      m_dashboardStats(dataRecord(QStringLiteral("/me/stats"))),
-      m_notifications(wholeBody(QStringLiteral("/notifications"))),
+      m_addons(record(&SessionNotifier::addons)),
+      m_billingHistory(list(&SessionNotifier::billingHistory)),
+      m_emailBranding(record(&SessionNotifier::emailBranding)),
+      m_reminders(list(&SessionNotifier::reminders)),
+      m_ttsMessages(list(&SessionNotifier::ttsList)),
+      m_audioClips(list(&SessionNotifier::audioClips)),
+      m_emailHistory(list(&SessionNotifier::emailHistory)),
+      m_scheduled(list(&SessionNotifier::scheduledCampaigns)),
+      m_smsHistory(list(&SessionNotifier::smsHistory)),
+      m_voiceHistory(list(&SessionNotifier::recentVoice)),
+      m_recordings(list(&SessionNotifier::recordings)),
+      m_dashboardStats(record(&SessionNotifier::dashboardStats)),
+      m_notifications(record(&SessionNotifier::notifications)),
       m_recordingDetail([scope = QPointer<ProviderScope>(scope)](QString key) { return fetchRecordingDetail(scope, key); },
                         this)
 {
@@ -82,23 +58,16 @@ AsyncProviderBase *DataProviders::recordingDetail(const QVariant &recordingId)
     return recordingDetailProvider(QJsonValue::fromVariant(recordingId));
 }
 
-DataProviders::ListProvider *DataProviders::list(const QString &path)
+DataProviders::ListProvider *DataProviders::list(ListRead read)
 {
     QPointer<ProviderScope> scope(m_scope);
-    ListProvider::Fetch fetch = [scope, path] { return fetchList(scope, path); };
+    ListProvider::Fetch fetch = [scope, read] { return fetchRead(scope, read); };
     return new ListProvider(std::move(fetch), this);
 }
 
-DataProviders::RecordProvider *DataProviders::wholeBody(const QString &path)
+DataProviders::RecordProvider *DataProviders::record(RecordRead read)
 {
     QPointer<ProviderScope> scope(m_scope);
-    RecordProvider::Fetch fetch = [scope, path] { return fetchObject(scope, path, Shape::WholeBody); };
-    return new RecordProvider(std::move(fetch), this);
-}
-
-DataProviders::RecordProvider *DataProviders::dataRecord(const QString &path)
-{
-    QPointer<ProviderScope> scope(m_scope);
-    RecordProvider::Fetch fetch = [scope, path] { return fetchObject(scope, path, Shape::DataRecord); };
+    RecordProvider::Fetch fetch = [scope, read] { return fetchRead(scope, read); };
     return new RecordProvider(std::move(fetch), this);
 }

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 class ProviderScope;
+class SessionNotifier;
 
 // The server-backed data providers of the scope. Each is auto-disposed: fetched when first
 // watched, dropped when nobody watches, fetched again on invalidate(). C++ reads the typed
@@ -69,9 +70,10 @@ public:
     AsyncProviderBase *notificationsBase() const { return m_notifications; }
 
 private:
-    ListProvider *list(const QString &path);
-    RecordProvider *wholeBody(const QString &path);
-    RecordProvider *dataRecord(const QString &path);
+    using ListRead = QCoro::Task<QJsonArray> (SessionNotifier::*)();
+    using RecordRead = QCoro::Task<QJsonObject> (SessionNotifier::*)();
+    ListProvider *list(ListRead read);
+    RecordProvider *record(RecordRead read);
 
     ProviderScope *m_scope;
     RecordProvider *m_addons;

@@ -6,13 +6,19 @@
 #include <QString>
 #include <QVariantList>
 
-// How a list provider stands for a view: "error", "loading" (nothing fetched yet), "empty" or
-// "list". A re-fetch after an invalidation keeps the rows it had.
+// A retry after a failed fetch: the rows it still holds are older than the failure shown.
+inline bool retryingAfterFailure(const AsyncProviderBase &provider)
+{
+    return provider.loading() && provider.hasError();
+}
+
+// How a list provider stands for a view: "error", "loading" (nothing fetched yet, or a retry
+// after a failure), "empty" or "list". A re-fetch after an invalidation keeps the rows it had.
 inline QString listPhaseOf(const AsyncProvider<QJsonArray> &provider)
 {
     if (provider.status() == AsyncProviderBase::Failed)
         return QStringLiteral("error");
-    if (!provider.value())
+    if (!provider.value() || retryingAfterFailure(provider))
         return QStringLiteral("loading");
     return provider.value()->isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
 }

@@ -1,7 +1,7 @@
 #include "core/providers/plans_provider.h"
 
-#include "core/network/api_client.h"
 #include "core/network/api_error.h"
+#include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
 
@@ -12,12 +12,8 @@ QCoro::Task<QJsonArray> fetchPlans(QPointer<ProviderScope> scope)
 {
     if (!scope)
         throw RequestError(QStringLiteral("The application is closing."));
-    auto request = scope->apiClient()->get(QStringLiteral("/plans"));
-    const QJsonValue body = co_await std::move(request);
-    const QJsonValue data = body.isObject() ? body.toObject().value(QStringLiteral("data")) : QJsonValue();
-    if (!data.isArray())
-        throw ShapeError(QStringLiteral("The plans reply holds no list."));
-    co_return data.toArray();
+    auto request = scope->session()->plans();
+    co_return co_await std::move(request);
 }
 } // namespace
 

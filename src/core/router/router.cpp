@@ -82,5 +82,5 @@ QVariantMap Router::currentPage() const
 void Router::emitChange(Change change)
 {
     emit locationChanged();
-    emit pagesChanged(int(change), currentPage());
+    emit pagesChanged(change, currentPage());
 }

@@ -18,7 +18,9 @@ class Router : public QObject
 
 public:
     static constexpr int kMaxRedirects = 5;
+    // How the stack changed, for the view.
     enum class Change { Replace, Push, Pop };
+    Q_ENUM(Change)
 
     explicit Router(SessionNotifier *session, QString initialLocation = QStringLiteral("/dashboard"),
                     QObject *parent = nullptr);
@@ -42,8 +44,8 @@ public:
 
 signals:
     void locationChanged();
-    // For the view: how the stack changed (0 replace, 1 push, 2 pop) and the page shown now.
-    void pagesChanged(int change, const QVariantMap &page);
+    // For the view: how the stack changed and the page shown now.
+    void pagesChanged(Router::Change change, const QVariantMap &page);
 
 private:
     void refresh();

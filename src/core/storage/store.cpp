@@ -1,5 +1,6 @@
 #include "core/storage/store.h"
 
+#include "core/log.h"
 #include "core/storage/secure_store.h"
 
 #include <QFuture>
@@ -50,6 +51,7 @@ QCoro::Task<> Store::serialized(Job job)
         if (s_backend)
             co_await job(*s_backend);
     } catch (...) {
+        logFailure(lcStorage(), "write");
         // Writes never report failure: the next start just sees older values.
     }
     promise->finish();
@@ -87,6 +89,7 @@ QCoro::Task<> Store::boot()
         user.reset();
         onboardingSeen = true;
     } catch (...) {
+        logFailure(lcStorage(), "boot");
         token.reset();
         user.reset();
     }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/theme/app_theme.h"
+#include "core/theme/tone.h"
 
 #include <QColor>
 #include <QObject>
@@ -91,6 +92,9 @@ public:
     qreal inputFocusedLineWidth() const { return m_light.inputFocusedLineWidth; }
     int inputPadding() const { return m_light.inputPadding; }
     int snackRadius() const { return m_light.snackRadius; }
+
+    // The colour of a tone::Tone, the same in both brightnesses.
+    Q_INVOKABLE QColor tone(int t) const { return tone::color(t); }
 
     // The settled theme of the current mode.
     const AppThemeData &current() const { return dark() ? darkData() : m_light; }

@@ -29,8 +29,6 @@ SheetContent {
         topPadding: 10
         bottomPadding: 10
         opacity: enabled || spinning ? 1 : 0.5
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         background: Rectangle {
             radius: 20
             color: action.filled ? (action.down ? Qt.darker("#6366F1", 1.1) : "#6366F1")

@@ -103,7 +103,7 @@ Item {
                 id: entry
                 required property var modelData
                 required property int index
-                readonly property color tint: modelData.color
+                readonly property color tint: Theme.tone(modelData.tone)
                 readonly property bool active: modelData.active
                 x: Math.max(16, (list.width - width) / 2)
                 width: Math.min(list.width - 32, 900)
@@ -221,8 +221,6 @@ Item {
                             focus: true
                             focusPolicy: Qt.StrongFocus
                             text: entry.active ? "Cancel add-on" : entry.modelData.subscribeLabel
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             Accessible.role: Accessible.Button
                             Accessible.name: entry.active ? "Cancel add-on " + entry.modelData.name : text
                             onClicked: addons.toggle(entry.modelData.key, entry.active)

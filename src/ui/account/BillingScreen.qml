@@ -196,7 +196,7 @@ Item {
                                     PillTag {
                                         Layout.alignment: Qt.AlignRight
                                         label: entry.modelData.status
-                                        color: entry.modelData.statusColor
+                                        color: Theme.tone(entry.modelData.statusTone)
                                     }
                                 }
                             }
@@ -214,8 +214,6 @@ Item {
                                     implicitHeight: 30
                                     text: "PDF"
                                     focusPolicy: Qt.StrongFocus
-                                    Keys.onReturnPressed: clicked()
-                                    Keys.onEnterPressed: clicked()
                                     Accessible.role: Accessible.Button
                                     Accessible.name: "Download " + entry.modelData.title + " as PDF"
                                     onClicked: billing.downloadPdf(entry.index)

@@ -111,8 +111,6 @@ Item {
                     enabled: root.plan.isCurrent !== true
                     text: root.plan.isCurrent === true ? "Current Plan" : "Choose Plan"
                     focusPolicy: Qt.StrongFocus
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     Accessible.role: Accessible.Button
                     Accessible.name: text + " " + (root.plan.name || "")
                     onClicked: root.choose(root.plan.key)

@@ -11,10 +11,7 @@ Item {
     implicitWidth: 1000
     implicitHeight: 760
 
-    PlansScreenState {
-        id: plans
-        windowWidth: shell.windowWidth
-    }
+    PlansScreenState { id: plans }
 
     component StatTile: GradientBox {
         id: tile
@@ -127,45 +124,37 @@ Item {
                     }
                 }
 
-                ColumnLayout {
+                GridLayout {
                     objectName: "planGrid"
                     Layout.fillWidth: true
-                    spacing: 16
+                    // Above 760 px up to four plans a row, else two; never more columns than plans.
+                    columns: Math.max(1, Math.min(plans.cards.length, shell.windowWidth > 760 ? 4 : 2))
+                    columnSpacing: 16
+                    rowSpacing: 16
                     Repeater {
-                        model: plans.rows
-                        RowLayout {
-                            id: planRow
+                        model: plans.cards
+                        Item {
+                            id: cell
                             required property var modelData
                             Layout.fillWidth: true
-                            spacing: 16
-                            Repeater {
-                                model: planRow.modelData
-                                Item {
-                                    id: cell
-                                    required property var modelData
-                                    readonly property bool filled: modelData.key !== undefined
-                                    Layout.fillWidth: true
-                                    Layout.preferredWidth: 1
-                                    Layout.fillHeight: true
-                                    implicitHeight: filled ? card.implicitHeight : 0
-                                    PlansPlanCard {
-                                        id: card
-                                        visible: cell.filled
-                                        width: parent.width
-                                        height: parent.height
-                                        plan: cell.modelData
-                                        onChoose: (key) => plans.choose(key)
-                                        opacity: 0
-                                        transform: Translate { id: rise }
-                                        SequentialAnimation {
-                                            running: cell.filled
-                                            ScriptAction { script: rise.y = card.implicitHeight * 0.06 }
-                                            PauseAnimation { duration: 60 * (cell.modelData.position || 0) }
-                                            ParallelAnimation {
-                                                NumberAnimation { target: card; property: "opacity"; to: 1; duration: 320; easing.type: Easing.OutCubic }
-                                                NumberAnimation { target: rise; property: "y"; to: 0; duration: 320; easing.type: Easing.OutCubic }
-                                            }
-                                        }
+                            Layout.preferredWidth: 1
+                            Layout.fillHeight: true
+                            implicitHeight: card.implicitHeight
+                            PlansPlanCard {
+                                id: card
+                                width: parent.width
+                                height: parent.height
+                                plan: cell.modelData
+                                onChoose: (key) => plans.choose(key)
+                                opacity: 0
+                                transform: Translate { id: rise }
+                                SequentialAnimation {
+                                    running: true
+                                    ScriptAction { script: rise.y = card.implicitHeight * 0.06 }
+                                    PauseAnimation { duration: 60 * (cell.modelData.position || 0) }
+                                    ParallelAnimation {
+                                        NumberAnimation { target: card; property: "opacity"; to: 1; duration: 320; easing.type: Easing.OutCubic }
+                                        NumberAnimation { target: rise; property: "y"; to: 0; duration: 320; easing.type: Easing.OutCubic }
                                     }
                                 }
                             }

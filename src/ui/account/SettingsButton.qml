@@ -18,8 +18,6 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     text: label
     opacity: enabled ? 1 : 0.55
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     Accessible.role: Accessible.Button
     Accessible.name: label
 

@@ -84,6 +84,7 @@ FocusScope {
                                   | (root.obscured ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase : 0)
                 maximumLength: root.maximumLength
                 selectByMouse: true
+                cursorDelegate: TextCursor {}
                 activeFocusOnTab: true
                 Accessible.name: root.label
                 onTextEdited: root.edited(text)

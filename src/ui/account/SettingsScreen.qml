@@ -101,8 +101,6 @@ Item {
         padding: 0
         focusPolicy: Qt.StrongFocus
         checkable: false
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.RadioButton
         Accessible.name: label
         Accessible.checkable: true
@@ -237,8 +235,6 @@ Item {
                             padding: 0
                             enabled: !settings.avatarBusy
                             focusPolicy: Qt.StrongFocus
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             Accessible.role: Accessible.Button
                             Accessible.name: "Change profile photo"
                             onClicked: settings.changeAvatar()
@@ -603,8 +599,6 @@ Item {
                                         implicitHeight: 40
                                         padding: 0
                                         focusPolicy: Qt.StrongFocus
-                                        Keys.onReturnPressed: clicked()
-                                        Keys.onEnterPressed: clicked()
                                         Keys.onUpPressed: deviceList.focusRow(deviceRow.index - 1)
                                         Keys.onDownPressed: deviceList.focusRow(deviceRow.index + 1)
                                         Accessible.role: Accessible.Button

@@ -47,8 +47,6 @@ SheetContent {
             Layout.fillWidth: true
             implicitHeight: Math.max(52, secretText.implicitHeight + 28)
             focusPolicy: Qt.StrongFocus
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             Accessible.role: Accessible.Button
             Accessible.name: "Copy secret key"
             onClicked: if (root.dialog) root.dialog.copySecret()
@@ -78,6 +76,11 @@ SheetContent {
                     font.weight: Font.Bold
                     font.letterSpacing: 1.5
                     Accessible.ignored: true
+                    // The text takes the press for selecting; a tap on it still copies, a drag selects.
+                    TapHandler {
+                        gesturePolicy: TapHandler.DragThreshold
+                        onTapped: secretBox.clicked()
+                    }
                 }
                 Icon {
                     Layout.rightMargin: 14

@@ -26,8 +26,6 @@ SheetContent {
         Accessible.role: Accessible.RadioButton
         Accessible.name: text
         Accessible.checked: selected
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         background: Item {
             Rectangle {
                 anchors.fill: parent

@@ -20,8 +20,6 @@ BalancePager {
         implicitWidth: pillRow.implicitWidth + 28
         implicitHeight: 36
         focusPolicy: current ? Qt.StrongFocus : Qt.NoFocus
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.Button
         Accessible.name: text
         background: Rectangle {
@@ -107,8 +105,6 @@ BalancePager {
                         implicitWidth: 34
                         implicitHeight: 34
                         focusPolicy: page.current ? Qt.StrongFocus : Qt.NoFocus
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                         Accessible.role: Accessible.Button
                         Accessible.name: root.hidden ? "Show balances" : "Hide balances"
                         onClicked: root.hidden = !root.hidden

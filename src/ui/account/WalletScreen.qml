@@ -44,8 +44,6 @@ Item {
             implicitWidth: linkRow.implicitWidth + 12
             implicitHeight: 30
             focusPolicy: Qt.StrongFocus
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             Accessible.role: Accessible.Button
             Accessible.name: heading.link
             onClicked: heading.linkClicked()
@@ -79,8 +77,6 @@ Item {
         Layout.preferredWidth: 1
         implicitHeight: actionColumn.implicitHeight + 16
         focusPolicy: Qt.StrongFocus
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.Button
         Accessible.name: text
         background: Rectangle {
@@ -328,7 +324,7 @@ Item {
                                     spacing: 12
                                     Rectangle {
                                         width: 42; height: 42; radius: 13
-                                        readonly property color tint: row.modelData.color
+                                        readonly property color tint: Theme.tone(row.modelData.tone)
                                         color: Qt.rgba(tint.r, tint.g, tint.b, 0.14)
                                         Icon { anchors.centerIn: parent; name: row.modelData.icon; size: 22; color: parent.tint }
                                     }
@@ -348,7 +344,7 @@ Item {
                                     }
                                     Label {
                                         text: row.modelData.amount
-                                        color: row.modelData.amountColor
+                                        color: Theme.tone(row.modelData.amountTone)
                                         font.pixelSize: 14
                                         font.weight: Font.ExtraBold
                                     }
@@ -407,8 +403,6 @@ Item {
                             implicitHeight: 48
                             text: "Add funds with card"
                             focusPolicy: Qt.StrongFocus
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             Accessible.role: Accessible.Button
                             Accessible.name: text
                             onClicked: wallet.openAddFunds()

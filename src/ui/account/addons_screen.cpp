@@ -8,6 +8,7 @@
 #include "core/providers/data_providers.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
+#include "core/theme/tone.h"
 #include "core/web_io_stub/web_io.h"
 
 #include <QJsonArray>
@@ -18,7 +19,8 @@ namespace addons {
 namespace {
 struct Fixed
 {
-    const char *icon, *color;
+    const char *icon;
+    tone::Tone tone;
     QStringList bullets;
     const char *rate, *note;
 };
@@ -27,19 +29,19 @@ Fixed fixedFor(const QString &key)
 {
     if (key == QLatin1String("sms"))
         return {"sms",
-                "#6366F1",
+                tone::Indigo,
                 {QStringLiteral("Send SMS to one or thousands of numbers"), QStringLiteral("AI drafting + voice dictation"),
                  QStringLiteral("Scheduling & delivery tracking")},
                 "From $0.01",
                 "per SMS \u2014 pay only for what you send"};
     if (key == QLatin1String("email"))
         return {"alternate_email",
-                "#8B5CF6",
+                tone::Violet,
                 {QStringLiteral("Branded bulk email campaigns"), QStringLiteral("Custom logo, colours & reply-to"),
                  QStringLiteral("Full send history")},
                 "$0.003",
                 "per email \u2014 just $3 per 1,000"};
-    return {"bolt", "#6366F1", {}, "Pay-as-you-go", ""};
+    return {"bolt", tone::Indigo, {}, "Pay-as-you-go", ""};
 }
 
 bool present(const QJsonValue &v)
@@ -69,7 +71,7 @@ QVariantMap card(const QJsonObject &addon, const QStringList &activeKeys)
             {QStringLiteral("subscribeLabel"), QStringLiteral("Subscribe \u2014 ") + price + QStringLiteral("/mo")},
             {QStringLiteral("blurb"), present(blurb) ? SessionNotifier::jsonText(blurb) : QString()},
             {QStringLiteral("icon"), QString::fromLatin1(f.icon)},
-            {QStringLiteral("color"), QString::fromLatin1(f.color)},
+            {QStringLiteral("tone"), int(f.tone)},
             {QStringLiteral("bullets"), f.bullets},
             {QStringLiteral("rate"), QString::fromUtf8(f.rate)},
             {QStringLiteral("note"), QString::fromUtf8(f.note)},
@@ -136,6 +138,7 @@ void AddonsScreenState::toggle(QString key, bool active)
             else
                 co_await self->subscribeAsync(k);
         } catch (...) {
+            logFailure(lcAccount(), "toggle");
         }
     }(QPointer<AddonsScreenState>(this), key, active);
 }
@@ -156,6 +159,7 @@ QCoro::Task<> AddonsScreenState::subscribeAsync(QString key)
         address = SessionNotifier::jsonText(start.value(QStringLiteral("authorization_url")));
         reference = SessionNotifier::jsonText(start.value(QStringLiteral("reference")));
     } catch (...) {
+        logFailure(lcAccount(), "subscribe");
         addonsSnack(scope, failed);
         co_return;
     }
@@ -177,6 +181,7 @@ QCoro::Task<> AddonsScreenState::cancelAsync(QString key)
     try {
         co_await scope->session()->cancelAddon(key);
     } catch (...) {
+        logFailure(lcAccount(), "cancel");
         addonsSnack(scope, QStringLiteral("Something went wrong. Please try again."));
         co_return;
     }
@@ -208,7 +213,7 @@ void PaymentVerifier::verify()
 {
     if (m_verifying)
         return;
-    startDetached(this, &PaymentVerifier::verifyAsync);
+    Detached(lcAccount(), "verify", this).start(&PaymentVerifier::verifyAsync);
 }
 
 QCoro::Task<> PaymentVerifier::verifyAsync()
@@ -221,6 +226,7 @@ QCoro::Task<> PaymentVerifier::verifyAsync()
     try {
         status = co_await scope->session()->verifyPayment(m_reference);
     } catch (...) {
+        logFailure(lcAccount(), "verify");
         failed = true;
     }
     if (failed) {

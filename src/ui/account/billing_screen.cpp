@@ -1,6 +1,7 @@
 #include "ui/account/billing_screen.h"
 
 #include "core/detached.h"
+#include "core/theme/tone.h"
 #include "core/feedback.h"
 #include "core/format/format.h"
 #include "core/network/session_notifier.h"
@@ -17,19 +18,18 @@ namespace billing {
 QVariantMap statusPill(const QJsonValue &status)
 {
     const QString s = SessionNotifier::jsonText(status);
-    auto pill = [](const char *label, const char *color) {
-        return QVariantMap{{QStringLiteral("label"), QString::fromLatin1(label)},
-                           {QStringLiteral("color"), QString::fromLatin1(color)}};
+    auto pill = [](const char *label, tone::Tone t) {
+        return QVariantMap{{QStringLiteral("label"), QString::fromLatin1(label)}, {QStringLiteral("tone"), int(t)}};
     };
     if (s == QLatin1String("success"))
-        return pill("Paid", "#10B981");
+        return pill("Paid", tone::Positive);
     if (s == QLatin1String("refunded"))
-        return pill("Refunded", "#F59E0B");
+        return pill("Refunded", tone::Caution);
     if (s == QLatin1String("pending"))
-        return pill("Pending", "#F59E0B");
+        return pill("Pending", tone::Caution);
     if (s == QLatin1String("chargeback"))
-        return pill("Chargeback", "#F43F5E");
-    return pill("Failed", "#F43F5E");
+        return pill("Chargeback", tone::Negative);
+    return pill("Failed", tone::Negative);
 }
 
 QString shortDate(const QJsonValue &date)
@@ -47,7 +47,7 @@ QVariantMap card(const QJsonObject &e)
             {QStringLiteral("description"), SessionNotifier::jsonText(e.value(QStringLiteral("description")))},
             {QStringLiteral("amount"), SessionNotifier::jsonText(e.value(QStringLiteral("amount")))},
             {QStringLiteral("status"), pill.value(QStringLiteral("label"))},
-            {QStringLiteral("statusColor"), pill.value(QStringLiteral("color"))},
+            {QStringLiteral("statusTone"), pill.value(QStringLiteral("tone"))},
             {QStringLiteral("date"), shortDate(e.value(QStringLiteral("date")))}};
 }
 
@@ -114,7 +114,7 @@ void BillingScreenState::downloadPdf(int index)
     if (phase() != QLatin1String("list") || index < 0 || index >= m_history->value()->size())
         return;
     const QJsonObject entry = m_history->value()->at(index).toObject();
-    startDetached(this, &BillingScreenState::downloadPdfAsync, entry);
+    Detached(lcAccount(), "download pdf", this).start(&BillingScreenState::downloadPdfAsync, entry);
 }
 
 QCoro::Task<> BillingScreenState::downloadPdfAsync(QJsonObject entry)
@@ -126,6 +126,7 @@ QCoro::Task<> BillingScreenState::downloadPdfAsync(QJsonObject entry)
         const QByteArray bytes = co_await scope->session()->invoicePdfBytes(entry.value(QStringLiteral("id")));
         co_await webio::saveBytes(billing::pdfFileName(entry), bytes);
     } catch (...) {
+        logFailure(lcAccount(), "download pdf");
         if (self && self->shown())
             scope->feedback()->snack(QStringLiteral("Could not download invoice."));
     }

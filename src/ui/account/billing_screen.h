@@ -17,7 +17,7 @@ namespace billing {
 QVariantMap statusPill(const QJsonValue &status);
 // "Mar 5, 2026" in local time; empty when absent or unreadable.
 QString shortDate(const QJsonValue &date);
-// One entry as a card {title, description, amount, status, statusColor, date}.
+// One entry as a card {title, description, amount, status, statusTone, date}.
 QVariantMap card(const QJsonObject &entry);
 // invoice_no + ".pdf" ("invoice.pdf" without one), reduced to a plain base name so that a
 // number from the server can never name a folder or climb out of one.

@@ -3,6 +3,7 @@
 #include "core/detached.h"
 #include "core/feedback.h"
 #include "core/format/format.h"
+#include "core/network/reply_number.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/plans_provider.h"
@@ -111,10 +112,11 @@ QString priceText(const QJsonObject &plan)
     const QJsonValue display = plan.value(QStringLiteral("price_display"));
     if (present(display))
         return SessionNotifier::jsonText(display);
-    const double dollars = priceMinor(plan) / 100.0;
-    if (dollars == std::floor(dollars))
-        return QLatin1Char('$') + QString::number(qint64(dollars));
-    return QLatin1Char('$') + QString::number(dollars, 'f', 2);
+    // Whole cents held inside qint64's range: a price of 1e21 must not wrap to a negative one.
+    const qint64 minor = replynum::wholeOr(plan.value(QStringLiteral("price_minor")));
+    if (minor % 100 == 0)
+        return QLatin1Char('$') + QString::number(minor / 100);
+    return fmt::dollars(minor);
 }
 
 bool perMonth(const QJsonObject &plan)
@@ -152,11 +154,6 @@ std::optional<QJsonObject> nextPlan(const QJsonArray &offered, const Current &cu
         }
     }
     return std::nullopt;
-}
-
-int columns(int planCount, qreal windowWidth)
-{
-    return std::min(planCount, windowWidth > 760 ? 4 : 2);
 }
 
 QVariantList stats(const Current &c, const QDate &today)
@@ -260,25 +257,6 @@ QVariantList PlansScreenState::cards() const
     return out;
 }
 
-int PlansScreenState::columns() const
-{
-    return plans::columns(int(offeredPlans().size()), m_windowWidth);
-}
-
-QVariantList PlansScreenState::rows() const
-{
-    const QVariantList all = cards();
-    const int n = plans::columns(int(all.size()), m_windowWidth);
-    QVariantList out;
-    for (qsizetype i = 0; n > 0 && i < all.size(); i += n) {
-        QVariantList row;
-        for (int j = 0; j < n; ++j)
-            row << (i + j < all.size() ? all.at(i + j) : QVariant(QVariantMap{}));
-        out << QVariant(row);
-    }
-    return out;
-}
-
 QString PlansScreenState::upgradeLabel() const
 {
     const auto next = plans::nextPlan(offeredPlans(), plans::currentOf(m_scope->session()->state()));
@@ -286,17 +264,9 @@ QString PlansScreenState::upgradeLabel() const
                 : QString();
 }
 
-void PlansScreenState::setWindowWidth(qreal width)
-{
-    if (qFuzzyCompare(width, m_windowWidth))
-        return;
-    m_windowWidth = width;
-    emit plansChanged();
-}
-
 void PlansScreenState::choose(const QString &key)
 {
-    startDetached(this, &PlansScreenState::chooseAsync, key);
+    Detached(lcAccount(), "choose", this).start(&PlansScreenState::chooseAsync, key);
 }
 
 QCoro::Task<> PlansScreenState::chooseAsync(QString key)
@@ -308,6 +278,7 @@ QCoro::Task<> PlansScreenState::chooseAsync(QString key)
         co_await scope->session()->devSwitchPlan(key);
         plansProvider(scope)->invalidate();
     } catch (...) {
+        logFailure(lcAccount(), "choose");
         message = QStringLiteral("Could not switch plan.");
     }
     if (self && scope->router()->path() == QLatin1String("/plans"))

@@ -41,8 +41,6 @@ QString minutesLine(const QJsonObject &plan);
 QJsonArray offered(const QJsonArray &all, const Current &current);
 // The plan after the user's own among the offered ones; none for the top plan.
 std::optional<QJsonObject> nextPlan(const QJsonArray &offered, const Current &current);
-// Above 760 px at most 4 columns, else at most 2; never more than there are plans.
-int columns(int planCount, qreal windowWidth);
 // The four tiles {icon, label, value, caption}.
 QVariantList stats(const Current &current, const QDate &today);
 // One card {key, name, icon, price, perMonth, minutes, features, padding, isCurrent, pro}.
@@ -60,11 +58,7 @@ class PlansScreenState : public QObject
     Q_PROPERTY(QString errorText READ errorText NOTIFY plansChanged)
     Q_PROPERTY(QVariantList stats READ stats NOTIFY plansChanged)
     Q_PROPERTY(QVariantList cards READ cards NOTIFY plansChanged)
-    // The cards in rows of `columns` cells; a short last row is padded with empty cells.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY plansChanged)
-    Q_PROPERTY(int columns READ columns NOTIFY plansChanged)
     Q_PROPERTY(QString upgradeLabel READ upgradeLabel NOTIFY plansChanged)
-    Q_PROPERTY(qreal windowWidth READ windowWidth WRITE setWindowWidth NOTIFY plansChanged)
 
 public:
     explicit PlansScreenState(QObject *parent = nullptr);
@@ -74,12 +68,8 @@ public:
     QString errorText() const;
     QVariantList stats() const;
     QVariantList cards() const;
-    QVariantList rows() const;
-    int columns() const;
     // "Upgrade to Pro", empty when there is no next plan.
     QString upgradeLabel() const;
-    qreal windowWidth() const { return m_windowWidth; }
-    void setWindowWidth(qreal width);
 
     // Switches to the plan at once, without payment and without confirmation.
     Q_INVOKABLE void choose(const QString &key);
@@ -97,5 +87,4 @@ private:
     ProviderScope *m_scope;
     AsyncProvider<QJsonArray> *m_plans;
     AsyncProviderBase::Watch m_watch;
-    qreal m_windowWidth = 1000;
 };

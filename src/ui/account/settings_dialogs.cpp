@@ -114,7 +114,7 @@ void SettingsPasswordDialogState::setConfirmPassword(const QString &text)
 
 void SettingsPasswordDialogState::update()
 {
-    detachTask(updateAsync());
+    Detached(lcAccount(), "update", this).start(updateAsync());
 }
 
 QCoro::Task<> SettingsPasswordDialogState::updateAsync()
@@ -144,6 +144,7 @@ QCoro::Task<> SettingsPasswordDialogState::updateAsync()
         else
             error = e.message().value_or(QStringLiteral("Couldn't update password \u2014 please try again."));
     } catch (...) {
+        logFailure(lcAccount(), "update");
         error = QStringLiteral("Couldn't update password \u2014 please try again.");
     }
     if (!self)
@@ -201,7 +202,7 @@ void SettingsTwoFactorDialogState::copySecret()
 
 void SettingsTwoFactorDialogState::verify()
 {
-    detachTask(verifyAsync());
+    Detached(lcAccount(), "verify", this).start(verifyAsync());
 }
 
 QCoro::Task<> SettingsTwoFactorDialogState::verifyAsync()
@@ -217,6 +218,7 @@ QCoro::Task<> SettingsTwoFactorDialogState::verifyAsync()
         auto request = screen()->session()->confirm2fa(m_code.trimmed());
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "verify");
         ok = false;
     }
     if (!self)
@@ -250,7 +252,7 @@ void SettingsCallerIdDialogState::setCode(const QString &code)
 
 void SettingsCallerIdDialogState::verify()
 {
-    detachTask(verifyAsync());
+    Detached(lcAccount(), "verify", this).start(verifyAsync());
 }
 
 QCoro::Task<> SettingsCallerIdDialogState::verifyAsync()
@@ -265,6 +267,7 @@ QCoro::Task<> SettingsCallerIdDialogState::verifyAsync()
         auto request = screen()->session()->callerIdVerify(m_code.trimmed());
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "verify");
         ok = false;
     }
     if (!self)

@@ -37,6 +37,7 @@ SettingsScreenState::SettingsScreenState(QObject *parent) : QObject(parent), m_s
     m_lowBalance = settings::limitText(record.value(QStringLiteral("low_balance_threshold_minor")));
 
     connect(session(), &SessionNotifier::changed, this, [this] {
+        m_twoFactorAccepted = false;
         emit sessionChanged();
         redraw();
     });
@@ -145,8 +146,9 @@ QString SettingsScreenState::initials() const
 
 bool SettingsScreenState::twoFactorOn() const
 {
-    return session() && session()->state().user()
-           && session()->state().user()->value(QStringLiteral("two_factor_enabled")) == QJsonValue(true);
+    return m_twoFactorAccepted
+           || (session() && session()->state().user()
+               && session()->state().user()->value(QStringLiteral("two_factor_enabled")) == QJsonValue(true));
 }
 
 QString SettingsScreenState::callerIdState() const
@@ -196,9 +198,9 @@ void SettingsScreenState::fetchLists()
     if (!shown() || !session()->signedIn())
         return;
     const quint64 generation = ++m_generation;
-    detachTask(fetchSessions(generation));
-    detachTask(fetchDevices(generation));
-    detachTask(fetchCalendar(generation));
+    Detached(lcAccount(), "fetch sessions", this).start(fetchSessions(generation));
+    Detached(lcAccount(), "fetch devices", this).start(fetchDevices(generation));
+    Detached(lcAccount(), "fetch calendar", this).start(fetchCalendar(generation));
 }
 
 QCoro::Task<> SettingsScreenState::fetchSessions(quint64 generation)
@@ -209,6 +211,7 @@ QCoro::Task<> SettingsScreenState::fetchSessions(quint64 generation)
         auto request = session()->sessions();
         list = co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "fetch sessions");
     }
     if (!self || generation < self->m_sessionsGen)
         co_return;
@@ -225,6 +228,7 @@ QCoro::Task<> SettingsScreenState::fetchDevices(quint64 generation)
         auto request = session()->devices();
         list = co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "fetch devices");
     }
     if (!self || generation < self->m_devicesGen)
         co_return;
@@ -241,6 +245,7 @@ QCoro::Task<> SettingsScreenState::fetchCalendar(quint64 generation)
         auto request = session()->calendarStatus();
         status = co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "fetch calendar");
     }
     if (!self || generation < self->m_calendarGen)
         co_return;
@@ -264,10 +269,10 @@ QCoro::Task<QVariant> SettingsScreenState::showDialog(SettingsDialogState *state
 
 void SettingsScreenState::changeAvatar()
 {
-    detachTask(_changeAvatar());
+    Detached(lcAccount(), "change avatar", this).start(changeAvatarAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_changeAvatar()
+QCoro::Task<> SettingsScreenState::changeAvatarAsync()
 {
     if (m_avatarBusy)
         co_return;
@@ -279,10 +284,10 @@ QCoro::Task<> SettingsScreenState::_changeAvatar()
 
 void SettingsScreenState::saveName()
 {
-    detachTask(_saveName());
+    Detached(lcAccount(), "save name", this).start(saveNameAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_saveName()
+QCoro::Task<> SettingsScreenState::saveNameAsync()
 {
     if (m_nameBusy || !m_scope)
         co_return;
@@ -298,6 +303,7 @@ QCoro::Task<> SettingsScreenState::_saveName()
         auto request = session()->updateProfile(name);
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "save name");
         message = QStringLiteral("Could not update profile.");
     }
     if (!self)
@@ -309,10 +315,10 @@ QCoro::Task<> SettingsScreenState::_saveName()
 
 void SettingsScreenState::changePassword()
 {
-    detachTask(_changePasswordDialog());
+    Detached(lcAccount(), "change password dialog", this).start(changePasswordAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_changePasswordDialog()
+QCoro::Task<> SettingsScreenState::changePasswordAsync()
 {
     if (!m_scope)
         co_return;
@@ -325,10 +331,10 @@ QCoro::Task<> SettingsScreenState::_changePasswordDialog()
 
 void SettingsScreenState::enable2fa()
 {
-    detachTask(_enable2fa());
+    Detached(lcAccount(), "enable2fa", this).start(enable2faAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_enable2fa()
+QCoro::Task<> SettingsScreenState::enable2faAsync()
 {
     if (m_twoFactorBusy || !m_scope)
         co_return;
@@ -349,12 +355,16 @@ QCoro::Task<> SettingsScreenState::_enable2fa()
         if (self)
             self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not start 2FA.")));
     } catch (...) {
+        logFailure(lcAccount(), "enable2fa");
     }
     if (setup) {
         auto dialog = self->showDialog(setup, Sheets::Sheet::SettingsTwoFactor);
         const QVariant result = co_await std::move(dialog);
-        if (self && result.typeId() == QMetaType::Bool && result.toBool())
+        if (self && result.typeId() == QMetaType::Bool && result.toBool()) {
+            self->m_twoFactorAccepted = true;
+            emit self->sessionChanged();
             self->snack(QStringLiteral("Two-factor authentication enabled."));
+        }
     }
     if (self && self->shown())
         self->setBusy(&SettingsScreenState::m_twoFactorBusy, false);
@@ -362,10 +372,10 @@ QCoro::Task<> SettingsScreenState::_enable2fa()
 
 void SettingsScreenState::disable2fa()
 {
-    detachTask(_disable2fa());
+    Detached(lcAccount(), "disable2fa", this).start(disable2faAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_disable2fa()
+QCoro::Task<> SettingsScreenState::disable2faAsync()
 {
     if (!m_scope)
         co_return;
@@ -378,12 +388,16 @@ QCoro::Task<> SettingsScreenState::_disable2fa()
     try {
         auto request = self->session()->disable2fa(answer.toString());
         co_await std::move(request);
-        if (self)
+        if (self) {
+            self->m_twoFactorAccepted = false;
+            emit self->sessionChanged();
             self->snack(QStringLiteral("Two-factor disabled."));
+        }
     } catch (const ApiError &e) {
         if (self)
             self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not disable 2FA.")));
     } catch (...) {
+        logFailure(lcAccount(), "disable2fa");
     }
 }
 
@@ -397,10 +411,10 @@ void SettingsScreenState::viewPlans()
 
 void SettingsScreenState::startCallerIdVerify()
 {
-    detachTask(_startCallerIdVerify());
+    Detached(lcAccount(), "start caller id verify", this).start(startCallerIdVerifyAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_startCallerIdVerify()
+QCoro::Task<> SettingsScreenState::startCallerIdVerifyAsync()
 {
     if (m_callerIdBusy || !m_scope)
         co_return;
@@ -420,6 +434,7 @@ QCoro::Task<> SettingsScreenState::_startCallerIdVerify()
         if (self)
             self->snack(httpText(e, QStringLiteral("message")).value_or(QStringLiteral("Could not send the code.")));
     } catch (...) {
+        logFailure(lcAccount(), "start caller id verify");
     }
     if (self && self->shown())
         self->setBusy(&SettingsScreenState::m_callerIdBusy, false);
@@ -427,10 +442,10 @@ QCoro::Task<> SettingsScreenState::_startCallerIdVerify()
 
 void SettingsScreenState::removeCallerId()
 {
-    detachTask(_removeCallerId());
+    Detached(lcAccount(), "remove caller id", this).start(removeCallerIdAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_removeCallerId()
+QCoro::Task<> SettingsScreenState::removeCallerIdAsync()
 {
     if (m_callerIdBusy || !m_scope)
         co_return;
@@ -441,6 +456,7 @@ QCoro::Task<> SettingsScreenState::_removeCallerId()
         auto request = session()->callerIdRemove();
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "remove caller id");
         message = QStringLiteral("Could not update caller ID.");
     }
     if (!self)
@@ -454,10 +470,10 @@ QCoro::Task<> SettingsScreenState::_removeCallerId()
 
 void SettingsScreenState::saveLimits()
 {
-    detachTask(_saveLimits());
+    Detached(lcAccount(), "save limits", this).start(saveLimitsAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_saveLimits()
+QCoro::Task<> SettingsScreenState::saveLimitsAsync()
 {
     if (m_limitsBusy || !m_scope)
         co_return;
@@ -487,6 +503,7 @@ QCoro::Task<> SettingsScreenState::_saveLimits()
         auto request = session()->setLimits(value(daily), value(low));
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "save limits");
         message = QStringLiteral("Could not save limits.");
     }
     if (!self)
@@ -500,10 +517,10 @@ QCoro::Task<> SettingsScreenState::_saveLimits()
 
 void SettingsScreenState::revokeOthers()
 {
-    detachTask(_revokeOthers());
+    Detached(lcAccount(), "revoke others", this).start(revokeOthersAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_revokeOthers()
+QCoro::Task<> SettingsScreenState::revokeOthersAsync()
 {
     if (!m_scope)
         co_return;
@@ -516,6 +533,7 @@ QCoro::Task<> SettingsScreenState::_revokeOthers()
         self->redraw();
         self->snack(QStringLiteral("Signed out of other devices."));
     } catch (...) {
+        logFailure(lcAccount(), "revoke others");
         if (self)
             self->snack(QStringLiteral("Could not revoke sessions."));
     }
@@ -523,10 +541,10 @@ QCoro::Task<> SettingsScreenState::_revokeOthers()
 
 void SettingsScreenState::revokeDevice(const QVariant &id)
 {
-    detachTask(_revokeDevice(QJsonValue::fromVariant(id)));
+    Detached(lcAccount(), "revoke device", this).start(revokeDeviceAsync(QJsonValue::fromVariant(id)));
 }
 
-QCoro::Task<> SettingsScreenState::_revokeDevice(QJsonValue id)
+QCoro::Task<> SettingsScreenState::revokeDeviceAsync(QJsonValue id)
 {
     if (!m_scope)
         co_return;
@@ -539,6 +557,7 @@ QCoro::Task<> SettingsScreenState::_revokeDevice(QJsonValue id)
         self->redraw();
         self->snack(QStringLiteral("Device removed."));
     } catch (...) {
+        logFailure(lcAccount(), "revoke device");
         if (self)
             self->snack(QStringLiteral("Could not remove device."));
     }
@@ -548,10 +567,10 @@ QCoro::Task<> SettingsScreenState::_revokeDevice(QJsonValue id)
 
 void SettingsScreenState::calendarConnect()
 {
-    detachTask(_calendarConnect());
+    Detached(lcAccount(), "calendar connect", this).start(calendarConnectAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_calendarConnect()
+QCoro::Task<> SettingsScreenState::calendarConnectAsync()
 {
     if (!m_scope)
         co_return;
@@ -561,6 +580,7 @@ QCoro::Task<> SettingsScreenState::_calendarConnect()
         auto request = session()->calendarConnectUrl();
         url = co_await std::move(request);
     } catch (...) {
+        logFailure(lcAccount(), "calendar connect");
         if (self)
             self->snack(QStringLiteral("Google is not configured yet."));
         co_return;
@@ -575,10 +595,10 @@ QCoro::Task<> SettingsScreenState::_calendarConnect()
 
 void SettingsScreenState::calendarSync()
 {
-    detachTask(_calendarSync());
+    Detached(lcAccount(), "calendar sync", this).start(calendarSyncAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_calendarSync()
+QCoro::Task<> SettingsScreenState::calendarSyncAsync()
 {
     if (!m_scope)
         co_return;
@@ -591,6 +611,7 @@ QCoro::Task<> SettingsScreenState::_calendarSync()
         self->redraw();
         self->snack(settings::syncMessage(created));
     } catch (...) {
+        logFailure(lcAccount(), "calendar sync");
         if (self)
             self->snack(QStringLiteral("Sync failed. Connect your calendar first."));
     }
@@ -598,10 +619,10 @@ QCoro::Task<> SettingsScreenState::_calendarSync()
 
 void SettingsScreenState::calendarDisconnect()
 {
-    detachTask(_calendarDisconnect());
+    Detached(lcAccount(), "calendar disconnect", this).start(calendarDisconnectAsync());
 }
 
-QCoro::Task<> SettingsScreenState::_calendarDisconnect()
+QCoro::Task<> SettingsScreenState::calendarDisconnectAsync()
 {
     if (!m_scope)
         co_return;
@@ -614,6 +635,7 @@ QCoro::Task<> SettingsScreenState::_calendarDisconnect()
         self->redraw();
         self->snack(QStringLiteral("Calendar disconnected."));
     } catch (...) {
+        logFailure(lcAccount(), "calendar disconnect");
         // Ignored without a message.
     }
 }

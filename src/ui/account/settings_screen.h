@@ -102,19 +102,19 @@ public:
     Q_INVOKABLE void calendarSync();
     Q_INVOKABLE void calendarDisconnect();
 
-    QCoro::Task<> _changeAvatar();
-    QCoro::Task<> _saveName();
-    QCoro::Task<> _changePasswordDialog();
-    QCoro::Task<> _enable2fa();
-    QCoro::Task<> _disable2fa();
-    QCoro::Task<> _startCallerIdVerify();
-    QCoro::Task<> _removeCallerId();
-    QCoro::Task<> _saveLimits();
-    QCoro::Task<> _revokeOthers();
-    QCoro::Task<> _revokeDevice(QJsonValue id);
-    QCoro::Task<> _calendarConnect();
-    QCoro::Task<> _calendarSync();
-    QCoro::Task<> _calendarDisconnect();
+    QCoro::Task<> changeAvatarAsync();
+    QCoro::Task<> saveNameAsync();
+    QCoro::Task<> changePasswordAsync();
+    QCoro::Task<> enable2faAsync();
+    QCoro::Task<> disable2faAsync();
+    QCoro::Task<> startCallerIdVerifyAsync();
+    QCoro::Task<> removeCallerIdAsync();
+    QCoro::Task<> saveLimitsAsync();
+    QCoro::Task<> revokeOthersAsync();
+    QCoro::Task<> revokeDeviceAsync(QJsonValue id);
+    QCoro::Task<> calendarConnectAsync();
+    QCoro::Task<> calendarSyncAsync();
+    QCoro::Task<> calendarDisconnectAsync();
 
     // The page is alive and still the router's current location.
     bool shown() const;
@@ -148,6 +148,9 @@ private:
     bool m_nameBusy = false;
     bool m_avatarBusy = false;
     bool m_twoFactorBusy = false;
+    // The server accepted a set-up code but the user record could not be read again: the card
+    // shows two-factor on until the record itself changes.
+    bool m_twoFactorAccepted = false;
     bool m_callerIdBusy = false;
     bool m_limitsBusy = false;
     QString m_callerIdMethod = QStringLiteral("sms");

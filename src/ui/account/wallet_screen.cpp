@@ -1,6 +1,7 @@
 #include "ui/account/wallet_screen.h"
 
 #include "core/detached.h"
+#include "core/theme/tone.h"
 #include "core/feedback.h"
 #include "core/format/format.h"
 #include "core/network/api_error.h"
@@ -30,32 +31,33 @@ double amountOf(const QJsonObject &r)
 
 struct Kind
 {
-    const char *label, *icon, *color;
+    const char *label, *icon;
+    tone::Tone tone;
 };
 
 Kind kindOf(const QJsonObject &r)
 {
     const QString type = r.value(QStringLiteral("type")).toString();
     if (type == QLatin1String("topup"))
-        return {"Added Funds", "arrow_downward", "#10B981"};
+        return {"Added Funds", "arrow_downward", tone::Positive};
     if (type == QLatin1String("purchase") || type == QLatin1String("conversion"))
-        return {"Credit purchase", "swap_horiz", "#6366F1"};
+        return {"Credit purchase", "swap_horiz", tone::Indigo};
     if (type == QLatin1String("usage")) {
         if (r.value(QStringLiteral("sub")) == QJsonValue(QStringLiteral("voice_credit")))
-            return {"Voice call", "phone", "#22D3EE"};
-        return {"SMS sent", "sms", "#6366F1"};
+            return {"Voice call", "phone", tone::Cyan};
+        return {"SMS sent", "sms", tone::Indigo};
     }
     if (type == QLatin1String("grant"))
-        return {"Plan credits", "workspace_premium", "#F97316"};
+        return {"Plan credits", "workspace_premium", tone::Orange};
     if (type == QLatin1String("reward"))
-        return {"Reward", "stars", "#F97316"};
+        return {"Reward", "stars", tone::Orange};
     if (type == QLatin1String("commission"))
-        return {"Commission", "groups", "#8B5CF6"};
+        return {"Commission", "groups", tone::Violet};
     if (type == QLatin1String("refund") || type == QLatin1String("reversal"))
-        return {"Refund", "undo", "#F59E0B"};
+        return {"Refund", "undo", tone::Caution};
     if (type == QLatin1String("clawback"))
-        return {"Adjustment", "report", "#F43F5E"};
-    return {"Transaction", "receipt", "#64748B"};
+        return {"Adjustment", "report", tone::Negative};
+    return {"Transaction", "receipt", tone::Neutral};
 }
 } // namespace
 
@@ -95,9 +97,9 @@ QVariantMap txRow(const QJsonObject &r)
     const bool credit = r.value(QStringLiteral("direction")) == QJsonValue(QStringLiteral("credit"));
     return {{QStringLiteral("label"), QString::fromLatin1(k.label)},
             {QStringLiteral("icon"), QString::fromLatin1(k.icon)},
-            {QStringLiteral("color"), QString::fromLatin1(k.color)},
+            {QStringLiteral("tone"), int(k.tone)},
             {QStringLiteral("amount"), fmt::movementAmount(r)},
-            {QStringLiteral("amountColor"), credit ? QStringLiteral("#10B981") : QStringLiteral("#F43F5E")},
+            {QStringLiteral("amountTone"), int(credit ? tone::Positive : tone::Negative)},
             {QStringLiteral("date"), longDate(r.value(QStringLiteral("at")))}};
 }
 
@@ -185,7 +187,7 @@ void WalletScreenState::snack(const QString &text)
 
 void WalletScreenState::openAddFunds()
 {
-    startDetached(this, &WalletScreenState::openAddFundsAsync);
+    Detached(lcAccount(), "open add funds", this).start(&WalletScreenState::openAddFundsAsync);
 }
 
 QCoro::Task<> WalletScreenState::openAddFundsAsync()
@@ -206,7 +208,7 @@ QCoro::Task<> WalletScreenState::openAddFundsAsync()
 
 void WalletScreenState::openRedeem()
 {
-    startDetached(this, &WalletScreenState::openRedeemAsync);
+    Detached(lcAccount(), "open redeem", this).start(&WalletScreenState::openRedeemAsync);
 }
 
 QCoro::Task<> WalletScreenState::openRedeemAsync()
@@ -222,7 +224,7 @@ QCoro::Task<> WalletScreenState::openRedeemAsync()
 
 void WalletScreenState::payWithCard(qint64 amountMinor)
 {
-    startDetached(this, &WalletScreenState::payWithCardAsync, amountMinor);
+    Detached(lcAccount(), "pay with card", this).start(&WalletScreenState::payWithCardAsync, amountMinor);
 }
 
 QCoro::Task<> WalletScreenState::payWithCardAsync(qint64 amountMinor)
@@ -241,6 +243,7 @@ QCoro::Task<> WalletScreenState::payWithCardAsync(qint64 amountMinor)
     } catch (const ApiError &e) {
         message = e.error().value_or(QStringLiteral("Checkout failed. Paystack may not be configured yet."));
     } catch (...) {
+        logFailure(lcAccount(), "pay with card");
         message = QStringLiteral("Checkout failed.");
     }
     if (self)
@@ -249,7 +252,7 @@ QCoro::Task<> WalletScreenState::payWithCardAsync(qint64 amountMinor)
 
 void WalletScreenState::redeem()
 {
-    startDetached(this, &WalletScreenState::redeemAsync);
+    Detached(lcAccount(), "redeem", this).start(&WalletScreenState::redeemAsync);
 }
 
 QCoro::Task<> WalletScreenState::redeemAsync()
@@ -266,6 +269,7 @@ QCoro::Task<> WalletScreenState::redeemAsync()
     } catch (const ApiError &e) {
         message = e.error().value_or(QStringLiteral("Invalid or expired promo code"));
     } catch (...) {
+        logFailure(lcAccount(), "redeem");
         message = QStringLiteral("Could not redeem code.");
     }
     if (!self)
@@ -289,7 +293,7 @@ void WalletScreenState::refresh()
 {
     if (m_refreshing)
         return;
-    startDetached(this, &WalletScreenState::refreshAsync);
+    Detached(lcAccount(), "refresh", this).start(&WalletScreenState::refreshAsync);
 }
 
 QCoro::Task<> WalletScreenState::refreshAsync()

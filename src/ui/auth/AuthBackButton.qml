@@ -14,8 +14,6 @@ AbstractButton {
     font.capitalization: Font.MixedCase
     Accessible.role: Accessible.Button
     Accessible.name: "Back"
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     background: Item {
         SoftShadow {
             // The soft card shadow: blur 12, 5 pixels down.

@@ -87,6 +87,7 @@ Rectangle {
             inputMethodHints: box.inputMethodHints | (box.password ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase : 0)
             maximumLength: box.maximumLength
             selectByMouse: true
+            cursorDelegate: TextCursor {}
             Accessible.name: box.accessibleName
             onAccepted: {
                 if (box.nextField)

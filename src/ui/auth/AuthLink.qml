@@ -15,8 +15,6 @@ AbstractButton {
     padding: 2
     Accessible.role: Accessible.Link
     Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     contentItem: Label {
         text: link.text
         color: link.color

@@ -22,8 +22,6 @@ AbstractButton {
     font.capitalization: Font.MixedCase
     Accessible.role: Accessible.Button
     Accessible.name: prefix.trim() + " " + actionLabel
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     onClicked: line.resend()
     background: null
     contentItem: Row {

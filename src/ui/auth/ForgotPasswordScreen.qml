@@ -34,7 +34,7 @@ FocusScope {
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             text: ctl.email
             onTextChanged: ctl.email = text
-            onAccepted: ctl._submit()
+            onAccepted: ctl.submit()
             startFocus: true
         }
         RowLayout {
@@ -60,7 +60,7 @@ FocusScope {
             Layout.topMargin: 20
             label: "Send Reset Code"
             loading: ctl.loading
-            onClicked: ctl._submit()
+            onClicked: ctl.submit()
         }
         AuthLinkLine {
             lead: "Remember your password?  "
@@ -72,6 +72,6 @@ FocusScope {
 
     AuthBackButton {
         objectName: "forgotBack"
-        onClicked: ctl._back()
+        onClicked: ctl.back()
     }
 }

@@ -52,7 +52,7 @@ AuthPage {
         text: ctl.password
         onTextChanged: ctl.password = text
         onToggleObscure: ctl.toggleObscure()
-        onAccepted: ctl._submit()
+        onAccepted: ctl.submit()
     }
     AuthLink {
         objectName: "loginForgot"
@@ -73,7 +73,7 @@ AuthPage {
         Layout.topMargin: 18
         label: "Login"
         loading: ctl.loading
-        onClicked: ctl._submit()
+        onClicked: ctl.submit()
     }
     RowLayout {
         Layout.fillWidth: true

@@ -184,8 +184,6 @@ Item {
         Accessible.checkable: true
         Accessible.checked: selected
         Accessible.name: title + (addon ? ", add-on" : "") + ", " + subtitle
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         background: Rectangle {
             radius: 16
             color: Theme.card
@@ -454,7 +452,7 @@ Item {
                 flat: true
                 font.capitalization: Font.MixedCase
                 Accessible.name: "Back"
-                onClicked: ctl._back()
+                onClicked: ctl.back()
                 contentItem: RowLayout {
                     spacing: 6
                     Item { Layout.fillWidth: true }
@@ -476,7 +474,7 @@ Item {
                 label: ctl.mainLabel
                 icon: "arrow_forward"
                 enabled: ctl.canContinue
-                onClicked: ctl._next()
+                onClicked: ctl.next()
             }
         }
         Label {
@@ -497,8 +495,6 @@ Item {
             font.capitalization: Font.MixedCase
             Accessible.role: Accessible.Link
             Accessible.name: "Already have an account? Log in"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: ctl.goLogin()
             background: null
             contentItem: Row {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Controls.Material
 import Orvinta
 
 // "/otp-login": sign-in with a one-time code; first the e-mail or phone, then the code.
@@ -42,7 +41,7 @@ FocusScope {
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             text: ctl.identifier
             onTextChanged: ctl.identifier = text
-            onAccepted: ctl._sendCode()
+            onAccepted: ctl.sendCode()
             startFocus: true
         }
         AuthInputBox {
@@ -59,7 +58,7 @@ FocusScope {
                 if (text !== ctl.code)
                     text = ctl.code
             }
-            onAccepted: ctl._verify()
+            onAccepted: ctl.verify()
             Connections {
                 target: ctl
                 function onCodeChanged() {
@@ -98,32 +97,25 @@ FocusScope {
             Layout.topMargin: 20
             label: ctl.codeSent ? "Verify & sign in" : "Send me a code"
             loading: ctl.loading
-            onClicked: ctl.codeSent ? ctl._verify() : ctl._sendCode()
+            onClicked: ctl.codeSent ? ctl.verify() : ctl.sendCode()
         }
         RowLayout {
             visible: ctl.codeSent
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 10
             spacing: 8
-            Button {
+            TextButton {
                 objectName: "otpResend"
-                flat: true
                 enabled: !ctl.loading
                 text: "Resend code"
-                Accessible.name: text
-                font.weight: Font.Bold
-                font.capitalization: Font.MixedCase
-                Material.foreground: "#6366F1"
                 onClicked: ctl.resend()
             }
-            Button {
+            TextButton {
                 objectName: "otpUseDifferent"
-                flat: true
                 enabled: !ctl.loading
                 text: "Use a different email or phone"
-                Accessible.name: text
-                font.capitalization: Font.MixedCase
-                Material.foreground: "#64748B"
+                tint: "#64748B"
+                bold: false
                 onClicked: ctl.useDifferent()
             }
         }

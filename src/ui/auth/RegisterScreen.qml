@@ -97,7 +97,7 @@ AuthPage {
             text: ctl.confirm
             onTextChanged: ctl.confirm = text
             onToggleObscure: ctl.obscureConfirm = !ctl.obscureConfirm
-            onAccepted: ctl._submit()
+            onAccepted: ctl.submit()
             tabTo: passwordBox.eyeButton
             backtabTo: passwordBox.field
             eyeBacktabTo: passwordBox.eyeButton
@@ -135,7 +135,7 @@ AuthPage {
         Layout.topMargin: 22
         label: "Register"
         loading: ctl.loading
-        onClicked: ctl._submit()
+        onClicked: ctl.submit()
     }
     AuthLinkLine {
         lead: "Already have an account?  "

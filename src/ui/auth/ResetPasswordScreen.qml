@@ -55,7 +55,7 @@ FocusScope {
             mmss: ctl.mmss
             resending: ctl.resending
             onResend: {
-                ctl._resend()
+                ctl.resend()
                 codeBoxes.field.forceActiveFocus()
             }
         }
@@ -105,7 +105,7 @@ FocusScope {
             text: ctl.confirm
             onTextChanged: ctl.confirm = text
             onToggleObscure: ctl.toggleShowPassword()
-            onAccepted: ctl._submit()
+            onAccepted: ctl.submit()
             tabTo: newPassword.eyeButton
             backtabTo: newPassword.field
             eyeBacktabTo: newPassword.eyeButton
@@ -129,7 +129,7 @@ FocusScope {
             Layout.topMargin: 20
             label: "Reset Password"
             loading: ctl.loading
-            onClicked: ctl._submit()
+            onClicked: ctl.submit()
         }
         AuthLinkLine {
             lead: "Back to "
@@ -141,6 +141,6 @@ FocusScope {
 
     AuthBackButton {
         objectName: "resetBack"
-        onClicked: ctl._back()
+        onClicked: ctl.back()
     }
 }

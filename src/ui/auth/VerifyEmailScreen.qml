@@ -40,7 +40,7 @@ FocusScope {
             fieldName: "verifyEmailCode"
             code: ctl.code
             onCodeEdited: (text) => ctl.code = text
-            onAccepted: ctl._verify()
+            onAccepted: ctl.verify()
             // Typing goes here once the page has settled.
             focus: true
         }
@@ -54,7 +54,7 @@ FocusScope {
             mmss: ctl.mmss
             resending: ctl.resending
             onResend: {
-                ctl._resend()
+                ctl.resend()
                 codeBoxes.field.forceActiveFocus()
             }
         }
@@ -77,7 +77,7 @@ FocusScope {
             Layout.topMargin: 20
             label: "Verify Email"
             loading: ctl.loading
-            onClicked: ctl._verify()
+            onClicked: ctl.verify()
         }
         AuthLinkLine {
             lead: "Back to "
@@ -89,6 +89,6 @@ FocusScope {
 
     AuthBackButton {
         objectName: "verifyEmailBack"
-        onClicked: ctl._back()
+        onClicked: ctl.back()
     }
 }

@@ -31,8 +31,6 @@ AuthPage {
         Accessible.role: Accessible.RadioButton
         Accessible.checked: selected
         Accessible.name: title + ", " + subtitle
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         background: Rectangle {
             radius: 14
             color: chip.selected ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.10)
@@ -93,7 +91,7 @@ AuthPage {
             inputMethodHints: Qt.ImhDialableCharactersOnly
             text: ctl.phone
             onTextChanged: ctl.phone = text
-            onAccepted: ctl._sendSelected()
+            onAccepted: ctl.sendSelected()
             startFocus: true
             leading: Component {
                 RowLayout {
@@ -105,9 +103,7 @@ AuthPage {
                         font.capitalization: Font.MixedCase
                         Accessible.role: Accessible.Button
                         Accessible.name: "Country: " + ctl.countryName + ", +" + ctl.countryDial
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
-                        onClicked: ctl._pickCountry()
+                        onClicked: ctl.pickCountry()
                         background: null
                         contentItem: RowLayout {
                             spacing: 4
@@ -190,7 +186,7 @@ AuthPage {
                 if (text !== ctl.code)
                     text = ctl.code
             }
-            onAccepted: ctl._verify()
+            onAccepted: ctl.verify()
             Connections {
                 target: ctl
                 function onCodeChanged() {
@@ -213,7 +209,7 @@ AuthPage {
             mmss: ctl.mmss
             resending: ctl.resending
             onResend: {
-                ctl._resend()
+                ctl.resend()
                 codeBox.field.forceActiveFocus()
             }
         }
@@ -228,10 +224,8 @@ AuthPage {
             font.capitalization: Font.MixedCase
             Accessible.role: Accessible.Button
             Accessible.name: "Call me with the code instead"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: {
-                ctl._callInstead()
+                ctl.callInstead()
                 codeBox.field.forceActiveFocus()
             }
             background: null
@@ -268,12 +262,12 @@ AuthPage {
         Layout.topMargin: 20
         label: ctl.codeSent ? "Verify Phone" : (ctl.method === "call" ? "Call Me With the Code" : "Send Code")
         loading: ctl.loading
-        onClicked: ctl.codeSent ? ctl._verify() : ctl._sendSelected()
+        onClicked: ctl.codeSent ? ctl.verify() : ctl.sendSelected()
     }
     AuthLinkLine {
         lead: "Wrong account?  "
         link: "Log out"
         linkName: "verifyPhoneLogout"
-        onActivated: ctl._logout()
+        onActivated: ctl.logout()
     }
 }

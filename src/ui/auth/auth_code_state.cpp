@@ -1,5 +1,6 @@
 #include "ui/auth/auth_code_state.h"
 
+#include "core/log.h"
 #include "ui/auth/auth_support.h"
 #include "core/feedback.h"
 
@@ -43,7 +44,7 @@ void AuthCodeState::setTickInterval(int ms)
     emit tickIntervalChanged();
 }
 
-QCoro::Task<> AuthCodeState::resend()
+QCoro::Task<> AuthCodeState::resendAsync()
 {
     if (cooldown() != 0 || m_resending)
         co_return;
@@ -58,6 +59,7 @@ QCoro::Task<> AuthCodeState::resend()
             self->m_cooldown.start();
         }
     } catch (...) {
+        logFailure(lcAuth(), "resend");
         // Any failure: the count stays at 0, so the line is active again at once.
         if (self)
             if (Feedback *f = self->feedback())

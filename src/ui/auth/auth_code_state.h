@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "ui/auth/auth_cooldown.h"
 #include "ui/auth/auth_form_state.h"
 
@@ -34,10 +35,10 @@ public:
     int tickInterval() const { return m_cooldown.tickInterval(); }
     void setTickInterval(int ms);
 
-    Q_INVOKABLE void _startCooldown() { m_cooldown.start(); }
+    Q_INVOKABLE void startCooldown() { m_cooldown.start(); }
     // The resend line: reacts only while the count is at 0 and no resend runs.
-    Q_INVOKABLE void _resend() { resend(); }
-    QCoro::Task<> resend();
+    Q_INVOKABLE void resend() { Detached(lcAuth(), "resend", this).start(&AuthCodeState::resendAsync); }
+    QCoro::Task<> resendAsync();
 
 signals:
     void emailChanged();

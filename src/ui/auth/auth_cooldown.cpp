@@ -1,5 +1,7 @@
 #include "ui/auth/auth_cooldown.h"
 
+#include "core/format/format.h"
+
 AuthCooldown::AuthCooldown(QObject *parent) : QObject(parent)
 {
     m_timer.setInterval(1000);
@@ -25,7 +27,5 @@ void AuthCooldown::tick()
 
 QString AuthCooldown::mmss(int seconds)
 {
-    return QStringLiteral("%1:%2")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return fmt::minutesSeconds(seconds);
 }

@@ -1,5 +1,6 @@
 #include "ui/auth/forgot_password_screen.h"
 
+#include "core/log.h"
 #include "ui/auth/auth_support.h"
 #include "core/network/session_notifier.h"
 #include "core/router/router.h"
@@ -14,7 +15,7 @@ void ForgotPasswordScreenState::setEmail(const QString &email)
     emit emailChanged();
 }
 
-void ForgotPasswordScreenState::_back()
+void ForgotPasswordScreenState::back()
 {
     if (Router *r = router(); r && r->canPop())
         r->pop();
@@ -22,7 +23,7 @@ void ForgotPasswordScreenState::_back()
         go(QStringLiteral("/login"));
 }
 
-QCoro::Task<> ForgotPasswordScreenState::submit()
+QCoro::Task<> ForgotPasswordScreenState::submitAsync()
 {
     // Enter while the request runs does nothing: one request per action.
     if (loading())
@@ -45,6 +46,7 @@ QCoro::Task<> ForgotPasswordScreenState::submit()
         if (self)
             self->setError(auth::firstOf({auth::message(e)}, QStringLiteral("Please enter a valid email.")));
     } catch (...) {
+        logFailure(lcAuth(), "submit");
         if (self)
             self->setError(QStringLiteral("Could not reach the server. Is the API running?"));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "ui/auth/auth_form_state.h"
 
 #include <QCoroTask>
@@ -17,12 +18,12 @@ public:
     QString email() const { return m_email; }
     void setEmail(const QString &email);
 
-    Q_INVOKABLE void _submit() { submit(); }
+    Q_INVOKABLE void submit() { Detached(lcAuth(), "submit", this).start(&ForgotPasswordScreenState::submitAsync); }
     // The corner back button: pops when there is a page beneath, else sign-in.
-    Q_INVOKABLE void _back();
+    Q_INVOKABLE void back();
     Q_INVOKABLE void goLogin() { go(QStringLiteral("/login")); }
 
-    QCoro::Task<> submit();
+    QCoro::Task<> submitAsync();
 
 signals:
     void emailChanged();

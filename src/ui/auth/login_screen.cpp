@@ -1,5 +1,6 @@
 #include "ui/auth/login_screen.h"
 
+#include "core/log.h"
 #include "ui/auth/auth_support.h"
 #include "core/network/session_notifier.h"
 
@@ -29,7 +30,7 @@ void LoginScreenState::setObscure(bool obscure)
     emit obscureChanged();
 }
 
-QCoro::Task<> LoginScreenState::submit()
+QCoro::Task<> LoginScreenState::submitAsync()
 {
     // Enter while the request runs does nothing: one request per action.
     if (loading())
@@ -53,6 +54,7 @@ QCoro::Task<> LoginScreenState::submit()
                 self->setError(auth::firstOf({auth::message(e)}, QStringLiteral("Invalid email or password")));
         }
     } catch (...) {
+        logFailure(lcAuth(), "submit");
         if (self)
             self->setError(QStringLiteral("Could not reach the server. Is the API running?"));
     }

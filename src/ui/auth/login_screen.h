@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "ui/auth/auth_form_state.h"
 
 #include <QCoroTask>
@@ -23,14 +24,14 @@ public:
     bool obscure() const { return m_obscure; }
     void setObscure(bool obscure);
 
-    Q_INVOKABLE void _submit() { submit(); }
+    Q_INVOKABLE void submit() { Detached(lcAuth(), "submit", this).start(&LoginScreenState::submitAsync); }
     Q_INVOKABLE void toggleObscure() { setObscure(!m_obscure); }
     // The links and the outlined button.
     Q_INVOKABLE void goForgotPassword() { go(QStringLiteral("/forgot-password")); }
     Q_INVOKABLE void goOtpLogin() { go(QStringLiteral("/otp-login")); }
     Q_INVOKABLE void goRegister() { go(QStringLiteral("/register")); }
 
-    QCoro::Task<> submit();
+    QCoro::Task<> submitAsync();
 
 signals:
     void emailChanged();

@@ -35,23 +35,23 @@ void OnboardingScreenState::toggle(const QString &key)
     emit interestsChanged();
 }
 
-void OnboardingScreenState::_next()
+void OnboardingScreenState::next()
 {
     if (!canContinue())
         return;
     if (m_page == Interests)
-        _finish();
+        finish();
     else
         emit moveRequested(m_page + 1);
 }
 
-void OnboardingScreenState::_back()
+void OnboardingScreenState::back()
 {
     if (m_page > 0)
         emit moveRequested(m_page - 1);
 }
 
-void OnboardingScreenState::_finish()
+void OnboardingScreenState::finish()
 {
     Store::setWantsAddons(_wantsAddons()); // started, not awaited
     _leave(QStringLiteral("/register"));

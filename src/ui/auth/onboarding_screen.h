@@ -41,9 +41,9 @@ public:
     Q_INVOKABLE void toggle(const QString &key);
     // The main button: asks the view to move to the next page, or ends on the last one; inert
     // while it is disabled. "Back" asks for the previous page.
-    Q_INVOKABLE void _next();
-    Q_INVOKABLE void _back();
-    Q_INVOKABLE void _finish();
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void finish();
     // "Log in": leaves the wants-add-ons flag as it was.
     Q_INVOKABLE void goLogin() { _leave(QStringLiteral("/login")); }
     void _leave(const QString &path);

@@ -1,5 +1,6 @@
 #include "ui/auth/otp_login_screen.h"
 
+#include "core/log.h"
 #include "ui/auth/auth_support.h"
 #include "core/network/session_notifier.h"
 
@@ -53,7 +54,7 @@ void OtpLoginScreenState::useDifferent()
     setInfo({});
 }
 
-QCoro::Task<> OtpLoginScreenState::sendCode()
+QCoro::Task<> OtpLoginScreenState::sendCodeAsync()
 {
     // Enter while the request runs does nothing: one request per action.
     if (loading())
@@ -78,6 +79,7 @@ QCoro::Task<> OtpLoginScreenState::sendCode()
         if (self)
             self->setError(auth::firstOf({auth::message(e)}, QStringLiteral("Could not send a code. Try again.")));
     } catch (...) {
+        logFailure(lcAuth(), "send code");
         if (self)
             self->setError(QStringLiteral("Could not reach the server. Check your connection."));
     }
@@ -85,7 +87,7 @@ QCoro::Task<> OtpLoginScreenState::sendCode()
         self->setLoading(false);
 }
 
-QCoro::Task<> OtpLoginScreenState::verify()
+QCoro::Task<> OtpLoginScreenState::verifyAsync()
 {
     // Enter while the request runs does nothing: one request per action.
     if (loading())
@@ -114,6 +116,7 @@ QCoro::Task<> OtpLoginScreenState::verify()
             self->setError(auth::firstOf({auth::fieldError(e, QStringLiteral("code")), auth::message(e)},
                                          QStringLiteral("That code is invalid or has expired.")));
     } catch (...) {
+        logFailure(lcAuth(), "verify");
         if (self)
             self->setError(QStringLiteral("Could not reach the server. Check your connection."));
     }

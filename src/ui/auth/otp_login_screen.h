@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "ui/auth/auth_form_state.h"
 
 #include <QCoroTask>
@@ -30,20 +31,20 @@ public:
     QString info() const { return m_info; }
     QString sentToText() const;
 
-    Q_INVOKABLE void _sendCode() { sendCode(); }
-    Q_INVOKABLE void _verify() { verify(); }
+    Q_INVOKABLE void sendCode() { Detached(lcAuth(), "send code", this).start(&OtpLoginScreenState::sendCodeAsync); }
+    Q_INVOKABLE void verify() { Detached(lcAuth(), "verify", this).start(&OtpLoginScreenState::verifyAsync); }
     // "Resend code": inert while a request runs.
     Q_INVOKABLE void resend()
     {
         if (!loading())
-            sendCode();
+            sendCodeAsync();
     }
     // "Use a different email or phone": back to the first phase; inert while a request runs.
     Q_INVOKABLE void useDifferent();
     Q_INVOKABLE void goLogin() { go(QStringLiteral("/login")); }
 
-    QCoro::Task<> sendCode();
-    QCoro::Task<> verify();
+    QCoro::Task<> sendCodeAsync();
+    QCoro::Task<> verifyAsync();
 
 signals:
     void identifierChanged();

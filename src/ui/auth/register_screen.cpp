@@ -1,5 +1,6 @@
 #include "ui/auth/register_screen.h"
 
+#include "core/log.h"
 #include "ui/auth/auth_support.h"
 #include "core/network/session_notifier.h"
 
@@ -96,7 +97,7 @@ void RegisterScreenState::setObscureConfirm(bool v)
     }
 }
 
-QCoro::Task<> RegisterScreenState::submit()
+QCoro::Task<> RegisterScreenState::submitAsync()
 {
     // Enter while the request runs does nothing: one request per action.
     if (loading())
@@ -140,6 +141,7 @@ QCoro::Task<> RegisterScreenState::submit()
             self->setError(auth::firstOf({auth::firstFieldError(e), auth::message(e)},
                                          QStringLiteral("Registration failed")));
     } catch (...) {
+        logFailure(lcAuth(), "submit");
         if (self)
             self->setError(QStringLiteral("Could not reach the server. Is the API running?"));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "ui/auth/auth_form_state.h"
 
 #include <QCoroTask>
@@ -52,10 +53,10 @@ public:
     bool lower() const { return hasLower(m_password); }
     bool numSpecial() const { return hasNumSpecial(m_password); }
 
-    Q_INVOKABLE void _submit() { submit(); }
+    Q_INVOKABLE void submit() { Detached(lcAuth(), "submit", this).start(&RegisterScreenState::submitAsync); }
     Q_INVOKABLE void goLogin() { go(QStringLiteral("/login")); }
 
-    QCoro::Task<> submit();
+    QCoro::Task<> submitAsync();
 
 signals:
     void nameChanged();

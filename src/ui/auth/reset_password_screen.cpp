@@ -1,5 +1,6 @@
 #include "ui/auth/reset_password_screen.h"
 
+#include "core/log.h"
 #include "ui/auth/auth_support.h"
 #include "core/feedback.h"
 #include "core/network/session_notifier.h"
@@ -7,7 +8,7 @@
 
 ResetPasswordScreenState::ResetPasswordScreenState(QObject *parent) : AuthCodeState(parent)
 {
-    _startCooldown();
+    startCooldown();
 }
 
 void ResetPasswordScreenState::setPassword(const QString &v)
@@ -34,7 +35,7 @@ void ResetPasswordScreenState::setShowPassword(bool v)
     }
 }
 
-void ResetPasswordScreenState::_back()
+void ResetPasswordScreenState::back()
 {
     if (Router *r = router(); r && r->canPop())
         r->pop();
@@ -51,7 +52,7 @@ QCoro::Task<QString> ResetPasswordScreenState::resendRequest()
     co_return QStringLiteral("A new code has been sent.");
 }
 
-QCoro::Task<> ResetPasswordScreenState::submit()
+QCoro::Task<> ResetPasswordScreenState::submitAsync()
 {
     // Enter while the request runs does nothing: one request per action.
     if (loading())
@@ -88,6 +89,7 @@ QCoro::Task<> ResetPasswordScreenState::submit()
                                           auth::fieldError(e, QStringLiteral("password"))},
                                          QStringLiteral("That code is invalid or has expired.")));
     } catch (...) {
+        logFailure(lcAuth(), "submit");
         if (self)
             self->setError(QStringLiteral("Could not reset your password. Please try again."));
     }

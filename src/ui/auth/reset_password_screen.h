@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "ui/auth/auth_code_state.h"
 
 // State of ResetPasswordScreen: the reset code and a new password twice.
@@ -22,15 +23,15 @@ public:
     bool showPassword() const { return m_showPassword; }
     void setShowPassword(bool v);
 
-    Q_INVOKABLE void _submit() { submit(); }
+    Q_INVOKABLE void submit() { Detached(lcAuth(), "submit", this).start(&ResetPasswordScreenState::submitAsync); }
     Q_INVOKABLE void toggleShowPassword() { setShowPassword(!m_showPassword); }
     // The corner back button: pops when there is a page beneath, else the forgotten-password screen.
-    Q_INVOKABLE void _back();
+    Q_INVOKABLE void back();
     // "Change".
     Q_INVOKABLE void goForgotPassword() { go(QStringLiteral("/forgot-password")); }
     Q_INVOKABLE void goLogin() { go(QStringLiteral("/login")); }
 
-    QCoro::Task<> submit();
+    QCoro::Task<> submitAsync();
 
 signals:
     void passwordChanged();

@@ -1,5 +1,6 @@
 #include "ui/auth/verify_email_screen.h"
 
+#include "core/log.h"
 #include "ui/auth/auth_support.h"
 #include "core/network/session_notifier.h"
 #include "core/router/router.h"
@@ -9,10 +10,10 @@
 VerifyEmailScreenState::VerifyEmailScreenState(QObject *parent) : AuthCodeState(parent)
 {
     // The resend line is inert for the first 45 seconds.
-    _startCooldown();
+    startCooldown();
 }
 
-void VerifyEmailScreenState::_back()
+void VerifyEmailScreenState::back()
 {
     if (Router *r = router(); r && r->canPop())
         r->pop();
@@ -24,7 +25,7 @@ void VerifyEmailScreenState::codeEdited()
 {
     // The sixth digit verifies by itself, but never while a verification is already on its way.
     if (code().size() == kCodeLength && !loading())
-        verify();
+        verifyAsync();
 }
 
 QCoro::Task<QString> VerifyEmailScreenState::resendRequest()
@@ -34,7 +35,7 @@ QCoro::Task<QString> VerifyEmailScreenState::resendRequest()
     co_return co_await std::move(job);
 }
 
-QCoro::Task<> VerifyEmailScreenState::verify()
+QCoro::Task<> VerifyEmailScreenState::verifyAsync()
 {
     // Enter while a check runs does nothing; a code retyped meanwhile is taken up when it ends.
     if (loading())
@@ -56,6 +57,7 @@ QCoro::Task<> VerifyEmailScreenState::verify()
         if (self)
             self->goOnward(QStringLiteral("/dashboard"));
     } catch (...) {
+        logFailure(lcAuth(), "verify");
         failed = true;
         if (self)
             self->setError(auth::verifyError(std::current_exception()));
@@ -66,5 +68,5 @@ QCoro::Task<> VerifyEmailScreenState::verify()
     // Retyping starts another verification: a complete code that differs from the one just
     // refused is checked now.
     if (failed && self->code().size() == kCodeLength && self->code() != code && self->isCurrentRoute())
-        self->verify();
+        self->verifyAsync();
 }

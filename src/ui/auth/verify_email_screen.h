@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "ui/auth/auth_code_state.h"
 
 // State of VerifyEmailScreen: the e-mailed code, sent by itself on the sixth digit.
@@ -11,13 +12,13 @@ class VerifyEmailScreenState : public AuthCodeState
 public:
     explicit VerifyEmailScreenState(QObject *parent = nullptr);
 
-    Q_INVOKABLE void _verify() { verify(); }
+    Q_INVOKABLE void verify() { Detached(lcAuth(), "verify", this).start(&VerifyEmailScreenState::verifyAsync); }
     // The corner back button: pops when there is a page beneath, else sign-in.
-    Q_INVOKABLE void _back();
+    Q_INVOKABLE void back();
     // "Change" and "Login".
     Q_INVOKABLE void goLogin() { go(QStringLiteral("/login")); }
 
-    QCoro::Task<> verify();
+    QCoro::Task<> verifyAsync();
 
 protected:
     void codeEdited() override;

@@ -1,5 +1,6 @@
 #include "ui/auth/verify_phone_screen.h"
 
+#include "core/log.h"
 #include "ui/auth/auth_support.h"
 #include "core/countries/detect_country.h"
 #include "core/countries/phone_rules.h"
@@ -100,7 +101,7 @@ void VerifyPhoneScreenState::resendWith(const QString &method)
 {
     if (m_cooldown.seconds() != 0 || m_resending)
         return;
-    send(method, true);
+    Detached(lcAuth(), "resend", this).start(&VerifyPhoneScreenState::sendAsync, method, true);
 }
 
 void VerifyPhoneScreenState::change()
@@ -111,7 +112,7 @@ void VerifyPhoneScreenState::change()
     setError({});
 }
 
-void VerifyPhoneScreenState::_logout()
+void VerifyPhoneScreenState::logout()
 {
     // Local only: no server call.
     if (SessionNotifier *s = session())
@@ -119,7 +120,7 @@ void VerifyPhoneScreenState::_logout()
     go(QStringLiteral("/login"));
 }
 
-QCoro::Task<> VerifyPhoneScreenState::send(QString method, bool resend)
+QCoro::Task<> VerifyPhoneScreenState::sendAsync(QString method, bool resend)
 {
     // A first send, by text or by call, is one request at a time: each may cost the user.
     if (!resend && loading())
@@ -167,6 +168,7 @@ QCoro::Task<> VerifyPhoneScreenState::send(QString method, bool resend)
             self->setError(auth::firstOf({auth::message(e), auth::fieldError(e, QStringLiteral("phone"))},
                                          QStringLiteral("Could not send the code. Please try again.")));
     } catch (...) {
+        logFailure(lcAuth(), "send");
         if (self)
             self->setError(QStringLiteral("Could not reach the server. Is the API running?"));
     }
@@ -176,10 +178,10 @@ QCoro::Task<> VerifyPhoneScreenState::send(QString method, bool resend)
     self->setResending(false);
     // A first send that waited on another number or way goes out now.
     if (const auto next = std::exchange(self->m_waiting, std::nullopt))
-        self->send(next->method, false);
+        self->sendAsync(next->method, false);
 }
 
-QCoro::Task<> VerifyPhoneScreenState::verify()
+QCoro::Task<> VerifyPhoneScreenState::verifyAsync()
 {
     // Enter while the request runs does nothing: one request per action.
     if (loading())
@@ -198,6 +200,7 @@ QCoro::Task<> VerifyPhoneScreenState::verify()
         if (self)
             self->goOnward(QStringLiteral("/dashboard"));
     } catch (...) {
+        logFailure(lcAuth(), "verify");
         if (self)
             self->setError(auth::verifyError(std::current_exception()));
     }
@@ -205,7 +208,7 @@ QCoro::Task<> VerifyPhoneScreenState::verify()
         self->setLoading(false);
 }
 
-QCoro::Task<> VerifyPhoneScreenState::pickCountry()
+QCoro::Task<> VerifyPhoneScreenState::pickCountryAsync()
 {
     QPointer<VerifyPhoneScreenState> self(this);
     try {
@@ -218,6 +221,7 @@ QCoro::Task<> VerifyPhoneScreenState::pickCountry()
             self->setCountry(*country);
         }
     } catch (...) {
+        logFailure(lcAuth(), "pick country");
         // A sheet that cannot open leaves the country as it was.
     }
 }
@@ -237,6 +241,7 @@ QCoro::Task<> VerifyPhoneScreenState::detect()
         if (self && !self->m_countryPicked)
             self->setCountry(*found);
     } catch (...) {
+        logFailure(lcAuth(), "detect");
         // A failed detection changes nothing.
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "ui/auth/auth_cooldown.h"
 #include "ui/auth/auth_form_state.h"
 #include "core/countries/countries.h"
@@ -64,20 +65,20 @@ public:
     void setTickInterval(int ms);
 
     // The main button and Enter in the phone field: a first send with the selected method.
-    Q_INVOKABLE void _sendSelected() { send(m_method, false); }
+    Q_INVOKABLE void sendSelected() { Detached(lcAuth(), "send", this).start(&VerifyPhoneScreenState::sendAsync, m_method, false); }
     // The resend line (selected method) and "Call me with the code instead".
-    Q_INVOKABLE void _resend() { resendWith(m_method); }
-    Q_INVOKABLE void _callInstead() { resendWith(QStringLiteral("call")); }
-    Q_INVOKABLE void _verify() { verify(); }
-    Q_INVOKABLE void _pickCountry() { pickCountry(); }
+    Q_INVOKABLE void resend() { resendWith(m_method); }
+    Q_INVOKABLE void callInstead() { resendWith(QStringLiteral("call")); }
+    Q_INVOKABLE void verify() { Detached(lcAuth(), "verify", this).start(&VerifyPhoneScreenState::verifyAsync); }
+    Q_INVOKABLE void pickCountry() { Detached(lcAuth(), "pick country", this).start(&VerifyPhoneScreenState::pickCountryAsync); }
     // "Change": back to the first phase; the cooldown keeps running.
     Q_INVOKABLE void change();
-    Q_INVOKABLE void _logout();
-    Q_INVOKABLE void _startCooldown() { m_cooldown.start(); }
+    Q_INVOKABLE void logout();
+    Q_INVOKABLE void startCooldown() { m_cooldown.start(); }
 
-    QCoro::Task<> send(QString method, bool resend);
-    QCoro::Task<> verify();
-    QCoro::Task<> pickCountry();
+    QCoro::Task<> sendAsync(QString method, bool resend);
+    QCoro::Task<> verifyAsync();
+    QCoro::Task<> pickCountryAsync();
     QCoro::Task<> detect();
 
 signals:

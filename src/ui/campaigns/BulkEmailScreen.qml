@@ -70,8 +70,6 @@ Item {
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.Button
                     Accessible.name: ctl.brandingText
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     onClicked: ctl.openBranding()
                     background: Rectangle {
                         radius: 16

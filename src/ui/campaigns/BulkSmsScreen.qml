@@ -42,7 +42,6 @@ Item {
         padding: 8
         focusPolicy: Qt.StrongFocus
         Accessible.name: text
-        Keys.onReturnPressed: clicked()
         background: Rectangle {
             radius: 10
             color: tb.down || tb.hovered ? Qt.rgba(tb.tint.r, tb.tint.g, tb.tint.b, 0.08) : "transparent"
@@ -137,7 +136,7 @@ Item {
                             icon: "sell"
                             text: sms.keywords
                             onTextEdited: (t) => sms.keywords = t
-                            onSubmitted: sms._draftFromKeywords()
+                            onSubmitted: sms.draftFromKeywords()
                         }
                         GradientButton {
                             objectName: "smsGenerate"
@@ -145,7 +144,7 @@ Item {
                             label: sms.drafting ? "Generating…" : "Generate SMS from keywords"
                             icon: "auto_awesome"
                             loading: sms.drafting
-                            onClicked: sms._draftFromKeywords()
+                            onClicked: sms.draftFromKeywords()
                         }
                     }
                 }
@@ -178,13 +177,13 @@ Item {
                                 text: "Dictate"
                                 iconName: "mic"
                                 tint: "#22D3EE"
-                                onClicked: sms._toggleRecord()
+                                onClicked: sms.toggleRecord()
                             }
                             ToolTextButton {
                                 objectName: "smsAudioFile"
                                 text: "Audio file"
                                 iconName: "music_note"
-                                onClicked: sms._importAudio()
+                                onClicked: sms.importAudio()
                             }
                         }
                         RowLayout {
@@ -229,7 +228,7 @@ Item {
                             Layout.fillWidth: true
                             visible: sms.scheduleOn
                             Accessible.name: sms.scheduledAtText
-                            onClicked: sms._pickDateTime()
+                            onClicked: sms.pickDateTime()
                             contentItem: RowLayout {
                                 spacing: 10
                                 Icon { name: "event"; size: 22; color: "#6366F1" }
@@ -242,12 +241,10 @@ Item {
                                     font.weight: Font.DemiBold
                                     color: Theme.text
                                 }
-                                Button {
+                                TextButton {
                                     objectName: "smsChooseTime"
-                                    flat: true
                                     text: sms.hasScheduledAt ? "Change" : "Choose"
-                                    Accessible.name: text
-                                    onClicked: sms._pickDateTime()
+                                    onClicked: sms.pickDateTime()
                                 }
                             }
                         }
@@ -295,7 +292,7 @@ Item {
                     label: sms.scheduleOn ? "Schedule" : "Send now"
                     icon: sms.scheduleOn ? "schedule_send" : "send"
                     loading: sms.busy
-                    onClicked: sms._submit()
+                    onClicked: sms.submit()
                 }
 
                 StatusBanner {

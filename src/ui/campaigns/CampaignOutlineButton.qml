@@ -15,8 +15,6 @@ AbstractButton {
     implicitWidth: row.implicitWidth + 36
     padding: 0
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     Accessible.role: Accessible.Button
     Accessible.name: label
     opacity: enabled ? 1 : 0.5

@@ -31,8 +31,6 @@ SheetContent {
         checkable: true
         checked: selected
         focusPolicy: Qt.StrongFocus
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.RadioButton
         Accessible.name: text
         Accessible.checked: selected
@@ -130,8 +128,6 @@ SheetContent {
             Layout.fillWidth: true
             implicitHeight: 54
             focusPolicy: Qt.StrongFocus
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             Accessible.role: Accessible.Button
             Accessible.name: "Remind at " + form.timeText + ", Change"
             onClicked: form.pick()

@@ -62,8 +62,6 @@ Item {
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: sw.caption + " colour " + modelData
                     Accessible.checked: chosen
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     onClicked: sw.pick(modelData)
                     background: Rectangle {
                         radius: 15
@@ -264,8 +262,6 @@ Item {
                                 focusPolicy: Qt.StrongFocus
                                 Accessible.role: Accessible.Button
                                 Accessible.name: "Remove logo"
-                                Keys.onReturnPressed: clicked()
-                                Keys.onEnterPressed: clicked()
                                 onClicked: ctl.removeLogo()
                                 background: Rectangle {
                                     radius: 20

@@ -107,14 +107,12 @@ SheetContent {
                         font.weight: Font.Bold
                         Accessible.role: Accessible.Heading
                     }
-                    Button {
-                        font.capitalization: Font.MixedCase
+                    TextButton {
                         objectName: "playButton"
                         visible: detail.playable
-                        highlighted: true
+                        filled: true
                         text: "Play"
-                        icon.source: "qrc:/icons/play_arrow.svg"
-                        Accessible.name: "Play"
+                        iconName: "play_arrow"
                         onClicked: detail.play()
                     }
                 }

@@ -90,6 +90,7 @@ Item {
                     visible: screen.phase !== "list"
                     height: visible ? implicitHeight : 0
                     loading: screen.phase === "loading"
+                    viewHeight: ListView.view ? ListView.view.height - ListView.view.topMargin - ListView.view.bottomMargin : 0
                     icon: screen.phase === "error" ? "error_outline" : "mic_off"
                     title: screen.phase === "error" ? "Could not load recordings." : "No recordings yet"
                     subtitle: screen.phase === "empty" ? "Recorded calls appear here with transcripts." : ""
@@ -102,14 +103,12 @@ Item {
                     id: card
                     required property var modelData
                     required property int index
-                    readonly property color pillTint: modelData.pillColor
+                    readonly property color pillTint: Theme.tone(modelData.pillTone)
                     width: ListView.view.width - 32
                     implicitHeight: 76
                     padding: 0
                     focus: ListView.isCurrentItem
                     focusPolicy: Qt.StrongFocus
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.title + ", " + modelData.duration
                                      + (modelData.date !== "" ? ", " + modelData.date : "") + ", " + modelData.pill

@@ -98,6 +98,7 @@ Item {
                     visible: screen.phase !== "list"
                     height: visible ? implicitHeight : 0
                     loading: screen.phase === "loading"
+                    viewHeight: ListView.view ? ListView.view.height - ListView.view.topMargin - ListView.view.bottomMargin : 0
                     icon: screen.phase === "error" ? "error_outline" : "alarm_off"
                     title: screen.phase === "error" ? "Could not load reminders." : "No reminders yet"
                     subtitle: screen.phase === "empty" ? "Schedule an SMS, voice or WhatsApp reminder." : ""
@@ -111,7 +112,7 @@ Item {
                     id: card
                     required property var modelData
                     required property int index
-                    readonly property color tint: modelData.color
+                    readonly property color tint: Theme.tone(modelData.tone)
                     width: ListView.view.width - 32
                     implicitHeight: Math.max(74, cardRow.implicitHeight + 24)
                     focus: ListView.isCurrentItem
@@ -203,8 +204,6 @@ Item {
                             padding: 0
                             focus: true
                             focusPolicy: Qt.StrongFocus
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                             Accessible.role: Accessible.Button
                             Accessible.name: "Cancel"
                             ToolTip.visible: hovered

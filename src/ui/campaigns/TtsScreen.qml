@@ -25,8 +25,6 @@ Item {
         implicitHeight: 38
         padding: 0
         focusPolicy: Qt.StrongFocus
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.Button
         ToolTip.visible: hovered
         ToolTip.text: Accessible.name
@@ -131,23 +129,13 @@ Item {
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: 12
-                            Button {
-                                font.capitalization: Font.MixedCase
-                                id: previewButton
+                            TextButton {
                                 objectName: "ttsPreview"
                                 text: "Preview"
-                                icon.source: "qrc:/icons/play_arrow.svg"
-                                flat: false
-                                Accessible.name: "Preview"
+                                iconName: "play_arrow"
+                                outlined: true
                                 implicitHeight: 54
                                 onClicked: tts.preview()
-                                background: Rectangle {
-                                    radius: 16
-                                    color: previewButton.down ? Qt.rgba(0.39, 0.4, 0.95, 0.1) : "transparent"
-                                    border.width: 1.5
-                                    border.color: "#6366F1"
-                                    FocusRing { visible: previewButton.visualFocus; radius: 16 }
-                                }
                             }
                             GradientButton {
                                 objectName: "ttsSave"
@@ -158,14 +146,11 @@ Item {
                                 onClicked: tts.save()
                             }
                         }
-                        Button {
-                            font.capitalization: Font.MixedCase
+                        TextButton {
                             objectName: "ttsCancelEdit"
                             Layout.alignment: Qt.AlignRight
                             visible: tts.editing
-                            flat: true
                             text: "Cancel edit"
-                            Accessible.name: "Cancel edit"
                             onClicked: tts.cancelEdit()
                         }
                     }
@@ -244,8 +229,11 @@ Item {
                                     RowLayout {
                                         Layout.fillWidth: true
                                         spacing: 8
+                                        // Filling up to its own width lets a long name give way (and
+                                        // elide) before the pill and the buttons leave the card; a
+                                        // non-filling item would keep its whole width.
                                         Label {
-                                            Layout.fillWidth: implicitWidth > width
+                                            Layout.fillWidth: true
                                             Layout.maximumWidth: implicitWidth
                                             Layout.minimumWidth: 0
                                             text: tile.modelData.name

@@ -51,8 +51,6 @@ SheetContent {
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Button
             Accessible.name: "Caller ID. " + (root.callerId !== "" ? root.callerId : "Tap to verify your number as caller ID")
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: {
                 root.done(undefined)
                 if (root.composer) root.composer.goSettings()
@@ -97,8 +95,8 @@ SheetContent {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 1
-                Label { text: "Record this call"; color: Theme.text; font.pixelSize: 14; font.weight: Font.Bold }
-                Label { text: "Save an audio recording (paid plans)"; color: Theme.onSurfaceVariant; font.pixelSize: 12 }
+                Label { Layout.fillWidth: true; text: "Record this call"; color: Theme.text; font.pixelSize: 14; font.weight: Font.Bold; elide: Text.ElideRight }
+                Label { Layout.fillWidth: true; text: "Save an audio recording (paid plans)"; color: Theme.onSurfaceVariant; font.pixelSize: 12; elide: Text.ElideRight }
             }
             Switch {
                 objectName: "recordSwitch"

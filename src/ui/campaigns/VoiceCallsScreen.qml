@@ -82,8 +82,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: caption + ": " + value
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         background: Item {
             SectionCard { anchors.fill: parent; scale: gridCard.down ? 0.98 : 1 }
             FocusRing { visible: gridCard.visualFocus; radius: Theme.cardRadius }
@@ -117,8 +115,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: label
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         opacity: enabled ? 1 : 0.55
         background: Rectangle {
             radius: 10
@@ -233,8 +229,6 @@ Item {
                                 Accessible.role: Accessible.PageTab
                                 Accessible.name: modelData.label
                                 Accessible.checked: lit
-                                Keys.onReturnPressed: clicked()
-                                Keys.onEnterPressed: clicked()
                                 Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                                 Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                                 onClicked: root.source.selectSource(index)
@@ -453,8 +447,6 @@ Item {
                         focusPolicy: Qt.StrongFocus
                         Accessible.role: Accessible.Link
                         Accessible.name: "View All"
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                         onClicked: ctl.viewAll()
                         background: FocusRing { visible: viewAll.visualFocus; radius: 8 }
                         contentItem: Label { id: viewAllLabel; text: "View All"; color: "#6366F1"; font.pixelSize: 13; font.weight: Font.ExtraBold; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }

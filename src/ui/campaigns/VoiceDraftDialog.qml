@@ -36,16 +36,15 @@ SheetContent {
         RowLayout {
             Layout.alignment: Qt.AlignRight
             spacing: 8
-            Button {
+            TextButton {
                 objectName: "draftCancel"
                 text: "Cancel"
-                flat: true
                 onClicked: root.done(undefined)
             }
-            Button {
+            TextButton {
                 objectName: "draftGenerate"
                 text: "Generate"
-                highlighted: true
+                filled: true
                 onClicked: root.done(root.prompt.trim())
             }
         }

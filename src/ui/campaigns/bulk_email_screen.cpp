@@ -4,6 +4,7 @@
 #include "core/feedback.h"
 #include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
+#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
 #include "core/router/router.h"
@@ -16,13 +17,15 @@ namespace bulkemail {
 
 const QRegularExpression &emailRe()
 {
-    static const QRegularExpression kRe(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    // White space in the Unicode sense: a no-break or an em space is no part of an address.
+    static const QRegularExpression kRe(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
     return kRe;
 }
 
 QStringList splitPieces(const QString &text)
 {
-    static const QRegularExpression kSplit(QStringLiteral("[,\\s;]+"));
+    static const QRegularExpression kSplit(QStringLiteral("[,\\s;]+"), QRegularExpression::UseUnicodePropertiesOption);
     QStringList out;
     for (const QString &piece : text.split(kSplit)) {
         const QString p = piece.trimmed();
@@ -234,7 +237,7 @@ void BulkEmailScreenState::openBranding()
 
 void BulkEmailScreenState::draftFromKeywords()
 {
-    startDetached(this, &BulkEmailScreenState::draftAsync);
+    Detached(lcCampaigns(), "draft", this).start(&BulkEmailScreenState::draftAsync);
 }
 
 QCoro::Task<> BulkEmailScreenState::draftAsync()
@@ -253,6 +256,7 @@ QCoro::Task<> BulkEmailScreenState::draftAsync()
     try {
         draft = co_await scope->session()->aiDraftEmail(QStringLiteral("Write an email about: ") + keywords);
     } catch (...) {
+        logFailure(lcCampaigns(), "draft");
     }
     if (!self || !self->m_page.shown())
         co_return;
@@ -290,7 +294,7 @@ void BulkEmailScreenState::submit()
 {
     if (m_busy)
         return;
-    startDetached(this, &BulkEmailScreenState::submitAsync);
+    Detached(lcCampaigns(), "submit", this).start(&BulkEmailScreenState::submitAsync);
 }
 
 QCoro::Task<> BulkEmailScreenState::submitAsync()
@@ -314,6 +318,7 @@ QCoro::Task<> BulkEmailScreenState::submitAsync()
             text = campaigns::bodyKey(e.body(), QStringLiteral("message"));
         failure = text.isEmpty() ? QStringLiteral("Send failed. Check the Brevo SMTP settings.") : text;
     } catch (...) {
+        logFailure(lcCampaigns(), "submit");
         // Not a request failure: nothing to show.
     }
     if (!self || !self->m_page.shown())
@@ -329,7 +334,7 @@ void BulkEmailScreenState::scheduleSubmit()
 {
     if (m_busy)
         return;
-    startDetached(this, &BulkEmailScreenState::scheduleAsync);
+    Detached(lcCampaigns(), "schedule", this).start(&BulkEmailScreenState::scheduleAsync);
 }
 
 QCoro::Task<> BulkEmailScreenState::scheduleAsync()
@@ -346,7 +351,7 @@ QCoro::Task<> BulkEmailScreenState::scheduleAsync()
     const auto picked = co_await campaigns::pickMoment(scope, start.date(), start.date().addDays(365), inAnHour);
     if (!picked || !self || !self->m_page.shown())
         co_return;
-    const QDateTime at(picked->date(), QTime(picked->time().hour(), picked->time().minute()), Qt::LocalTime);
+    const QDateTime at = pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
     if (at < now()) {
         setBanner(QStringLiteral("Pick a time in the future."), false);
         co_return;
@@ -362,6 +367,7 @@ QCoro::Task<> BulkEmailScreenState::scheduleAsync()
         const QString text = campaigns::bodyKey(e.body(), QStringLiteral("message"));
         failure = text.isEmpty() ? QStringLiteral("Could not schedule.") : text;
     } catch (...) {
+        logFailure(lcCampaigns(), "schedule");
     }
     if (!self || !self->m_page.shown())
         co_return;

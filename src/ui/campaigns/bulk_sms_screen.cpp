@@ -2,8 +2,11 @@
 
 #include "core/feedback.h"
 #include "core/format/format.h"
+#include "core/log.h"
 #include "core/network/api_error.h"
+#include "core/network/reply_number.h"
 #include "core/network/session_notifier.h"
+#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 #include "core/web_io_stub/web_io.h"
@@ -14,6 +17,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTextBoundaryFinder>
+#include <cmath>
 
 namespace bulksms {
 
@@ -52,13 +56,21 @@ QString asText(const QJsonValue &v)
     if (v.isUndefined() || v.isNull())
         return {};
     if (v.isDouble()) {
+        // A whole number as an integer, held inside qint64's range ({"recipients":1e308}).
         const double d = v.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
+        if (d == std::trunc(d))
+            return QString::number(replynum::saturated(d));
     }
     return v.isString() ? v.toString() : v.toVariant().toString();
 }
 } // namespace
+
+QString scheduleBanner(const QJsonObject &reply, int sentCount, const QDateTime &at)
+{
+    const QJsonValue count = reply.value(QStringLiteral("recipients"));
+    const QString n = count.isUndefined() || count.isNull() ? QString::number(sentCount) : asText(count);
+    return n + QStringLiteral(" message(s) scheduled for ") + fmt(at) + QLatin1Char('.');
+}
 
 std::pair<QString, bool> sendBanner(const QJsonObject &reply)
 {
@@ -202,11 +214,12 @@ QCoro::Task<> BulkSmsScreenState::estimate()
         if (self && self->shown() && self->m_recipients.count() == count)
             self->setEstimate(minor);
     } catch (...) {
+        logFailure(lcCampaigns(), "estimate");
         // The previous estimate stays.
     }
 }
 
-QCoro::Task<> BulkSmsScreenState::draftFromKeywords()
+QCoro::Task<> BulkSmsScreenState::draftFromKeywordsAsync()
 {
     const QString keywords = m_keywords.trimmed();
     if (keywords.isEmpty()) {
@@ -221,6 +234,7 @@ QCoro::Task<> BulkSmsScreenState::draftFromKeywords()
         if (self && self->shown() && !text.isEmpty())
             self->setMessage(text);
     } catch (...) {
+        logFailure(lcCampaigns(), "draft from keywords");
         if (self && self->shown())
             self->m_scope->feedback()->snack(QStringLiteral("AI draft failed. Check the OpenAI key."));
     }
@@ -228,12 +242,12 @@ QCoro::Task<> BulkSmsScreenState::draftFromKeywords()
         self->setDrafting(false);
 }
 
-void BulkSmsScreenState::_toggleRecord()
+void BulkSmsScreenState::toggleRecord()
 {
     m_scope->feedback()->snack(QStringLiteral("Recording needs microphone access in a supported browser."));
 }
 
-QCoro::Task<> BulkSmsScreenState::importAudio()
+QCoro::Task<> BulkSmsScreenState::importAudioAsync()
 {
     const auto file = co_await webio::pickAudioFile();
     Q_UNUSED(file); // no file on the desktop: nothing happens
@@ -247,7 +261,7 @@ void BulkSmsScreenState::insertSaved(const QVariant &message)
     setMessage(tts::insertPicked(m_message, QJsonObject::fromVariantMap(m.toMap()), tts::kSmsSeparator));
 }
 
-QCoro::Task<> BulkSmsScreenState::pickDateTime()
+QCoro::Task<> BulkSmsScreenState::pickDateTimeAsync()
 {
     QPointer<BulkSmsScreenState> self(this);
     const QDateTime now = QDateTime::currentDateTime();
@@ -258,10 +272,10 @@ QCoro::Task<> BulkSmsScreenState::pickDateTime()
     const auto picked = co_await showDateTimePicker(o, m_scope->sheets());
     if (!picked || !self || !self->shown())
         co_return;
-    self->setScheduledAt(QDateTime(picked->date(), QTime(picked->time().hour(), picked->time().minute(), 0), Qt::LocalTime));
+    self->setScheduledAt(pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute(), 0)));
 }
 
-QCoro::Task<> BulkSmsScreenState::submit()
+QCoro::Task<> BulkSmsScreenState::submitAsync()
 {
     if (m_busy)
         co_return;
@@ -285,13 +299,7 @@ QCoro::Task<> BulkSmsScreenState::submit()
         if (scheduled) {
             const QDateTime at = *m_scheduledAt;
             const QJsonObject reply = co_await m_scope->session()->scheduleSms(numbers, body, at);
-            const QJsonValue count = reply.value(QStringLiteral("recipients"));
-            const QString n = count.isUndefined() || count.isNull()
-                                  ? QString::number(numbers.size())
-                                  : (count.isDouble() && count.toDouble() == double(qint64(count.toDouble()))
-                                         ? QString::number(qint64(count.toDouble()))
-                                         : count.toVariant().toString());
-            text = n + QStringLiteral(" message(s) scheduled for ") + bulksms::fmt(at) + QLatin1Char('.');
+            text = bulksms::scheduleBanner(reply, int(numbers.size()), at);
             ok = true;
         } else {
             const QJsonObject reply = co_await m_scope->session()->sendSms(numbers, body);
@@ -301,11 +309,12 @@ QCoro::Task<> BulkSmsScreenState::submit()
         ok = false;
         if (e.code() == QStringLiteral("plan_upgrade_required"))
             text = QStringLiteral("Your plan doesn’t include scheduling — upgrade on the Plans tab.");
-        else if (const auto m = e.message())
+        else if (const auto m = e.message(); m && !m->isEmpty()) // "" or a non-text falls back
             text = *m;
         else
             text = QStringLiteral("Something went wrong.");
     } catch (...) {
+        logFailure(lcCampaigns(), "submit");
         // A reply of an unexpected shape: the same fallback, never an unhandled failure.
         ok = false;
         text = QStringLiteral("Something went wrong.");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "widgets/recipient_picker/recipient_picker.h"
 
 #include <QDateTime>
@@ -21,6 +22,8 @@ QString counterLine(const QString &text);
 QString fmt(const QDateTime &local);
 // The banner of a send reply (text, ok).
 std::pair<QString, bool> sendBanner(const QJsonObject &reply);
+// The banner of a schedule reply: its `recipients`, else the count sent, and the time.
+QString scheduleBanner(const QJsonObject &reply, int sentCount, const QDateTime &at);
 } // namespace bulksms
 
 // The bulk SMS composer's state at "/sms".
@@ -72,19 +75,19 @@ public:
 
     // The picker's onChanged.
     Q_INVOKABLE void pickerChanged();
-    Q_INVOKABLE void _draftFromKeywords() { draftFromKeywords(); }
-    Q_INVOKABLE void _toggleRecord();
-    Q_INVOKABLE void _importAudio() { importAudio(); }
-    Q_INVOKABLE void _pickDateTime() { pickDateTime(); }
-    Q_INVOKABLE void _submit() { submit(); }
+    Q_INVOKABLE void draftFromKeywords() { Detached(lcCampaigns(), "draft from keywords", this).start(&BulkSmsScreenState::draftFromKeywordsAsync); }
+    Q_INVOKABLE void toggleRecord();
+    Q_INVOKABLE void importAudio() { Detached(lcCampaigns(), "import audio", this).start(&BulkSmsScreenState::importAudioAsync); }
+    Q_INVOKABLE void pickDateTime() { Detached(lcCampaigns(), "pick date time", this).start(&BulkSmsScreenState::pickDateTimeAsync); }
+    Q_INVOKABLE void submit() { Detached(lcCampaigns(), "submit", this).start(&BulkSmsScreenState::submitAsync); }
     // "Insert saved": the library's pick (a TtsMessage).
     Q_INVOKABLE void insertSaved(const QVariant &message);
 
     QCoro::Task<> estimate();
-    QCoro::Task<> draftFromKeywords();
-    QCoro::Task<> importAudio();
-    QCoro::Task<> pickDateTime();
-    QCoro::Task<> submit();
+    QCoro::Task<> draftFromKeywordsAsync();
+    QCoro::Task<> importAudioAsync();
+    QCoro::Task<> pickDateTimeAsync();
+    QCoro::Task<> submitAsync();
 
 signals:
     void scheduleChanged();

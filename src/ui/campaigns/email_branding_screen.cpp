@@ -67,7 +67,7 @@ JsonBody saveBody(const QStringList &f, const QString &logoUrl, const QString &p
 EmailBrandingScreenState::EmailBrandingScreenState(QObject *parent)
     : QObject(parent), m_scope(ProviderScope::current()), m_page(m_scope)
 {
-    startDetached(this, &EmailBrandingScreenState::load);
+    Detached(lcCampaigns(), "load", this).start(&EmailBrandingScreenState::load);
 }
 
 EmailBrandingScreenState::~EmailBrandingScreenState() = default;
@@ -138,10 +138,11 @@ void EmailBrandingScreenState::apply(const QJsonObject &r)
     for (int i = 0; i < 7; ++i)
         m_fields[i] = campaigns::text(r.value(QLatin1String(kFieldKeys[i])));
     m_logoUrl = campaigns::text(r.value(QStringLiteral("logo_url")));
-    // A colour that is absent or not a colour text shows (and saves) the default swatch.
+    // A stored colour is kept as it came, whatever its form, so a save without a pick sends it
+    // back unchanged; only drawing falls back to the default (colourOf). Absent: the default.
     auto colour = [&](const char *key, const QString &fallback) {
         const QJsonValue v = r.value(QLatin1String(key));
-        return v.isString() && branding::isColourText(v.toString()) ? v.toString() : fallback;
+        return v.isString() ? v.toString() : fallback;
     };
     m_primary = colour("primary_color", branding::kDefaultPrimary);
     m_accent = colour("accent_color", branding::kDefaultAccent);
@@ -160,6 +161,7 @@ QCoro::Task<> EmailBrandingScreenState::load()
             throw std::runtime_error("no scope");
         record = co_await scope->session()->emailBranding();
     } catch (...) {
+        logFailure(lcCampaigns(), "load");
         failed = true;
     }
     if (!self || !self->m_page.shown())
@@ -186,6 +188,7 @@ void EmailBrandingScreenState::uploadLogo()
         try {
             co_await webio::pickImageFile();
         } catch (...) {
+            logFailure(lcCampaigns(), "upload logo");
         }
     }();
 }
@@ -202,7 +205,7 @@ void EmailBrandingScreenState::save()
 {
     if (!canSave())
         return;
-    startDetached(this, &EmailBrandingScreenState::saveAsync);
+    Detached(lcCampaigns(), "save", this).start(&EmailBrandingScreenState::saveAsync);
 }
 
 QCoro::Task<> EmailBrandingScreenState::saveAsync()
@@ -219,6 +222,7 @@ QCoro::Task<> EmailBrandingScreenState::saveAsync()
     try {
         co_await scope->session()->saveEmailBranding(body);
     } catch (...) {
+        logFailure(lcCampaigns(), "save");
         ok = false;
     }
     if (ok && scope)

@@ -1,6 +1,7 @@
 #include "ui/campaigns/recordings_screen.h"
 
 #include "core/detached.h"
+#include "core/theme/tone.h"
 #include "core/format/format.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
@@ -17,12 +18,12 @@ Pill transcriptionPill(const QJsonValue &status)
 {
     const QString s = history::textOr(status, QStringLiteral("none"));
     if (s == QLatin1String("done"))
-        return {QStringLiteral("Transcribed"), QStringLiteral("#10B981")};
+        return {QStringLiteral("Transcribed"), tone::Positive};
     if (s == QLatin1String("processing"))
-        return {QStringLiteral("Transcribing\u2026"), QStringLiteral("#F59E0B")};
+        return {QStringLiteral("Transcribing\u2026"), tone::Caution};
     if (s == QLatin1String("failed"))
-        return {QStringLiteral("Failed"), QStringLiteral("#F43F5E")};
-    return {QStringLiteral("No transcript"), QStringLiteral("#64748B")};
+        return {QStringLiteral("Failed"), tone::Negative};
+    return {QStringLiteral("No transcript"), tone::Neutral};
 }
 
 QString clock(const QJsonValue &durationSec)
@@ -33,9 +34,7 @@ QString clock(const QJsonValue &durationSec)
         if (std::isfinite(d) && d > 0 && d < 9.0e15)
             seconds = qint64(std::trunc(d));
     }
-    return QStringLiteral("%1:%2")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return fmt::minutesSeconds(seconds);
 }
 
 QString shortDate(const QJsonValue &createdAt)
@@ -45,7 +44,7 @@ QString shortDate(const QJsonValue &createdAt)
     const auto local = fmt::parseIso(SessionNotifier::jsonText(createdAt));
     if (!local)
         return {};
-    return QStringLiteral("%1/%2").arg(local->date().month()).arg(local->date().day());
+    return fmt::monthSlashDay(*local);
 }
 
 QVariantMap card(const QJsonObject &item)
@@ -56,7 +55,7 @@ QVariantMap card(const QJsonObject &item)
             {QStringLiteral("duration"), clock(item.value(QStringLiteral("duration_sec")))},
             {QStringLiteral("date"), shortDate(item.value(QStringLiteral("created_at")))},
             {QStringLiteral("pill"), pill.label},
-            {QStringLiteral("pillColor"), pill.color}};
+            {QStringLiteral("pillTone"), int(pill.tone)}};
 }
 
 } // namespace recordings
@@ -115,7 +114,7 @@ void RecordingsScreenState::refresh()
 
 void RecordingsScreenState::openDetail(int index)
 {
-    startDetached(this, &RecordingsScreenState::openDetailAsync, index);
+    Detached(lcCampaigns(), "open detail", this).start(&RecordingsScreenState::openDetailAsync, index);
 }
 
 QCoro::Task<> RecordingsScreenState::openDetailAsync(int index)

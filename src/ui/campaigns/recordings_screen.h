@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "core/theme/tone.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,7 +19,7 @@ namespace recordings {
 struct Pill
 {
     QString label;
-    QString color;
+    tone::Tone tone;
 };
 // "Transcribed", "Transcribing…", "Failed" or "No transcript" for a transcription status.
 Pill transcriptionPill(const QJsonValue &status);

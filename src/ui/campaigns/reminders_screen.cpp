@@ -5,9 +5,11 @@
 #include "core/format/format.h"
 #include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
+#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
 #include "core/sheets.h"
+#include "core/theme/tone.h"
 #include "widgets/date_time_picker/date_time_picker.h"
 #include "widgets/history_kit/history_kit.h"
 
@@ -36,15 +38,16 @@ QString cardTime(const QJsonValue &remindAtUtc)
 QVariantMap card(const QJsonObject &item)
 {
     const QString channel = history::textOr(item.value(QStringLiteral("channel")), QStringLiteral("sms"));
-    QString icon = QStringLiteral("sms"), color = QStringLiteral("#8B5CF6");
+    QString icon = QStringLiteral("sms");
+    tone::Tone t = tone::Violet;
     if (channel == QLatin1String("voice"))
-        icon = QStringLiteral("call"), color = QStringLiteral("#6366F1");
+        icon = QStringLiteral("call"), t = tone::Indigo;
     else if (channel == QLatin1String("whatsapp"))
-        icon = QStringLiteral("chat"), color = QStringLiteral("#10B981");
+        icon = QStringLiteral("chat"), t = tone::Positive;
     const QString status = history::textOr(item.value(QStringLiteral("status")), QStringLiteral("pending"));
     return {{QStringLiteral("id"), item.value(QStringLiteral("id")).toVariant()},
             {QStringLiteral("icon"), icon},
-            {QStringLiteral("color"), color},
+            {QStringLiteral("tone"), int(t)},
             {QStringLiteral("message"), history::textOr(item.value(QStringLiteral("message")), QString())},
             {QStringLiteral("time"), cardTime(item.value(QStringLiteral("remind_at_utc")))},
             {QStringLiteral("toNumber"), history::textOr(item.value(QStringLiteral("to_number")), QString())},
@@ -123,7 +126,7 @@ void RemindersScreenState::refresh()
 
 void RemindersScreenState::cancel(int index)
 {
-    startDetached(this, &RemindersScreenState::cancelAsync, index);
+    Detached(lcCampaigns(), "cancel", this).start(&RemindersScreenState::cancelAsync, index);
 }
 
 QCoro::Task<> RemindersScreenState::cancelAsync(int index)
@@ -136,6 +139,7 @@ QCoro::Task<> RemindersScreenState::cancelAsync(int index)
         auto request = m_scope->session()->cancelReminder(id);
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcCampaigns(), "cancel");
         co_return; // ignored without a message; the list stays as it was
     }
     if (scope)
@@ -203,7 +207,7 @@ void CreateReminderSheetState::pick()
 {
     if (m_picking)
         return;
-    startDetached(this, &CreateReminderSheetState::pickAsync);
+    Detached(lcCampaigns(), "pick", this).start(&CreateReminderSheetState::pickAsync);
 }
 
 QCoro::Task<> CreateReminderSheetState::pickAsync()
@@ -224,7 +228,7 @@ QCoro::Task<> CreateReminderSheetState::pickAsync()
     if (!picked)
         co_return;
     // The picked day, hour and minute, seconds zero; past times are allowed.
-    m_remindAt = QDateTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
+    m_remindAt = pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
     emit formChanged();
 }
 
@@ -232,7 +236,7 @@ void CreateReminderSheetState::save()
 {
     if (m_saving)
         return;
-    startDetached(this, &CreateReminderSheetState::saveAsync);
+    Detached(lcCampaigns(), "save", this).start(&CreateReminderSheetState::saveAsync);
 }
 
 QCoro::Task<> CreateReminderSheetState::saveAsync()
@@ -254,8 +258,11 @@ QCoro::Task<> CreateReminderSheetState::saveAsync()
         auto request = m_scope->session()->createReminder(m_channel, message, m_remindAt, to);
         co_await std::move(request);
     } catch (const ApiError &e) {
-        failure = e.message().value_or(QStringLiteral("Could not schedule reminder."));
+        // Only a non-empty text is shown; anything else (a number, "", an object) falls back.
+        const std::optional<QString> m = e.message();
+        failure = m && !m->isEmpty() ? *m : QStringLiteral("Could not schedule reminder.");
     } catch (...) {
+        logFailure(lcCampaigns(), "save");
         // Not a request failure: nothing to tell; the sheet only stops being busy.
         if (self)
             self->setSaving(false);

@@ -126,7 +126,7 @@ void TtsScreenState::save()
 {
     if (m_saving)
         return;
-    startDetached(this, &TtsScreenState::saveAsync);
+    Detached(lcCampaigns(), "save", this).start(&TtsScreenState::saveAsync);
 }
 
 QCoro::Task<> TtsScreenState::saveAsync()
@@ -154,6 +154,7 @@ QCoro::Task<> TtsScreenState::saveAsync()
         }
         ok = true;
     } catch (...) {
+        logFailure(lcCampaigns(), "save");
     }
     if (!self || !self->shown()) {
         if (self)
@@ -174,7 +175,7 @@ QCoro::Task<> TtsScreenState::saveAsync()
 
 void TtsScreenState::remove(int index)
 {
-    startDetached(this, &TtsScreenState::removeAsync, index);
+    Detached(lcCampaigns(), "remove", this).start(&TtsScreenState::removeAsync, index);
 }
 
 QCoro::Task<> TtsScreenState::removeAsync(int index)
@@ -188,6 +189,7 @@ QCoro::Task<> TtsScreenState::removeAsync(int index)
         auto request = m_scope->session()->deleteTts(id);
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcCampaigns(), "remove");
         co_return; // silent; the list stays as it is
     }
     if (scope)

@@ -1,5 +1,6 @@
 #include "ui/campaigns/voice_calls_screen.h"
 
+#include "core/format/format.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 
@@ -8,29 +9,14 @@
 
 namespace voicecalls {
 
-namespace {
-const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-QString month(const QDate &d)
-{
-    return QString::fromLatin1(kMonths[std::clamp(d.month(), 1, 12) - 1]);
-}
-} // namespace
-
 QString shortTime(const QDateTime &at)
 {
-    const QTime t = at.toLocalTime().time();
-    const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return QStringLiteral("%1:%2 %3")
-        .arg(h12)
-        .arg(t.minute(), 2, 10, QLatin1Char('0'))
-        .arg(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+    return fmt::time12(at.toLocalTime());
 }
 
 QString shortDate(const QDateTime &at)
 {
-    const QDate d = at.toLocalTime().date();
-    return month(d) + QLatin1Char(' ') + QString::number(d.day());
+    return fmt::monthDay(at.toLocalTime());
 }
 
 QString longFormat(const QDateTime &at)

@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QCoroTask>
 
 class ProviderScope;
 
@@ -22,19 +21,3 @@ private:
     QPointer<ProviderScope> m_scope;
     campaigns::PageGuard m_guard;
 };
-
-namespace voicecalls {
-// Starts owner->*method() without waiting for it, only while the owner is alive. Each step
-// reports its own failures; whatever it still throws ends here.
-template<typename T>
-void start(T *owner, QCoro::Task<> (T::*method)())
-{
-    [](QPointer<T> self, QCoro::Task<> (T::*m)()) -> QCoro::Task<> {
-        try {
-            if (self)
-                co_await (self.data()->*m)();
-        } catch (...) {
-        }
-    }(QPointer<T>(owner), method);
-}
-} // namespace voicecalls

@@ -1,5 +1,6 @@
 #include "ui/campaigns/voice_recent.h"
 
+#include "core/log.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "ui/campaigns/campaign_support.h"
@@ -66,6 +67,7 @@ void VoiceRecentCampaigns::start()
             if (scope)
                 list = co_await scope->session()->recentVoice();
         } catch (...) {
+            logFailure(lcCampaigns(), "voice: recent campaigns");
             list = {}; // a failure reads as no campaigns
         }
         if (self)

@@ -1,6 +1,8 @@
 #include "ui/campaigns/voice_schedule.h"
 
+#include "core/detached.h"
 #include "core/network/session_notifier.h"
+#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
@@ -111,7 +113,7 @@ std::optional<QString> VoiceScheduleState::problem() const
 
 void VoiceScheduleState::pickDateTime()
 {
-    voicecalls::start(this, &VoiceScheduleState::pickDateTimeTask);
+    Detached(lcCampaigns(), "voice: pick the moment", this).start(&VoiceScheduleState::pickDateTimeTask);
 }
 
 QCoro::Task<> VoiceScheduleState::pickDateTimeTask()
@@ -127,14 +129,14 @@ QCoro::Task<> VoiceScheduleState::pickDateTimeTask()
     const auto picked = co_await campaigns::pickMoment(scope, start.date(), start.date().addDays(365), opening);
     if (!picked || !self || !m_page->shown())
         co_return;
-    m_scheduledAt = QDateTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()), Qt::LocalTime);
+    m_scheduledAt = pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
     m_scheduleOn = true;
     emit scheduleChanged();
 }
 
 void VoiceScheduleState::openCallSettings()
 {
-    voicecalls::start(this, &VoiceScheduleState::callSettingsTask);
+    Detached(lcCampaigns(), "voice: call settings", this).start(&VoiceScheduleState::callSettingsTask);
 }
 
 QCoro::Task<> VoiceScheduleState::callSettingsTask()
@@ -159,7 +161,7 @@ void VoiceScheduleState::goSettings()
 
 void VoiceScheduleState::pickFrequency()
 {
-    voicecalls::start(this, &VoiceScheduleState::pickFrequencyTask);
+    Detached(lcCampaigns(), "voice: repeat", this).start(&VoiceScheduleState::pickFrequencyTask);
 }
 
 QCoro::Task<> VoiceScheduleState::pickFrequencyTask()

@@ -1,5 +1,6 @@
 #include "ui/campaigns/voice_source.h"
 
+#include "core/detached.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
@@ -95,7 +96,7 @@ void VoiceSourceState::selectSource(int index)
         m_page->snack(QStringLiteral("Recording needs microphone access in a supported browser."));
         break;
     case SavedTab:
-        voicecalls::start(this, &VoiceSourceState::pickFromLibrary);
+        Detached(lcCampaigns(), "voice: saved message", this).start(&VoiceSourceState::pickFromLibrary);
         break;
     default:
         break; // importing audio: the file hook hands back nothing here
@@ -155,7 +156,7 @@ void VoiceSourceState::setDrafting(bool on)
 void VoiceSourceState::draftWithAi()
 {
     if (!m_drafting)
-        voicecalls::start(this, &VoiceSourceState::draftTask);
+        Detached(lcCampaigns(), "voice: AI draft", this).start(&VoiceSourceState::draftTask);
 }
 
 QCoro::Task<> VoiceSourceState::draftTask()
@@ -174,7 +175,7 @@ QCoro::Task<> VoiceSourceState::draftTask()
     try {
         text = co_await scope->session()->aiDraftSms(prompt, QStringLiteral("natural"));
     } catch (...) {
-        // Any failure reads as a failed draft.
+        logFailure(lcCampaigns(), "voice: AI draft"); // any failure reads as a failed draft
     }
     if (!self || !m_page->shown())
         co_return;

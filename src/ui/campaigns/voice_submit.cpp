@@ -1,5 +1,6 @@
 #include "ui/campaigns/voice_submit.h"
 
+#include "core/detached.h"
 #include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
@@ -91,7 +92,7 @@ std::optional<QString> VoiceSubmitState::problem(const QStringList &phones) cons
 void VoiceSubmitState::submit()
 {
     if (!m_busy)
-        voicecalls::start(this, &VoiceSubmitState::submitTask);
+        Detached(lcCampaigns(), "voice: submit", this).start(&VoiceSubmitState::submitTask);
 }
 
 QCoro::Task<> VoiceSubmitState::submitTask()
@@ -101,7 +102,7 @@ QCoro::Task<> VoiceSubmitState::submitTask()
     if (m_busy || !scope)
         co_return;
     // A ready number still in the field counts, as if its plus had been pressed.
-    m_form.recipients->_addCurrent();
+    m_form.recipients->addCurrent();
     const QStringList phones = m_form.recipients->recipients() ? m_form.recipients->recipients()->phones() : QStringList();
     if (const auto p = problem(phones)) {
         setOutcome({p, false});
@@ -124,6 +125,7 @@ QCoro::Task<> VoiceSubmitState::submitTask()
     } catch (const ApiError &e) {
         outcome = refused(e.body());
     } catch (...) {
+        logFailure(lcCampaigns(), "voice: submit");
         outcome = {}; // not a request failure: the banner stays empty
     }
     // Nothing is written once the composer is gone or no longer shown.

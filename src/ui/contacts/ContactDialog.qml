@@ -12,6 +12,8 @@ SheetContent {
     readonly property bool saving: form ? form.saving : false
 
     implicitWidth: 380
+    // The dialog frame is this wide, less where the window is narrower.
+    dialogWidth: 380
     implicitHeight: head.implicitHeight + scroller.contentHeight + footer.implicitHeight + 72
     Accessible.role: Accessible.Dialog
     Accessible.name: head.title
@@ -107,8 +109,6 @@ SheetContent {
                 readonly property string chosen: root.form ? root.form.group : ""
                 Accessible.role: Accessible.Button
                 Accessible.name: "Contact Group: " + (chosen !== "" ? chosen : "Select a group")
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: if (root.form) root.form.pickGroup()
                 background: Rectangle {
                     radius: 14

@@ -24,9 +24,10 @@ Item {
     property bool current: false
     readonly property bool isHeader: kind === "header"
 
-    signal action(string value)
     signal callTapped()
     signal messageTapped()
+    // The row's "more" button: the list's one menu opens at `anchor` for this row.
+    signal menuRequested(Item anchor)
 
     implicitHeight: 68
     objectName: "contactRow"
@@ -49,8 +50,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: label
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         ToolTip.visible: hovered
         ToolTip.text: label
         ToolTip.delay: 600
@@ -80,26 +79,31 @@ Item {
             border.color: "#6366F1"
         }
 
-        // A bucket's header: the tag as a pill and the count.
-        RowLayout {
-            visible: row.isHeader
+        // A bucket's header: the tag as a pill and the count. Made only for headers: most rows
+        // are contacts, and a long list makes many of them.
+        Loader {
+            active: row.isHeader
+            visible: active
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 10
-            spacing: 10
-            PillTag {
-                label: row.tag
-                color: row.tagColor
-                icon: "label"
-            }
-            Label {
-                Layout.fillWidth: true
-                text: row.countText
-                color: "#64748B"
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+            sourceComponent: RowLayout {
+                spacing: 10
+                PillTag {
+                    label: row.tag
+                    color: row.tagColor
+                    icon: "label"
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: row.countText
+                    elide: Text.ElideRight
+                    color: "#64748B"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                }
             }
         }
 
@@ -132,8 +136,12 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 4
+                    // Takes its own width while it fits, and gives way (eliding) when it does not,
+                        // so the star follows the name and the buttons stay inside the card.
                     Label {
-                        Layout.fillWidth: implicitWidth > width
+                        objectName: "contactName"
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
                         Layout.maximumWidth: implicitWidth
                         text: row.name
                         elide: Text.ElideRight
@@ -206,9 +214,7 @@ Item {
                 enabled: row.hasId
                 Accessible.role: Accessible.ButtonMenu
                 Accessible.name: "More actions for " + row.name
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                onClicked: rowMenu.popup(more, 0, more.height)
+                onClicked: row.menuRequested(more)
                 background: Rectangle {
                     radius: 10
                     color: more.hovered ? Theme.inputFill : "transparent"
@@ -228,38 +234,5 @@ Item {
             height: 1
             color: Theme.line
         }
-    }
-
-    Menu {
-        id: rowMenu
-        objectName: "rowMenu"
-        component RowMenuItem: MenuItem {
-            id: mi
-            property string value
-            property string glyph
-            property color tint: "#334155"
-            Accessible.name: text
-            icon.name: ""
-            contentItem: RowLayout {
-                spacing: 12
-                Icon { name: mi.glyph; size: 20; color: mi.tint }
-                Label {
-                    Layout.fillWidth: true
-                    text: mi.text
-                    color: mi.tint
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
-                }
-            }
-        }
-        RowMenuItem { text: "Edit"; value: "edit"; glyph: "edit"; onTriggered: row.action(value) }
-        RowMenuItem {
-            text: row.favorite ? "Unfavorite" : "Favorite"
-            value: "fav"
-            glyph: row.favorite ? "star_outline" : "star"
-            onTriggered: row.action(value)
-        }
-        RowMenuItem { text: "Delete"; value: "delete"; glyph: "delete"; tint: "#F43F5E"; onTriggered: row.action(value) }
     }
 }

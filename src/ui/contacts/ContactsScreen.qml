@@ -84,8 +84,6 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: label
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         ToolTip.visible: hovered && label !== ""
         ToolTip.text: label
         ToolTip.delay: 500
@@ -170,6 +168,8 @@ Item {
                 anchors.fill: parent
                 visible: !book.loading && !book.loadFailed
                 clip: true
+                // A picture of its own: the add button's pulse then costs a copy, not a redraw.
+                layer.enabled: true
                 contentWidth: width
                 contentHeight: content.implicitHeight + 110
                 boundsBehavior: Flickable.DragOverBounds
@@ -297,6 +297,7 @@ Item {
                                 bottomPadding: 0
                                 verticalAlignment: TextInput.AlignVCenter
                                 selectByMouse: true
+                                cursorDelegate: TextCursor {}
                                 color: Theme.text
                                 placeholderTextColor: root.slate
                                 font.family: Theme.fontFamily
@@ -393,8 +394,6 @@ Item {
                                     Accessible.role: Accessible.PageTab
                                     Accessible.name: modelData.label + ", " + modelData.count
                                     Accessible.checked: selected
-                                    Keys.onReturnPressed: clicked()
-                                    Keys.onEnterPressed: clicked()
                                     Keys.onRightPressed: if (index < 3) book.tabIndex = index + 1
                                     Keys.onLeftPressed: if (index > 0) book.tabIndex = index - 1
                                     onClicked: book.tabIndex = index
@@ -503,6 +502,8 @@ Item {
                                 Accessible.role: Accessible.List
                                 Accessible.name: book.groupsView ? "Contact groups" : "Contacts"
                                 property double resetAt: 0
+                                // Bumped whenever the rows are worked out again: the rows shown fade in anew.
+                                property int fadeEpoch: 0
 
                                 function follow() {
                                     if (Math.abs(contentY - (originY + windowTop)) > 0.5)
@@ -514,8 +515,9 @@ Item {
                                 onCountChanged: follow()
                                 Connections {
                                     target: book.rows
-                                    function onModelReset() {
+                                    function onReplaced() {
                                         rows.resetAt = Date.now()
+                                        rows.fadeEpoch++
                                         Qt.callLater(rows.restart)
                                     }
                                 }
@@ -569,9 +571,11 @@ Item {
                                     width: ListView.view ? ListView.view.width : 0
                                     height: root.rowHeight
                                     current: ListView.isCurrentItem
-                                    onAction: (value) => book.rowAction(index, value)
+                                    onMenuRequested: (anchor) => rowMenu.openFor(index, favorite, anchor)
                                     onCallTapped: book.call(index)
                                     onMessageTapped: book.message(index)
+                                    readonly property int epoch: rows.fadeEpoch
+                                    onEpochChanged: appear()
                                     ListView.onReused: appear()
                                     Component.onCompleted: appear()
                                     // Rows made right after the list changed fade in one after another.
@@ -584,6 +588,47 @@ Item {
                                 }
                             }
                         }
+                    }
+
+                    // The rows' one "more" menu, opened at the row's button.
+                    Menu {
+                        id: rowMenu
+                        objectName: "rowMenu"
+                        property int rowIndex: -1
+                        property bool favorite: false
+                        function openFor(index, favorite, anchor) {
+                            rowIndex = index
+                            rowMenu.favorite = favorite
+                            popup(anchor, 0, anchor.height)
+                        }
+                        component RowMenuItem: MenuItem {
+                            id: mi
+                            property string value
+                            property string glyph
+                            property color tint: "#334155"
+                            Accessible.name: text
+                            icon.name: ""
+                            onTriggered: book.rowAction(rowMenu.rowIndex, value)
+                            contentItem: RowLayout {
+                                spacing: 12
+                                Icon { name: mi.glyph; size: 20; color: mi.tint }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: mi.text
+                                    color: mi.tint
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: 14
+                                    font.weight: Font.DemiBold
+                                }
+                            }
+                        }
+                        RowMenuItem { text: "Edit"; value: "edit"; glyph: "edit" }
+                        RowMenuItem {
+                            text: rowMenu.favorite ? "Unfavorite" : "Favorite"
+                            value: "fav"
+                            glyph: rowMenu.favorite ? "star_outline" : "star"
+                        }
+                        RowMenuItem { text: "Delete"; value: "delete"; glyph: "delete"; tint: "#F43F5E" }
                     }
 
                     // Import banner.
@@ -659,18 +704,13 @@ Item {
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: "Add contact"
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 ToolTip.visible: hovered
                 ToolTip.text: "Add contact"
                 ToolTip.delay: 500
                 onClicked: book.openAdd()
-                SequentialAnimation on scale {
-                    loops: Animation.Infinite
-                    running: fab.visible
-                    NumberAnimation { from: 1.0; to: 1.05; duration: 1400; easing.type: Easing.InOutQuad }
-                    NumberAnimation { from: 1.05; to: 1.0; duration: 1400; easing.type: Easing.InOutQuad }
-                }
+                // 1.0 to 1.05 and back, 1.4 s each way (ease-in-out), in half-pixel steps of the edge.
+                LoopClock { id: pulse; duration: 1400; running: fab.visible }
+                scale: 1 + Math.round(0.05 * Kit.easeInOutQuad(pulse.position) * width * 2) / (width * 2)
                 background: Item {
                     SoftShadow {
                         anchors.fill: fabFill

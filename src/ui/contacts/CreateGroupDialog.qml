@@ -11,6 +11,8 @@ SheetContent {
     readonly property var pick: form ? form.contacts : null
 
     implicitWidth: 380
+    // The dialog frame is this wide, less where the window is narrower.
+    dialogWidth: 380
     implicitHeight: column.implicitHeight + 48
     Accessible.role: Accessible.Dialog
     Accessible.name: "Create group"

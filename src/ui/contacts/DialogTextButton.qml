@@ -12,8 +12,6 @@ AbstractButton {
     text: label
     Accessible.role: Accessible.Button
     Accessible.name: label
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     leftPadding: 20
     rightPadding: 20
     topPadding: 10

@@ -52,8 +52,6 @@ RowLayout {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: "Close"
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         onClicked: head.closeTapped()
         background: Rectangle {
             radius: 17

@@ -46,7 +46,6 @@ SheetContent {
             checked: root.sort !== "recent"
             font.family: Theme.fontFamily
             Accessible.name: text
-            Keys.onReturnPressed: clicked()
             onClicked: root.done({ "sort": "name" })
         }
         RadioButton {
@@ -57,7 +56,6 @@ SheetContent {
             checked: root.sort === "recent"
             font.family: Theme.fontFamily
             Accessible.name: text
-            Keys.onReturnPressed: clicked()
             onClicked: root.done({ "sort": "recent" })
         }
         Rectangle {
@@ -74,7 +72,6 @@ SheetContent {
             checked: root.favoritesOnly
             font.family: Theme.fontFamily
             Accessible.name: text
-            Keys.onReturnPressed: { toggle(); clicked() }
             onClicked: root.done({ "favoritesOnly": checked })
         }
     }

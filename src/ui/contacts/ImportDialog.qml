@@ -13,6 +13,8 @@ SheetContent {
     property string icon: "phone"
 
     implicitWidth: 380
+    // The dialog frame is this wide, less where the window is narrower.
+    dialogWidth: 380
     implicitHeight: column.implicitHeight + 40
     Accessible.role: Accessible.Dialog
     Accessible.name: title
@@ -56,7 +58,7 @@ SheetContent {
                     objectName: "pasteText"
                     focus: true
                     placeholderText: "Jane Doe, +15551234567\n+447700900123"
-                    placeholderTextColor: "#94A3B8"
+                    placeholderTextColor: Theme.inputLabel
                     wrapMode: TextEdit.NoWrap
                     background: null
                     padding: 0

@@ -9,6 +9,8 @@ SheetContent {
     property string typed: ""
 
     implicitWidth: 380
+    // The dialog frame is this wide, less where the window is narrower.
+    dialogWidth: 380
     implicitHeight: column.implicitHeight + 48
     Accessible.role: Accessible.Dialog
     Accessible.name: "New group"

@@ -18,8 +18,6 @@ AbstractButton {
     opacity: enabled ? 1 : 0.55
     Accessible.role: Accessible.Button
     Accessible.name: label
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     background: Rectangle {
         radius: 16
         color: ob.down ? Qt.rgba(ob.tint.r, ob.tint.g, ob.tint.b, 0.12) : (ob.hovered ? Qt.rgba(ob.tint.r, ob.tint.g, ob.tint.b, 0.06) : "transparent")

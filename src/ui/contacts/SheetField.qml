@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Orvinta
 
 // A field box of the contact dialog: an outlined box with an icon, a bold label (a required
-// one ends in a rose " *") and the text input with a grey hint. `edited(text)` follows each edit.
+// one ends in " *", the mark in rose) and the text input with a grey hint. `edited(text)` follows each edit.
 FocusScope {
     id: box
     property string label
@@ -16,6 +16,8 @@ FocusScope {
     property bool readOnly: false
     property int inputHints: Qt.ImhNone
     readonly property Item input: multiLine ? area : line
+    // The label as read: "Full Name *" for a required field.
+    readonly property string title: required ? label + " *" : label
     signal edited(string text)
     signal submitted()
 
@@ -39,20 +41,16 @@ FocusScope {
         RowLayout {
             spacing: 8
             Icon { name: box.icon; size: 18; color: box.activeFocus ? "#6366F1" : "#64748B" }
+            // The required mark belongs to the label: one text, its " *" in rose.
             Label {
-                text: box.label
+                objectName: "fieldLabel"
+                text: box.required ? box.label + " <font color=\"#F43F5E\">*</font>" : box.label
+                textFormat: Text.StyledText
                 color: Theme.text
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Font.Bold
-            }
-            Label {
-                visible: box.required
-                text: " *"
-                color: "#F43F5E"
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-                font.weight: Font.Bold
+                Accessible.name: box.title
             }
         }
         TextField {
@@ -62,7 +60,7 @@ FocusScope {
             focus: !box.multiLine
             text: box.text
             placeholderText: box.hint
-            placeholderTextColor: "#94A3B8"
+            placeholderTextColor: Theme.inputLabel
             readOnly: box.readOnly
             inputMethodHints: box.inputHints
             background: null
@@ -73,7 +71,7 @@ FocusScope {
             color: box.readOnly ? "#64748B" : Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: 15
-            Accessible.name: box.label
+            Accessible.name: box.title
             onTextEdited: box.edited(text)
             onAccepted: box.submitted()
         }
@@ -85,7 +83,7 @@ FocusScope {
             focus: box.multiLine
             text: box.text
             placeholderText: box.hint
-            placeholderTextColor: "#94A3B8"
+            placeholderTextColor: Theme.inputLabel
             wrapMode: TextEdit.Wrap
             background: null
             padding: 0
@@ -95,7 +93,7 @@ FocusScope {
             color: Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: 15
-            Accessible.name: box.label
+            Accessible.name: box.title
             // Tab leaves the notes rather than typing a tab character.
             Keys.onTabPressed: { const n = area.nextItemInFocusChain(true); if (n) n.forceActiveFocus(Qt.TabFocusReason) }
             Keys.onBacktabPressed: { const p = area.nextItemInFocusChain(false); if (p) p.forceActiveFocus(Qt.BacktabFocusReason) }

@@ -42,8 +42,6 @@ SheetContent {
         Accessible.role: Accessible.Button
         Accessible.name: text
         Accessible.checked: chosen
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         Keys.onDownPressed: { const n = nextItemInFocusChain(true); if (n) n.forceActiveFocus(Qt.TabFocusReason) }
         Keys.onUpPressed: { const p = nextItemInFocusChain(false); if (p) p.forceActiveFocus(Qt.BacktabFocusReason) }
         background: Rectangle {

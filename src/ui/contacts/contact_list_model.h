@@ -58,6 +58,8 @@ public:
 
 signals:
     void countChanged();
+    // The rows were worked out again (a filter, a tab, a new book), whether or not they changed.
+    void replaced();
 
 private:
     void replace(std::vector<Entry> entries);

@@ -42,21 +42,6 @@ QString displayName(const QString &name, const QString &phone)
     return phone;
 }
 
-QString Contact::email() const
-{
-    return text(record.value(QLatin1String("email")));
-}
-
-QString Contact::company() const
-{
-    return text(record.value(QLatin1String("company")));
-}
-
-QString Contact::notes() const
-{
-    return text(record.value(QLatin1String("notes")));
-}
-
 QString TextPool::text(const QJsonValue &v)
 {
     const QString t = contacts::text(v);
@@ -97,7 +82,9 @@ Contact fromJson(const QJsonObject &r)
 Contact fromJson(const QJsonObject &r, TextPool &pool)
 {
     Contact c;
-    c.record = r;
+    c.emailText = text(r.value(QLatin1String("email")));
+    c.companyText = text(r.value(QLatin1String("company")));
+    c.notesText = text(r.value(QLatin1String("notes")));
     c.id = integerId(r.value(QLatin1String("id")));
     c.name = text(r.value(QLatin1String("name")));
     c.phone = text(r.value(QLatin1String("phone")));

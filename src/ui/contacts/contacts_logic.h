@@ -19,8 +19,8 @@ enum class Consent : quint8 { Other, OptedIn, OptedOut };
 enum Tab { All = 0, Phone = 1, Imported = 2, Groups = 3 };
 enum class Sort : quint8 { Name, Recent };
 
-// One contact as the list holds it: the keys every row and the search read, taken out once;
-// the rest stays in the decoded record and is read when the edit dialog opens.
+// One contact as the list holds it: the keys every row, the search and the edit dialog read,
+// taken out once.
 struct Contact
 {
     std::optional<qint64> id; // absent when the record carries no integer id
@@ -32,11 +32,13 @@ struct Contact
     Consent consent = Consent::Other;
 
     QString display; // _name
-    QJsonObject record;
+    // What only the edit dialog reads, as text; the rest of the record is not kept: a large
+    // book would hold every reply object for nothing.
+    QString emailText, companyText, notesText;
 
-    QString email() const;
-    QString company() const;
-    QString notes() const;
+    QString email() const { return emailText; }
+    QString company() const { return companyText; }
+    QString notes() const { return notesText; }
 };
 
 // Source and tag texts recur across a book: one copy of each is shared by every contact that has it.

@@ -2,16 +2,14 @@
 
 #include "core/detached.h"
 #include "core/feedback.h"
-#include "core/network/api_client.h"
+#include "core/log.h"
 #include "core/network/session_notifier.h"
+#include "core/off_thread.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QUrl>
-#include <cmath>
 
 using namespace contacts;
 
@@ -19,21 +17,6 @@ namespace {
 bool isTrue(const QVariant &v)
 {
     return v.typeId() == QMetaType::Bool && v.toBool();
-}
-
-qint64 wholeOrZero(const QJsonValue &v)
-{
-    if (!v.isDouble())
-        return 0;
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) >= 9007199254740992.0)
-        return 0;
-    return qint64(d);
-}
-
-QString contactPath(qint64 id)
-{
-    return QStringLiteral("/contacts/") + pathId(id);
 }
 } // namespace
 
@@ -84,7 +67,7 @@ void ContactDialogState::setSaving(bool on)
 
 void ContactDialogState::save()
 {
-    startDetached(this, &ContactDialogState::saveAsync);
+    Detached(lcContacts(), "contacts: save a contact", this).start(&ContactDialogState::saveAsync);
 }
 
 QCoro::Task<> ContactDialogState::saveAsync()
@@ -106,17 +89,18 @@ QCoro::Task<> ContactDialogState::saveAsync()
         co_return;
     }
     setSaving(true);
-    ApiClient *api = m_screen->scope()->apiClient();
+    SessionNotifier *session = m_screen->scope()->session();
     bool ok = true;
     try {
         if (m_editing) {
-            auto request = api->put(contactPath(*m_id), editBody(form()));
+            auto request = session->updateContact(*m_id, editBody(form()));
             co_await std::move(request);
         } else {
-            auto request = api->post(QStringLiteral("/contacts"), addBody(form()));
+            auto request = session->addContact(addBody(form()));
             co_await std::move(request);
         }
     } catch (...) {
+        logFailure(lcContacts(), "contacts: save a contact");
         ok = false;
     }
     if (!self)
@@ -135,7 +119,7 @@ QCoro::Task<> ContactDialogState::saveAsync()
 
 void ContactDialogState::pickGroup()
 {
-    startDetached(this, &ContactDialogState::pickGroupAsync);
+    Detached(lcContacts(), "contacts: choose a group", this).start(&ContactDialogState::pickGroupAsync);
 }
 
 QCoro::Task<> ContactDialogState::pickGroupAsync()
@@ -170,18 +154,6 @@ GroupFormState::GroupFormState(std::shared_ptr<const Book> book, QObject *parent
 
 // ---- ContactsScreenState
 
-namespace {
-// What ApiClient::get would answer for these bytes, without its copy of a large object body.
-QJsonValue decodeBody(const QByteArray &bytes)
-{
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
-    if (err.error == QJsonParseError::NoError && doc.isObject())
-        return doc.object();
-    return ApiClient::decode(bytes);
-}
-} // namespace
-
 ContactsScreenState::ContactsScreenState(QObject *parent) : ContactsScreenState(ProviderScope::current(), true, parent) {}
 
 ContactsScreenState::ContactsScreenState(ProviderScope *scope, bool start, QObject *parent)
@@ -189,16 +161,16 @@ ContactsScreenState::ContactsScreenState(ProviderScope *scope, bool start, QObje
 {
     m_rows.setBook(m_book);
     if (start) {
-        detach(load());
-        detach(resolveDial());
+        detach(load(), "contacts: load");
+        detach(resolveDial(), "contacts: dial code");
     }
 }
 
 ContactsScreenState::~ContactsScreenState() = default;
 
-void ContactsScreenState::detach(QCoro::Task<> task) const
+void ContactsScreenState::detach(QCoro::Task<> task, const char *action)
 {
-    detachTask(std::move(task));
+    Detached(lcContacts(), action, this).start(std::move(task));
 }
 
 bool ContactsScreenState::shown() const
@@ -226,7 +198,7 @@ void ContactsScreenState::setLoading(bool loading, bool failed)
 
 void ContactsScreenState::reload()
 {
-    detach(load());
+    detach(load(), "contacts: load");
 }
 
 QCoro::Task<> ContactsScreenState::load()
@@ -236,31 +208,26 @@ QCoro::Task<> ContactsScreenState::load()
         co_return;
     const quint64 seq = ++m_loadSeq;
     setLoading(true, false);
-    // The body comes raw and is decoded only once it is known to be shown: a large book's
-    // decoding is the costly part, and a stale reply or one for a closed screen needs none.
-    QByteArray bytes;
-    bool received = false;
+    // Decoding and building a large book take long: both run on a worker thread, and the
+    // finished book is handed to the screen in one step.
+    std::shared_ptr<Book> book;
     try {
-        auto request = m_scope->apiClient()->getBytes(QStringLiteral("/contacts"));
-        bytes = co_await std::move(request);
-        received = true;
+        auto request = m_scope->session()->contacts();
+        QJsonArray data = co_await std::move(request);
+        // Only the newest load speaks, and only to a screen still shown: a stale reply is not built.
+        if (!self || seq != self->m_loadSeq || !self->shown())
+            co_return;
+        auto building = offThread([data = std::move(data)] { return std::make_shared<Book>(Book::fromReply(data)); });
+        book = co_await std::move(building);
     } catch (...) {
+        logFailure(lcContacts(), "contacts: load"); // the screen shows its error view
     }
-    // Only the newest load speaks; an older reply that arrives late is dropped.
-    if (!self || seq != self->m_loadSeq)
+    if (!self || seq != self->m_loadSeq || !self->shown())
         co_return;
-    if (!self->shown())
-        co_return;
-    std::optional<Book> book;
-    if (received) {
-        try {
-            book = Book::fromReply(reply::listUnderData(decodeBody(bytes)));
-        } catch (...) {
-        }
-    }
-    bytes.clear();
-    self->setBook(book ? std::move(*book) : Book());
-    self->setLoading(false, !book.has_value());
+    const bool failed = !book;
+    self->setBook(failed ? std::make_shared<Book>() : std::move(book));
+    self->setLoading(false, failed);
+    offThread(returnFreedMemory); // the reply and its decoding are gone by now
 }
 
 QCoro::Task<> ContactsScreenState::resolveDial()
@@ -270,11 +237,10 @@ QCoro::Task<> ContactsScreenState::resolveDial()
         co_return;
     QString dial;
     try {
-        auto request = m_scope->apiClient()->get(QStringLiteral("/geo/country"));
-        const QJsonValue body = co_await std::move(request);
-        const QJsonValue v = body.toObject().value(QLatin1String("dial"));
-        dial = v.isString() ? v.toString() : (v.isUndefined() || v.isNull() ? QStringLiteral("+") : v.toVariant().toString());
+        auto request = m_scope->session()->countryDial();
+        dial = co_await std::move(request);
     } catch (...) {
+        logFailure(lcContacts(), "contacts: dial code"); // "+" stays
         co_return;
     }
     if (!self || !self->shown())
@@ -285,9 +251,9 @@ QCoro::Task<> ContactsScreenState::resolveDial()
     }
 }
 
-void ContactsScreenState::setBook(Book book)
+void ContactsScreenState::setBook(std::shared_ptr<Book> book)
 {
-    m_book = std::make_shared<Book>(std::move(book));
+    m_book = std::move(book);
     ++m_bookSeq;
     m_rows.setBook(m_book);
     emit bookChanged();
@@ -399,11 +365,11 @@ void ContactsScreenState::rowAction(int row, const QString &value)
     if (c < 0)
         return;
     if (value == QLatin1String("edit"))
-        detach(contactDialog(c));
+        detach(contactDialog(c), "contacts: edit dialog");
     else if (value == QLatin1String("fav"))
-        detach(toggleFavorite(c));
+        detach(toggleFavorite(c), "contacts: favourite");
     else if (value == QLatin1String("delete"))
-        detach(remove(c));
+        detach(remove(c), "contacts: delete");
 }
 
 QCoro::Task<> ContactsScreenState::toggleFavorite(int contact)
@@ -422,9 +388,10 @@ QCoro::Task<> ContactsScreenState::toggleFavorite(int contact)
         m_rows.contactChanged(contact);
     bool ok = true;
     try {
-        auto request = m_scope->apiClient()->put(contactPath(*id), JsonBody{{QStringLiteral("favorite"), now}});
+        auto request = m_scope->session()->setContactFavorite(*id, now);
         co_await std::move(request);
     } catch (...) {
+        logFailure(lcContacts(), "contacts: favourite"); // the old value goes back
         ok = false;
     }
     // A reload in between brought the server's copy; that one stands.
@@ -444,18 +411,19 @@ QCoro::Task<> ContactsScreenState::remove(int contact)
     if (!id || !m_scope)
         co_return;
     try {
-        auto request = m_scope->apiClient()->del(contactPath(*id));
+        auto request = m_scope->session()->deleteContact(*id);
         co_await std::move(request);
     } catch (...) {
-        co_return; // left in place, silently
+        logFailure(lcContacts(), "contacts: delete"); // left in place, silently
+        co_return;
     }
     if (self && self->shown())
-        self->detach(self->load());
+        self->detach(self->load(), "contacts: load");
 }
 
 void ContactsScreenState::showFilters()
 {
-    detach(showFiltersAsync());
+    detach(showFiltersAsync(), "contacts: filters");
 }
 
 QCoro::Task<> ContactsScreenState::showFiltersAsync()
@@ -477,19 +445,19 @@ QCoro::Task<> ContactsScreenState::showFiltersAsync()
 
 void ContactsScreenState::openAdd()
 {
-    detach(contactDialog(std::nullopt));
+    detach(contactDialog(std::nullopt), "contacts: add dialog");
 }
 
 void ContactsScreenState::menu(const QString &value)
 {
     if (value == QLatin1String("phone"))
-        detach(importDialog(QStringLiteral("device")));
+        detach(importDialog(QStringLiteral("device")), "contacts: import dialog");
     else if (value == QLatin1String("csv"))
-        detach(importDialog(QStringLiteral("import")));
+        detach(importDialog(QStringLiteral("import")), "contacts: import dialog");
     else if (value == QLatin1String("group"))
-        detach(createGroupDialog());
+        detach(createGroupDialog(), "contacts: group dialog");
     else if (value == QLatin1String("merge"))
-        detach(findDuplicates());
+        detach(findDuplicates(), "contacts: duplicates");
 }
 
 QCoro::Task<> ContactsScreenState::contactDialog(std::optional<int> contact)
@@ -503,7 +471,7 @@ QCoro::Task<> ContactsScreenState::contactDialog(std::optional<int> contact)
     // A save that succeeds reloads, even when the dialog was dismissed while it ran.
     connect(form, &ContactDialogState::saved, this, [this] {
         if (shown())
-            detach(load());
+            detach(load(), "contacts: load");
     });
     QPointer<ContactDialogState> formGuard(form);
     auto shownSheet = m_scope->sheets()->show(Sheets::Sheet::ContactDialog,
@@ -544,7 +512,11 @@ QCoro::Task<> ContactsScreenState::importDialog(QString source)
 QCoro::Task<> ContactsScreenState::importText(QString text, QString source)
 {
     QPointer<ContactsScreenState> self(this);
-    const QList<Recipient> entries = parsePaste(text);
+    // A pasted 10 MB phone book takes a while to read: it is read on a worker thread.
+    auto parsing = offThread([text = std::move(text)] { return parsePaste(text); });
+    const QList<Recipient> entries = co_await std::move(parsing);
+    if (!self)
+        co_return;
     if (entries.isEmpty()) {
         toast(QStringLiteral("No valid numbers found."));
         co_return;
@@ -556,13 +528,14 @@ QCoro::Task<> ContactsScreenState::importText(QString text, QString source)
         auto request = m_scope->session()->importContacts(entries, source);
         created = co_await std::move(request);
     } catch (...) {
+        logFailure(lcContacts(), "contacts: import");
         if (self)
             self->toast(QStringLiteral("Import failed."));
         co_return;
     }
     if (!self || !self->shown())
         co_return;
-    self->detach(self->load());
+    self->detach(self->load(), "contacts: load");
     self->toast(QStringLiteral("Imported ") + QString::number(created) + QStringLiteral(" contact(s)."));
 }
 
@@ -608,17 +581,17 @@ QCoro::Task<> ContactsScreenState::createGroup(QString name, QSet<qint64> ticked
     for (const Contact &c : m_book->contacts())
         if (c.id && ticked.contains(*c.id))
             work.emplace_back(*c.id, tagsWithGroup(c.tags, group));
-    QPointer<ApiClient> api = m_scope->apiClient();
+    QPointer<SessionNotifier> session = m_scope->session();
     qint64 tagged = 0;
     for (const auto &[id, tags] : work) {
-        if (!api)
+        if (!session)
             break;
         try {
-            auto request = api->put(contactPath(id), JsonBody{{QStringLiteral("tags"), QJsonArray::fromStringList(tags)}});
+            auto request = session->setContactTags(id, tags);
             co_await std::move(request);
             ++tagged;
         } catch (...) {
-            // Not counted; the next contact follows.
+            logFailure(lcContacts(), "contacts: tag a contact"); // not counted; the next one follows
         }
     }
     if (!self)
@@ -626,7 +599,12 @@ QCoro::Task<> ContactsScreenState::createGroup(QString name, QSet<qint64> ticked
     self->m_grouping = false;
     if (!self->shown())
         co_return;
-    self->detach(self->load());
+    if (tagged == 0) {
+        // Nobody was tagged: no group exists, and the book is as it was.
+        self->toast(QStringLiteral("Could not save contact"));
+        co_return;
+    }
+    self->detach(self->load(), "contacts: load");
     self->toast(QStringLiteral("Group \"") + group + QStringLiteral("\" created with ") + QString::number(tagged) +
                 QStringLiteral(" contact(s)."));
 }
@@ -649,10 +627,10 @@ QCoro::Task<> ContactsScreenState::findDuplicates()
     const QString failed = QStringLiteral("Could not check duplicates.");
     qint64 count = 0;
     try {
-        auto request = m_scope->apiClient()->get(QStringLiteral("/contacts/duplicates"));
-        const QJsonValue body = co_await std::move(request);
-        count = wholeOrZero(body.toObject().value(QLatin1String("count")));
+        auto request = m_scope->session()->contactDuplicates();
+        count = co_await std::move(request);
     } catch (...) {
+        logFailure(lcContacts(), "contacts: duplicates");
         if (self)
             self->toast(failed);
         co_return;
@@ -670,15 +648,16 @@ QCoro::Task<> ContactsScreenState::findDuplicates()
         co_return;
     QJsonValue merged;
     try {
-        auto request = self->m_scope->apiClient()->post(QStringLiteral("/contacts/dedupe"));
+        auto request = self->m_scope->session()->dedupeContacts();
         merged = co_await std::move(request);
     } catch (...) {
+        logFailure(lcContacts(), "contacts: duplicates");
         if (self)
             self->toast(failed);
         co_return;
     }
     if (!self || !self->shown())
         co_return;
-    self->detach(self->load());
+    self->detach(self->load(), "contacts: load");
     self->toast(mergedMessage(merged));
 }

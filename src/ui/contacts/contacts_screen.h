@@ -178,10 +178,10 @@ signals:
 
 private:
     void redraw();
-    void setBook(contacts::Book book);
+    void setBook(std::shared_ptr<contacts::Book> book);
     void setLoading(bool loading, bool failed);
-    // Starts a coroutine of this screen that catches everything.
-    void detach(QCoro::Task<> task) const;
+    // Starts a coroutine of this screen nobody awaits; what it still throws is logged.
+    void detach(QCoro::Task<> task, const char *action);
     std::optional<qint64> idAt(int contact) const;
 
     QPointer<ProviderScope> m_scope;

@@ -37,8 +37,6 @@ SectionCard {
                 implicitWidth: seeAllRow.implicitWidth + 12
                 implicitHeight: 30
                 focusPolicy: Qt.StrongFocus
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 Accessible.role: Accessible.Button
                 Accessible.name: "See All"
                 onClicked: root.seeAll()
@@ -100,7 +98,7 @@ SectionCard {
                     spacing: 12
                     Rectangle {
                         width: 42; height: 42; radius: 13
-                        readonly property color tint: row.modelData.color
+                        readonly property color tint: Theme.tone(row.modelData.tone)
                         color: Qt.rgba(tint.r, tint.g, tint.b, 0.14)
                         Icon { anchors.centerIn: parent; name: row.modelData.icon; size: 22; color: parent.tint }
                     }

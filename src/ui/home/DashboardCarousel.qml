@@ -99,8 +99,6 @@ BalancePager {
                     implicitWidth: fundsRow.implicitWidth + 28
                     implicitHeight: 36
                     focusPolicy: page.index === root.carousel.page ? Qt.StrongFocus : Qt.NoFocus
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     Accessible.role: Accessible.Button
                     Accessible.name: "Add Funds"
                     onClicked: root.addFunds()

@@ -29,14 +29,12 @@ Item {
     component FeatureCard: AbstractButton {
         id: card
         property var feature: ({})
-        readonly property color tint: feature.color || "#6366F1"
+        readonly property color tint: feature.tone === undefined ? "#6366F1" : Theme.tone(feature.tone)
         // On a narrow window the icon stands above the texts, so the title keeps its width.
         readonly property bool narrow: width < 230
         implicitHeight: narrow ? contentItem.implicitHeight + 28 : 84
         padding: 0
         focusPolicy: Qt.StrongFocus
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.Button
         Accessible.name: (feature.title || "") + ". " + (feature.subtitle || "")
         implicitWidth: 240

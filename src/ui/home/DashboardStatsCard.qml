@@ -36,7 +36,7 @@ SectionCard {
                     Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 38; height: 38; radius: 19
-                        readonly property color tint: column.modelData.color
+                        readonly property color tint: Theme.tone(column.modelData.tone)
                         color: Qt.rgba(tint.r, tint.g, tint.b, 0.14)
                         Icon { anchors.centerIn: parent; name: column.modelData.icon; size: 20; color: parent.tint }
                     }

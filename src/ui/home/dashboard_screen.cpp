@@ -9,6 +9,7 @@
 #include "core/providers/data_providers.h"
 #include "core/providers/list_phase.h"
 #include "core/router/router.h"
+#include "core/theme/tone.h"
 
 #include <QPointer>
 
@@ -67,19 +68,19 @@ QString validity(const QJsonObject &user, const QString &planName)
 
 QVariantList featureCards(const QStringList &addons)
 {
-    auto card = [](const char *title, const char *subtitle, const char *icon, const char *color, const char *route) {
+    auto card = [](const char *title, const char *subtitle, const char *icon, tone::Tone t, const char *route) {
         return QVariantMap{{QStringLiteral("title"), QString::fromUtf8(title)},
                            {QStringLiteral("subtitle"), QString::fromUtf8(subtitle)},
                            {QStringLiteral("icon"), QString::fromUtf8(icon)},
-                           {QStringLiteral("color"), QString::fromUtf8(color)},
+                           {QStringLiteral("tone"), int(t)},
                            {QStringLiteral("route"), QString::fromUtf8(route)}};
     };
-    QVariantList out{card("Voice Calls", "Make crystal clear calls", "campaign", "#6366F1", "/voice"),
-                     card("Text to Speech", "Convert text to voice", "record_voice_over", "#D946EF", "/tts")};
+    QVariantList out{card("Voice Calls", "Make crystal clear calls", "campaign", tone::Indigo, "/voice"),
+                     card("Text to Speech", "Convert text to voice", "record_voice_over", tone::Magenta, "/tts")};
     if (addons.contains(QStringLiteral("sms")))
-        out << card("Bulk SMS", "Send messages in bulk", "sms", "#22D3EE", "/sms");
+        out << card("Bulk SMS", "Send messages in bulk", "sms", tone::Cyan, "/sms");
     if (addons.contains(QStringLiteral("email")))
-        out << card("Bulk Emails", "Send emails in bulk", "alternate_email", "#10B981", "/email");
+        out << card("Bulk Emails", "Send emails in bulk", "alternate_email", tone::Positive, "/email");
     return out;
 }
 
@@ -87,18 +88,19 @@ QVariantList statistics(const std::optional<QJsonObject> &stats)
 {
     struct Stat
     {
-        const char *label, *key, *icon, *color;
+        const char *label, *key, *icon;
+        tone::Tone tone;
     };
-    static constexpr Stat kStats[] = {{"Voice Calls", "voice_calls", "phone", "#22D3EE"},
-                                      {"SMS Sent", "sms_sent", "sms", "#10B981"},
-                                      {"Emails Sent", "emails_sent", "email", "#8B5CF6"},
-                                      {"TTS Used", "tts_used", "graphic_eq", "#F97316"}};
+    static constexpr Stat kStats[] = {{"Voice Calls", "voice_calls", "phone", tone::Cyan},
+                                      {"SMS Sent", "sms_sent", "sms", tone::Positive},
+                                      {"Emails Sent", "emails_sent", "email", tone::Violet},
+                                      {"TTS Used", "tts_used", "graphic_eq", tone::Orange}};
     QVariantList out;
     for (const Stat &s : kStats) {
         const qint64 value = stats ? fmt::wholeNumber(stats->value(QLatin1String(s.key))) : 0;
         out << QVariantMap{{QStringLiteral("label"), QString::fromLatin1(s.label)},
                            {QStringLiteral("icon"), QString::fromLatin1(s.icon)},
-                           {QStringLiteral("color"), QString::fromLatin1(s.color)},
+                           {QStringLiteral("tone"), int(s.tone)},
                            {QStringLiteral("value"), fmt::thousands(value)}};
     }
     return out;
@@ -120,28 +122,29 @@ QString longDate(const QJsonValue &at)
 QVariantMap activityRow(const QJsonObject &r)
 {
     const QString type = r.value(QStringLiteral("type")).toString();
-    QString label = QStringLiteral("Transaction"), icon = QStringLiteral("receipt"), color = QStringLiteral("#64748B");
+    QString label = QStringLiteral("Transaction"), icon = QStringLiteral("receipt");
+    tone::Tone t = tone::Neutral;
     if (type == QLatin1String("topup")) {
-        label = QStringLiteral("Top-up"), icon = QStringLiteral("add_card"), color = QStringLiteral("#10B981");
+        label = QStringLiteral("Top-up"), icon = QStringLiteral("add_card"), t = tone::Positive;
     } else if (type == QLatin1String("purchase") || type == QLatin1String("conversion")) {
-        label = QStringLiteral("Credit purchase"), icon = QStringLiteral("swap_horiz"), color = QStringLiteral("#6366F1");
+        label = QStringLiteral("Credit purchase"), icon = QStringLiteral("swap_horiz"), t = tone::Indigo;
     } else if (type == QLatin1String("usage")) {
         if (r.value(QStringLiteral("sub")) == QJsonValue(QStringLiteral("voice_credit")))
-            label = QStringLiteral("Voice Call"), icon = QStringLiteral("phone"), color = QStringLiteral("#22D3EE");
+            label = QStringLiteral("Voice Call"), icon = QStringLiteral("phone"), t = tone::Cyan;
         else
-            label = QStringLiteral("SMS Campaign"), icon = QStringLiteral("sms"), color = QStringLiteral("#10B981");
+            label = QStringLiteral("SMS Campaign"), icon = QStringLiteral("sms"), t = tone::Positive;
     } else if (type == QLatin1String("grant")) {
-        label = QStringLiteral("Plan credits"), icon = QStringLiteral("workspace_premium"), color = QStringLiteral("#F97316");
+        label = QStringLiteral("Plan credits"), icon = QStringLiteral("workspace_premium"), t = tone::Orange;
     } else if (type == QLatin1String("reward")) {
-        label = QStringLiteral("Reward"), icon = QStringLiteral("stars"), color = QStringLiteral("#F97316");
+        label = QStringLiteral("Reward"), icon = QStringLiteral("stars"), t = tone::Orange;
     } else if (type == QLatin1String("commission")) {
-        label = QStringLiteral("Commission"), icon = QStringLiteral("groups"), color = QStringLiteral("#8B5CF6");
+        label = QStringLiteral("Commission"), icon = QStringLiteral("groups"), t = tone::Violet;
     } else if (type == QLatin1String("refund") || type == QLatin1String("reversal")) {
-        label = QStringLiteral("Refund"), icon = QStringLiteral("undo"), color = QStringLiteral("#F59E0B");
+        label = QStringLiteral("Refund"), icon = QStringLiteral("undo"), t = tone::Caution;
     }
     return {{QStringLiteral("label"), label},
             {QStringLiteral("icon"), icon},
-            {QStringLiteral("color"), color},
+            {QStringLiteral("tone"), int(t)},
             {QStringLiteral("amount"), activityAmount(r)},
             {QStringLiteral("date"), longDate(r.value(QStringLiteral("at")))}};
 }
@@ -220,7 +223,7 @@ void DashboardScreen::refresh()
 {
     if (m_refreshing)
         return;
-    startDetached(this, &DashboardScreen::refreshAsync);
+    Detached(lcHome(), "refresh", this).start(&DashboardScreen::refreshAsync);
 }
 
 QCoro::Task<> DashboardScreen::refreshAsync()

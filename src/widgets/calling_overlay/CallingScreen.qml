@@ -34,17 +34,15 @@ SheetContent {
         anchors.centerIn: parent
         color: Qt.rgba(1, 1, 1, baseOpacity)
         scale: 0.7
-        SequentialAnimation on scale {
+        // The delay shifts the ring once; every cycle after it is the same 1.6 s.
+        SequentialAnimation {
             running: ring.visible
-            loops: Animation.Infinite
             PauseAnimation { duration: ring.delay }
-            NumberAnimation { from: 0.7; to: 1.15; duration: 1600; easing.type: Easing.OutQuad }
-        }
-        SequentialAnimation on opacity {
-            running: ring.visible
-            loops: Animation.Infinite
-            PauseAnimation { duration: ring.delay }
-            NumberAnimation { from: 1; to: 0; duration: 1600; easing.type: Easing.OutQuad }
+            ParallelAnimation {
+                loops: Animation.Infinite
+                NumberAnimation { target: ring; property: "scale"; from: 0.7; to: 1.15; duration: 1600; easing.type: Easing.OutQuad }
+                NumberAnimation { target: ring; property: "opacity"; from: 1; to: 0; duration: 1600; easing.type: Easing.OutQuad }
+            }
         }
     }
 
@@ -82,8 +80,8 @@ SheetContent {
             Item {
                 width: card.width - card.leftPadding - card.rightPadding
                 height: 132
-                PulseRing { visible: !root.ended; width: 132; baseOpacity: 0.14 }
-                PulseRing { visible: !root.ended; width: 110; baseOpacity: 0.20; delay: 400 }
+                PulseRing { objectName: "pulseRing0"; visible: !root.ended; width: 132; baseOpacity: 0.14 }
+                PulseRing { objectName: "pulseRing1"; visible: !root.ended; width: 110; baseOpacity: 0.20; delay: 400 }
                 Rectangle {
                     anchors.centerIn: parent
                     width: 90
@@ -201,8 +199,6 @@ SheetContent {
                     enabled: !!root.call && !root.call.hangingUp
                     Accessible.role: Accessible.Button
                     Accessible.name: "Hang up"
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     onClicked: if (root.call) root.call.hangup()
                     background: Rectangle {
                         radius: 33
@@ -240,8 +236,6 @@ SheetContent {
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: "Close"
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: if (root.ended) root.done(true)
                 background: Rectangle {
                     radius: 14

@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 
 #include "core/detached.h"
+#include "core/format/format.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
@@ -22,10 +23,7 @@ bool isTerminal(const QString &status)
 
 QString mmss(qint64 seconds)
 {
-    seconds = std::max<qint64>(0, seconds);
-    return QStringLiteral("%1:%2")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return fmt::minutesSeconds(seconds);
 }
 
 } // namespace calling
@@ -112,6 +110,7 @@ void CallingScreenState::pollOnce()
                 co_return;
             reply = co_await session->getCallStatus(QJsonValue(id));
         } catch (...) {
+            logFailure(lcWidgets(), "live call: poll");
             co_return; // the next tick tries again
         }
         if (self)
@@ -177,7 +176,7 @@ QCoro::Task<> CallingScreenState::hangupAsync()
         if (m_session)
             co_await m_session->hangupCall(QJsonValue(m_callId));
     } catch (...) {
-        // Not reported: the view ends anyway.
+        logFailure(lcWidgets(), "live call: hang up"); // not reported: the view ends anyway
     }
     if (self)
         self->finish();
@@ -229,6 +228,7 @@ QCoro::Task<> showCallingScreen(ProviderScope *scope, qint64 callId, std::option
     try {
         co_await sheets->show(Sheets::Sheet::CallingScreen, props);
     } catch (...) {
+        logFailure(lcWidgets(), "live call: view");
     }
     if (state) {
         state->dispose();

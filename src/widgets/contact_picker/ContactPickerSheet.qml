@@ -83,6 +83,7 @@ SheetContent {
             Layout.leftMargin: 16; Layout.rightMargin: 16
             focus: true
             placeholderText: "Search"
+            placeholderTextColor: Theme.inputLabel // the style's own hint stands under 3:1
             font.family: Theme.fontFamily
             font.pixelSize: 14
             color: Theme.text
@@ -144,8 +145,8 @@ SheetContent {
                 Accessible.name: "Contacts"
                 ScrollBar.vertical: ScrollBar {}
                 Keys.onSpacePressed: picker.toggle(currentIndex)
-                Keys.onReturnPressed: picker._confirm()
-                Keys.onEnterPressed: picker._confirm()
+                Keys.onReturnPressed: picker.confirm()
+                Keys.onEnterPressed: picker.confirm()
                 Keys.onUpPressed: (event) => { if (currentIndex <= 0) search.forceActiveFocus(); else decrementCurrentIndex() }
                 KeyNavigation.tab: confirmButton
 
@@ -212,7 +213,7 @@ SheetContent {
             icon: "check"
             enabled: picker.pickedCount > 0
             loading: picker.busy
-            onClicked: picker._confirm()
+            onClicked: picker.confirm()
             KeyNavigation.tab: search
         }
     }

@@ -57,12 +57,10 @@ SheetContent {
             icon: "check"
             onClicked: sheet.done(true)
         }
-        Button {
+        TextButton {
             objectName: "explainerNotNow"
             Layout.alignment: Qt.AlignHCenter
-            flat: true
             text: "Not now"
-            Accessible.name: text
             onClicked: sheet.done(false)
         }
     }

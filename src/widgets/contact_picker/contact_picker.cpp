@@ -1,6 +1,7 @@
 #include "widgets/contact_picker/contact_picker.h"
 
-#include "core/network/api_client.h"
+#include "core/log.h"
+#include "core/off_thread.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
 #include "widgets/contact_picker/address_book.h"
@@ -13,13 +14,6 @@
 #include <algorithm>
 
 namespace {
-QString asText(const QJsonValue &v)
-{
-    if (v.isUndefined() || v.isNull())
-        return {};
-    return v.isString() ? v.toString() : v.toVariant().toString();
-}
-
 QVariant plain(const QVariant &v)
 {
     return v.canConvert<QJSValue>() && v.typeId() == qMetaTypeId<QJSValue>() ? v.value<QJSValue>().toVariant() : v;
@@ -62,24 +56,75 @@ void ContactPickerSheetState::setSource(const QString &s)
     }
 }
 
+RecipientSearch::RecipientSearch(QList<Recipient> all) : m_all(std::move(all))
+{
+    m_nameStart.reserve(size_t(m_all.size()) + 1);
+    m_phoneStart.reserve(size_t(m_all.size()) + 1);
+    for (const Recipient &r : std::as_const(m_all)) {
+        m_nameStart.push_back(int(m_names.size()));
+        m_names += r.name.toLower();
+        m_names += QChar(0);
+        m_phoneStart.push_back(int(m_phones.size()));
+        m_phones += r.phone;
+        m_phones += QChar(0);
+    }
+    m_nameStart.push_back(int(m_names.size()));
+    m_phoneStart.push_back(int(m_phones.size()));
+}
+
+void RecipientSearch::mark(const QString &blob, const std::vector<int> &start, const QString &query,
+                           std::vector<char> &hit) const
+{
+    qsizetype from = 0;
+    while ((from = blob.indexOf(query, from)) >= 0) {
+        const auto next = std::upper_bound(start.begin(), start.end(), int(from));
+        hit[size_t(next - start.begin()) - 1] = 1;
+        from = *next; // on to the next entry
+    }
+}
+
+std::vector<int> RecipientSearch::matching(const QString &query) const
+{
+    std::vector<int> out;
+    out.reserve(size_t(m_all.size()));
+    if (query.isEmpty()) {
+        for (int i = 0; i < int(m_all.size()); ++i)
+            out.push_back(i);
+        return out;
+    }
+    std::vector<char> hit(size_t(m_all.size()), 0);
+    if (query.contains(QChar(0))) {
+        // Cannot be typed; answered the slow way rather than across two entries.
+        for (qsizetype i = 0; i < m_all.size(); ++i)
+            hit[size_t(i)] = m_all[i].name.toLower().contains(query) || m_all[i].phone.contains(query);
+    } else {
+        mark(m_names, m_nameStart, query, hit);
+        mark(m_phones, m_phoneStart, query, hit);
+    }
+    for (int i = 0; i < int(hit.size()); ++i)
+        if (hit[size_t(i)])
+            out.push_back(i);
+    return out;
+}
+
 void ContactPickerSheetState::setSearch(const QString &s)
 {
-    if (m_search != s) {
-        m_search = s;
+    if (m_search == s)
+        return;
+    const QString before = m_search.trimmed().toLower();
+    m_search = s;
+    if (m_search.trimmed().toLower() != before)
         m_rows.reset(filtered());
-        emit searchChanged();
-    }
+    emit searchChanged();
 }
 
 QList<Recipient> ContactPickerSheetState::filtered() const
 {
-    const QString q = m_search.trimmed().toLower();
-    if (q.isEmpty())
-        return m_all;
+    const std::vector<int> hits = m_all->matching(m_search.trimmed().toLower());
     QList<Recipient> out;
-    for (const Recipient &r : m_all)
-        if (r.name.toLower().contains(q) || r.phone.contains(q))
-            out << r;
+    out.reserve(qsizetype(hits.size()));
+    for (int i : hits)
+        out << m_all->all().at(i);
     return out;
 }
 
@@ -217,36 +262,36 @@ QCoro::Task<> ContactPickerSheetState::load()
     m_error.clear();
     emit stateChanged();
     QList<Recipient> all;
+    std::shared_ptr<const RecipientSearch> search;
     bool failed = false;
     try {
         if (m_source == QLatin1String("saved")) {
-            const QJsonValue body = co_await m_scope->apiClient()->get(QStringLiteral("/contacts"));
-            const QJsonValue data = body.isObject() ? body.toObject().value(QStringLiteral("data")) : QJsonValue();
-            if (!data.isArray())
-                throw std::runtime_error("contacts reply without a list");
-            for (const QJsonValue &item : data.toArray()) {
-                const QJsonObject o = item.toObject();
-                all << Recipient{asText(o.value(QStringLiteral("name"))), asText(o.value(QStringLiteral("phone")))};
-            }
+            auto request = m_scope->session()->savedContacts();
+            all = co_await std::move(request);
         } else {
             all = co_await deviceContacts();
         }
+        // A long list's search keys are worked out on a worker thread too.
+        auto indexing = offThread([all = std::move(all)] { return std::make_shared<const RecipientSearch>(all); });
+        search = co_await std::move(indexing);
     } catch (...) {
+        logFailure(lcWidgets(), "contact sheet: load"); // shown as "Could not load contacts."
         failed = true;
     }
     if (!self)
         co_return;
     if (failed) {
-        all.clear();
+        search.reset();
         m_error = QStringLiteral("Could not load contacts.");
     }
-    m_all = all;
+    m_all = search ? std::move(search) : std::make_shared<const RecipientSearch>();
     m_rows.reset(filtered());
+    offThread(returnFreedMemory); // the reply and its decoding are gone by now
     m_loading = false;
     emit stateChanged();
 }
 
-QCoro::Task<> ContactPickerSheetState::confirm()
+QCoro::Task<> ContactPickerSheetState::confirmAsync()
 {
     if (m_busy || m_pickedOrder.isEmpty())
         co_return;
@@ -262,6 +307,7 @@ QCoro::Task<> ContactPickerSheetState::confirm()
             co_await m_scope->session()->importContacts(list);
         } catch (...) {
             // The picks are returned whether or not the upload went through.
+            logFailure(lcWidgets(), "contact sheet: upload device picks");
         }
         if (!self)
             co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "core/network/session_notifier.h"
 
 #include <QAbstractListModel>
@@ -8,7 +9,9 @@
 #include <QQmlEngine>
 #include <QVariantList>
 #include <QCoroTask>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class ProviderScope;
 class Sheets;
@@ -20,6 +23,27 @@ class Sheets;
 QCoro::Task<std::optional<QList<Recipient>>> showContactPicker(QString source, Sheets *sheets = nullptr);
 // The sheet's answer (a list of {name, phone}) as recipients; nothing when it is not a list.
 std::optional<QList<Recipient>> recipientsFromAnswer(const QVariant &answer);
+
+// The loaded entries with their search keys worked out once: the lower-cased names and the
+// phones, each laid end to end, so a keystroke is two searches however long the list.
+class RecipientSearch
+{
+public:
+    RecipientSearch() = default;
+    explicit RecipientSearch(QList<Recipient> all);
+
+    const QList<Recipient> &all() const { return m_all; }
+    // The entries whose lower-cased name or whose phone contains `query` (already trimmed and
+    // lower-cased), in load order; every entry for an empty query.
+    std::vector<int> matching(const QString &query) const;
+
+private:
+    void mark(const QString &blob, const std::vector<int> &start, const QString &query, std::vector<char> &hit) const;
+
+    QList<Recipient> m_all;
+    QString m_names, m_phones; // each entry ended by a NUL
+    std::vector<int> m_nameStart, m_phoneStart;
+};
 
 class ContactPickerSheetState;
 
@@ -80,13 +104,13 @@ public:
     QString emptyText() const;
     QList<Recipient> picks() const;
 
-    Q_INVOKABLE void start() { load(); }
+    Q_INVOKABLE void start() { Detached(lcWidgets(), "load", this).start(&ContactPickerSheetState::load); }
     // A row's checkbox, by its index in `rows`.
     Q_INVOKABLE void toggle(int index);
-    Q_INVOKABLE void _confirm() { confirm(); }
+    Q_INVOKABLE void confirm() { Detached(lcWidgets(), "confirm", this).start(&ContactPickerSheetState::confirmAsync); }
 
     QCoro::Task<> load();
-    QCoro::Task<> confirm();
+    QCoro::Task<> confirmAsync();
 
 signals:
     void sourceChanged();
@@ -103,7 +127,7 @@ private:
     ProviderScope *m_scope;
     QString m_source = QStringLiteral("saved");
     QString m_search;
-    QList<Recipient> m_all;
+    std::shared_ptr<const RecipientSearch> m_all = std::make_shared<RecipientSearch>();
     ContactPickerRows m_rows{this};
     QStringList m_pickedOrder;           // phones, in the order ticked
     QHash<QString, QString> m_pickedName; // phone -> name

@@ -189,12 +189,10 @@ SheetContent {
         RowLayout {
             Layout.fillWidth: true
             spacing: 10
-            Button {
+            TextButton {
                 objectName: "pickerCancel"
                 text: "Cancel"
-                flat: true
                 Layout.fillWidth: true
-                Accessible.name: text
                 onClicked: sheet.done(undefined)
             }
             GradientButton {

@@ -1,6 +1,7 @@
 #include "widgets/date_time_picker/date_time_picker.h"
 
 #include "core/format/format.h"
+#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
 
@@ -13,7 +14,7 @@ std::optional<QDateTime> dateTimeFromAnswer(const QVariant &answer)
     const int min = m.value(QStringLiteral("minute")).toInt(&minuteOk);
     if (!d.isValid() || !hourOk || !minuteOk || h < 0 || h > 23 || min < 0 || min > 59)
         return std::nullopt;
-    return QDateTime(d, QTime(h, min, 0), Qt::LocalTime);
+    return pickedLocalTime(d, QTime(h, min, 0));
 }
 
 QCoro::Task<std::optional<QDateTime>> showDateTimePicker(DateTimePickerOptions options, Sheets *sheets)

@@ -122,16 +122,15 @@ Item {
                     Accessible.name: "New"
                     onClicked: bar.newRequested()
                     // 2.7 s cycle played forwards then backwards: grow over 1.3 s, shimmer from 1.0 s.
-                    property real cycle: 0
+                    readonly property real cycle: pulse.position
                     readonly property real ms: cycle * 2700
                     function easeInOut(t) { return t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2 }
                     // In quarter-pixel steps of the edge: between two steps the window draws nothing new.
                     scale: 1 + Math.round(0.06 * easeInOut(Math.min(1, ms / 1300)) * width * 4) / (width * 4)
-                    SequentialAnimation on cycle {
-                        loops: Animation.Infinite
+                    LoopClock {
+                        id: pulse
+                        duration: 2700
                         running: bar.visible
-                        NumberAnimation { from: 0; to: 1; duration: 2700 }
-                        NumberAnimation { from: 1; to: 0; duration: 2700 }
                     }
                     background: Item {
                         SoftShadow {

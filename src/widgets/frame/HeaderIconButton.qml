@@ -17,8 +17,6 @@ AbstractButton {
     icon.name: "add"
     icon.color: "#6366F1"
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     onClicked: tap()

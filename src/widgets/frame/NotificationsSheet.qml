@@ -108,15 +108,13 @@ SheetContent {
                     required property var modelData
                     required property int index
                     readonly property bool unread: modelData.unread
-                    readonly property color kind: modelData.color
+                    readonly property color kind: Theme.tone(modelData.tone)
                     width: ListView.view.width
                     focus: ListView.isCurrentItem
                     onActiveFocusChanged: if (activeFocus) list.keptIndex = index
                     implicitHeight: Math.max(64, textLabel.implicitHeight + 28)
                     padding: 0
                     focusPolicy: Qt.StrongFocus
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.text + (unread ? ", unread" : "")
                     onClicked: {

@@ -37,8 +37,6 @@ Item {
         implicitWidth: root.compact ? 36 : row.implicitWidth + 24
         padding: 0
         focusPolicy: Qt.StrongFocus
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.Button
         Accessible.name: label
         onClicked: tap()
@@ -119,8 +117,6 @@ Item {
             Layout.preferredHeight: 44
             padding: 0
             focusPolicy: Qt.StrongFocus
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             Accessible.role: Accessible.Button
             Accessible.name: "Open profile"
             onClicked: root.openProfileDrawer()

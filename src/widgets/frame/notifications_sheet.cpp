@@ -5,6 +5,7 @@
 #include "core/detached.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
+#include "core/theme/tone.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -22,6 +23,7 @@ void startShowNotifications(ProviderScope *scope)
             if (s)
                 co_await showNotifications(s.data());
         } catch (...) {
+            logFailure(lcFrame(), "start show notifications");
         }
     }(QPointer<ProviderScope>(scope));
 }
@@ -32,13 +34,13 @@ QVariantMap tile(const QJsonObject &n)
 {
     const QJsonValue type = n.value(QStringLiteral("type"));
     QString icon = QStringLiteral("notifications");
-    QString color = QStringLiteral("#6366F1");
+    tone::Tone t = tone::Indigo;
     if (type == QJsonValue(QStringLiteral("low_balance"))) {
         icon = QStringLiteral("account_balance_wallet");
-        color = QStringLiteral("#F59E0B");
+        t = tone::Caution;
     } else if (type == QJsonValue(QStringLiteral("reward"))) {
         icon = QStringLiteral("card_giftcard");
-        color = QStringLiteral("#10B981");
+        t = tone::Positive;
     }
     QString text;
     const QJsonValue payload = n.value(QStringLiteral("payload"));
@@ -51,7 +53,7 @@ QVariantMap tile(const QJsonObject &n)
         text = QStringLiteral("Notification");
     return {{QStringLiteral("id"), n.value(QStringLiteral("id")).toVariant()},
             {QStringLiteral("icon"), icon},
-            {QStringLiteral("color"), color},
+            {QStringLiteral("tone"), int(t)},
             {QStringLiteral("text"), text},
             {QStringLiteral("unread"), notificationIsUnread(n)}};
 }
@@ -100,7 +102,7 @@ QVariantList NotificationsSheetModel::tiles() const
 void NotificationsSheetModel::tap(int index)
 {
     // On failure no message: the tile simply stays unread.
-    startDetached(this, &NotificationsSheetModel::tapAsync, index);
+    Detached(lcFrame(), "tap", this).start(&NotificationsSheetModel::tapAsync, index);
 }
 
 QCoro::Task<> NotificationsSheetModel::tapAsync(int index)

@@ -105,7 +105,7 @@ void ShellController::go(const QString &route)
 
 void ShellController::openQuickActions()
 {
-    startDetached(this, &ShellController::showQuickActions);
+    Detached(lcFrame(), "show quick actions", this).start(&ShellController::showQuickActions);
 }
 
 QCoro::Task<> ShellController::showQuickActions()
@@ -128,7 +128,7 @@ void ShellController::openDocument(const QString &key)
     const kit::Document doc = kit::document(key);
     if (doc.title.isEmpty())
         return;
-    startDetached(this, &ShellController::showDocSheet, doc.title, doc.text);
+    Detached(lcFrame(), "show doc sheet", this).start(&ShellController::showDocSheet, doc.title, doc.text);
 }
 
 QCoro::Task<> ShellController::showDocSheet(QString title, QString text)
@@ -168,10 +168,10 @@ void ShellController::toggleDarkMode()
 
 void ShellController::logout()
 {
-    startDetached(this, &ShellController::_logout);
+    Detached(lcFrame(), "logout", this).start(&ShellController::logoutAsync);
 }
 
-QCoro::Task<> ShellController::_logout()
+QCoro::Task<> ShellController::logoutAsync()
 {
     QPointer<ShellController> self(this);
     co_await sessionLogout();
@@ -181,10 +181,10 @@ QCoro::Task<> ShellController::_logout()
 
 void ShellController::confirmDelete()
 {
-    startDetached(this, &ShellController::_confirmDelete);
+    Detached(lcFrame(), "confirm delete", this).start(&ShellController::confirmDeleteAsync);
 }
 
-QCoro::Task<> ShellController::_confirmDelete()
+QCoro::Task<> ShellController::confirmDeleteAsync()
 {
     QPointer<ShellController> self(this);
     if (!m_scope)
@@ -198,6 +198,7 @@ QCoro::Task<> ShellController::_confirmDelete()
     try {
         co_await self->sessionDeleteAccount();
     } catch (...) {
+        logFailure(lcFrame(), "confirm delete");
         if (self && self->m_scope)
             self->m_scope->feedback()->snack(QStringLiteral("Could not delete your account right now. Please try again."));
         co_return;

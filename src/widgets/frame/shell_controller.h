@@ -52,8 +52,8 @@ public:
     // The awaitable forms, for tests.
     QCoro::Task<> showQuickActions();
     QCoro::Task<> showDocSheet(QString title, QString text);
-    QCoro::Task<> _logout();
-    QCoro::Task<> _confirmDelete();
+    QCoro::Task<> logoutAsync();
+    QCoro::Task<> confirmDeleteAsync();
 
 signals:
     void changed();

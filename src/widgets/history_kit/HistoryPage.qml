@@ -94,6 +94,7 @@ Item {
                     visible: root.phase !== "list"
                     height: visible ? implicitHeight : 0
                     loading: root.phase === "loading"
+                    viewHeight: ListView.view ? ListView.view.height - ListView.view.topMargin - ListView.view.bottomMargin : 0
                     icon: root.phase === "error" ? "error_outline" : (root.page ? root.page.emptyIcon : "")
                     title: root.phase === "error" ? "Couldn\u2019t load. Pull to retry." : (root.page ? root.page.emptyText : "")
                     topSpace: 100

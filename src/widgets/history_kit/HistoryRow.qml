@@ -18,8 +18,6 @@ AbstractButton {
     implicitWidth: 480
     padding: 0
     focusPolicy: Qt.StrongFocus
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     Accessible.role: Accessible.Button
     Accessible.name: title + (subtitle !== "" ? ", " + subtitle : "") + (status !== "" ? ", " + status : "")
     onClicked: tap()

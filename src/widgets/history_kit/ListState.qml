@@ -14,9 +14,11 @@ Item {
     property real topSpace: 100
     property real iconOpacity: 0.4
     property int titleWeight: Font.DemiBold
+    // The height of the list it heads: the spinner stands in the middle of it, not in a strip on top.
+    property real viewHeight: 0
 
     implicitWidth: 360
-    implicitHeight: loading ? 160 : column.implicitHeight + topSpace + 24
+    implicitHeight: loading ? Math.max(160, viewHeight) : column.implicitHeight + topSpace + 24
     Accessible.role: Accessible.StaticText
     Accessible.name: loading ? "Loading" : title + (subtitle !== "" ? ". " + subtitle : "")
 

@@ -7,7 +7,7 @@ import Orvinta
 Item {
     id: root
     property string status
-    readonly property color tint: HistoryKit.statusColor(status)
+    readonly property color tint: Theme.tone(HistoryKit.statusTone(status))
 
     implicitWidth: label.implicitWidth + 20
     implicitHeight: label.implicitHeight + 8

@@ -1,5 +1,7 @@
 #include "widgets/history_kit/history_kit.h"
 
+#include "core/providers/list_phase.h"
+
 #include "core/detached.h"
 #include "core/format/format.h"
 #include "core/network/session_notifier.h"
@@ -11,7 +13,7 @@
 
 namespace history {
 
-QString statusColor(const QString &status)
+tone::Tone statusTone(const QString &status)
 {
     static const QSet<QString> green{QStringLiteral("delivered"), QStringLiteral("sent"), QStringLiteral("completed"),
                                      QStringLiteral("ready"), QStringLiteral("done")};
@@ -22,12 +24,12 @@ QString statusColor(const QString &status)
                                     QStringLiteral("busy"), QStringLiteral("rejected"), QStringLiteral("cancelled")};
     const QString key = status.toLower();
     if (green.contains(key))
-        return QStringLiteral("#10B981");
+        return tone::Positive;
     if (amber.contains(key))
-        return QStringLiteral("#F59E0B");
+        return tone::Caution;
     if (rose.contains(key))
-        return QStringLiteral("#F43F5E");
-    return QStringLiteral("#64748B");
+        return tone::Negative;
+    return tone::Neutral;
 }
 
 QString fmtWhen(const QJsonValue &value)
@@ -175,17 +177,19 @@ QString HistoryPageState::phase() const
     AsyncProvider<QJsonArray> *p = m_config.provider;
     if (!p)
         return QStringLiteral("loading");
-    // A refetch keeps the list it had until the new one arrives.
+    // A refetch keeps the list it had until the new one arrives; a retry after a failure shows
+    // the spinner, not the rows from before the failure.
     if (p->status() == AsyncProviderBase::Failed)
         return QStringLiteral("error");
-    if (!p->value())
+    if (!p->value() || retryingAfterFailure(*p))
         return QStringLiteral("loading");
     return m_rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
 }
 
 bool HistoryPageState::refreshing() const
 {
-    return m_config.provider && m_config.provider->loading() && m_config.provider->value().has_value();
+    return m_config.provider && m_config.provider->loading() && m_config.provider->value().has_value()
+           && !retryingAfterFailure(*m_config.provider);
 }
 
 void HistoryPageState::refresh()
@@ -196,7 +200,7 @@ void HistoryPageState::refresh()
 
 void HistoryPageState::openDetail(int index)
 {
-    startDetached(this, &HistoryPageState::openDetailAsync, index);
+    Detached(lcWidgets(), "open detail", this).start(&HistoryPageState::openDetailAsync, index);
 }
 
 QCoro::Task<> HistoryPageState::openDetailAsync(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "core/theme/tone.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,12 +19,12 @@
 class ProviderScope;
 class Sheets;
 
-// The shared pieces of the read-only server lists: formatters, the status colour rule, the row
+// The shared pieces of the read-only server lists: formatters, the status tone rule, the row
 // and detail data, and the page state every history screen configures.
 namespace history {
 
-// Green, amber, rose or slate for a status; the text is lower-cased only to choose.
-QString statusColor(const QString &status);
+// Positive, caution, negative or neutral for a status; the text is lower-cased only to choose.
+tone::Tone statusTone(const QString &status);
 
 // "Mar 5, 9:07 AM" in local time; "" when absent or unreadable.
 QString fmtWhen(const QJsonValue &value);
@@ -148,7 +149,7 @@ class HistoryKitHelpers : public QObject
     QML_SINGLETON
 public:
     explicit HistoryKitHelpers(QObject *parent = nullptr) : QObject(parent) {}
-    Q_INVOKABLE QString statusColor(const QString &status) const { return history::statusColor(status); }
+    Q_INVOKABLE int statusTone(const QString &status) const { return history::statusTone(status); }
     Q_INVOKABLE int staggerDelay(int index, int stepMs = history::kStaggerStepMs) const
     {
         return history::staggerDelay(index, stepMs);

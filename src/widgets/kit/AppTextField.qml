@@ -155,18 +155,9 @@ FocusScope {
     }
     Component {
         id: cursor
-        Rectangle {
-            width: 2
+        TextCursor {
             color: "#6366F1"
             visible: parent && parent.cursorVisible
-            SequentialAnimation on opacity {
-                loops: Animation.Infinite
-                running: visible
-                PropertyAnimation { to: 1; duration: 0 }
-                PauseAnimation { duration: 500 }
-                PropertyAnimation { to: 0; duration: 0 }
-                PauseAnimation { duration: 500 }
-            }
         }
     }
 }

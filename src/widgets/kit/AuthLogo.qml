@@ -6,7 +6,7 @@ Item {
     id: root
     property real size: 46
     // Position in the 2.6 s cycle, played forwards then backwards.
-    property real cycle: 0
+    readonly property real cycle: loop.position
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
@@ -18,11 +18,10 @@ Item {
     readonly property real grow: easeInOut(Math.min(1, ms / 1700))
     readonly property real sweep: ms < 700 ? -1 : (ms - 700) / 1900
 
-    SequentialAnimation on cycle {
-        loops: Animation.Infinite
+    LoopClock {
+        id: loop
+        duration: 2600
         running: root.visible
-        NumberAnimation { from: 0; to: 1; duration: 2600 }
-        NumberAnimation { from: 1; to: 0; duration: 2600 }
     }
 
     Row {

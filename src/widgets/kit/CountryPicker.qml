@@ -96,6 +96,7 @@ SheetContent {
             Layout.bottomMargin: 8
             focus: true
             placeholderText: "Search country or code"
+            placeholderTextColor: Theme.inputLabel // the style's own hint stands under 3:1
             font.family: Theme.fontFamily
             font.pixelSize: 14
             color: Theme.text
@@ -103,6 +104,7 @@ SheetContent {
             topPadding: 10
             bottomPadding: 10
             selectByMouse: true
+            cursorDelegate: TextCursor {}
             Accessible.name: placeholderText
             Accessible.role: Accessible.EditableText
             background: Rectangle {

@@ -35,6 +35,8 @@ public:
     Q_INVOKABLE bool isWide(qreal windowWidth) const;
     Q_INVOKABLE QString litLabel(int index, qreal windowWidth) const;
     Q_INVOKABLE QVariantList quickActions(const QVariant &addons) const;
+    // The quadratic ease-in-out curve at t (0..1), for loops driven by a LoopClock.
+    Q_INVOKABLE qreal easeInOutQuad(qreal t) const { return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
 
     static std::optional<QJsonObject> planOf(const QVariant &plan);
 };

@@ -59,8 +59,7 @@ Item {
                     padding: 8
                     Accessible.role: Accessible.Button
                     Accessible.name: "Country: " + (root.picker?.countryName ?? "") + ", +" + (root.picker?.countryDial ?? "")
-                    onClicked: root.picker?._pickCountry()
-                    Keys.onReturnPressed: clicked()
+                    onClicked: root.picker?.pickCountry()
                     background: Rectangle {
                         radius: 12
                         color: countryButton.hovered ? Theme.inputFill : "transparent"
@@ -86,6 +85,7 @@ Item {
                     objectName: "recipientPhone"
                     Layout.fillWidth: true
                     placeholderText: "Add phone number"
+                    placeholderTextColor: Theme.inputLabel // the style's own hint stands under 3:1
                     inputMethodHints: Qt.ImhDialableCharactersOnly
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
@@ -102,7 +102,7 @@ Item {
                             text = root.picker.phone
                         cursorPosition = text.length
                     }
-                    onAccepted: root.picker?._addCurrent()
+                    onAccepted: root.picker?.addCurrent()
                 }
                 AbstractButton {
                     id: addButton
@@ -112,8 +112,7 @@ Item {
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.Button
                     Accessible.name: "Add number"
-                    onClicked: root.picker?._addCurrent()
-                    Keys.onReturnPressed: clicked()
+                    onClicked: root.picker?.addCurrent()
                     background: Item {
                         GradientBox {
                             anchors.fill: parent
@@ -161,9 +160,9 @@ Item {
                                 height: 60
                                 onTriggered: {
                                     if (!root.picker) return
-                                    if (modelData.value === "phonebook") root.picker._phonebook()
-                                    else if (modelData.value === "groups") root.picker._pickGroup()
-                                    else root.picker._pickList()
+                                    if (modelData.value === "phonebook") root.picker.phonebook()
+                                    else if (modelData.value === "groups") root.picker.pickGroup()
+                                    else root.picker.pickList()
                                 }
                                 contentItem: RowLayout {
                                     spacing: 12
@@ -270,7 +269,7 @@ Item {
                             implicitHeight: 30
                             Accessible.name: "Remove " + chip.modelData.title
                             contentItem: Icon { name: "close"; size: 16; color: "#64748B" }
-                            onClicked: root.picker?._remove(chip.index)
+                            onClicked: root.picker?.remove(chip.index)
                         }
                     }
                 }

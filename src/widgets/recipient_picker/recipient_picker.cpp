@@ -2,7 +2,9 @@
 
 #include "core/countries/detect_country.h"
 #include "core/countries/phone_rules.h"
+#include "core/detached.h"
 #include "core/feedback.h"
+#include "core/network/reply_number.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
 #include "widgets/contact_picker/contact_picker.h"
@@ -19,15 +21,6 @@ QString asText(const QJsonValue &v)
     if (v.isUndefined() || v.isNull())
         return {};
     return v.isString() ? v.toString() : v.toVariant().toString();
-}
-
-// Runs a task that nobody awaits; its failures are not shown.
-QCoro::Task<> detached(QCoro::Task<qint64> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-    }
 }
 } // namespace
 
@@ -151,7 +144,7 @@ void RecipientPickerState::_changed()
     emit changed();
 }
 
-void RecipientPickerState::_addCurrent()
+void RecipientPickerState::addCurrent()
 {
     if (!_numberReady() || !m_recipients)
         return;
@@ -159,7 +152,8 @@ void RecipientPickerState::_addCurrent()
     if (!m_recipients->containsPhone(e164)) {
         const Recipient entry{QString(), e164};
         m_recipients->items().append(entry);
-        detached(m_scope->session()->importContacts({entry})); // not awaited
+        // Not awaited; its failure is not shown and the entry stays.
+        Detached(lcWidgets(), "picker: upload a typed number", this).start(m_scope->session()->importContacts({entry}));
     }
     m_phone.clear();
     emit phoneChanged();
@@ -179,7 +173,7 @@ void RecipientPickerState::_addPicked(const std::optional<QList<Recipient>> &lis
     _changed();
 }
 
-void RecipientPickerState::_remove(int index)
+void RecipientPickerState::remove(int index)
 {
     if (!m_recipients || index < 0 || index >= m_recipients->count())
         return;
@@ -219,7 +213,7 @@ QCoro::Task<> RecipientPickerState::addFromSheet(QString source)
         self->_addPicked(picked);
 }
 
-QCoro::Task<> RecipientPickerState::pickGroup()
+QCoro::Task<> RecipientPickerState::pickGroupAsync()
 {
     QPointer<RecipientPickerState> self(this);
     QPointer<ProviderScope> scope(m_scope);
@@ -243,11 +237,11 @@ QCoro::Task<> RecipientPickerState::pickGroup()
         if (!answer.isValid() || !ok || index < 0 || index >= groups.size())
             co_return;
         const QJsonObject group = groups.at(index).toObject();
-        bool isInteger = false;
-        const qint64 id = group.value(QStringLiteral("id")).toVariant().toLongLong(&isInteger);
-        if (!isInteger)
+        // Not through QVariant: it turns 1e308 into qint64's minimum and calls that an integer.
+        const std::optional<qint64> id = replynum::integer(group.value(QStringLiteral("id")));
+        if (!id)
             co_return;
-        const QList<Recipient> members = co_await scope->session()->contactsInGroup(QJsonValue(id));
+        const QList<Recipient> members = co_await scope->session()->contactsInGroup(QJsonValue(*id));
         if (!self || !scope || !self->shown())
             co_return;
         _addPicked(members);
@@ -256,6 +250,6 @@ QCoro::Task<> RecipientPickerState::pickGroup()
                                          .arg(members.size())
                                          .arg(groupName(group)));
     } catch (...) {
-        // The list stays as it was; no message.
+        logFailure(lcWidgets(), "picker: add a group"); // the list stays as it was; no message
     }
 }

@@ -93,18 +93,18 @@ public:
 
     bool _numberReady() const;
     QString _composeE164() const;
-    Q_INVOKABLE void _addCurrent();
+    Q_INVOKABLE void addCurrent();
     void _addPicked(const std::optional<QList<Recipient>> &list);
-    Q_INVOKABLE void _remove(int index);
-    Q_INVOKABLE void _pickCountry() { pickCountryFromSheet(); }
-    Q_INVOKABLE void _phonebook() { addFromSheet(QStringLiteral("device")); }
-    Q_INVOKABLE void _pickList() { addFromSheet(QStringLiteral("saved")); }
-    Q_INVOKABLE void _pickGroup() { pickGroup(); }
+    Q_INVOKABLE void remove(int index);
+    Q_INVOKABLE void pickCountry() { pickCountryFromSheet(); }
+    Q_INVOKABLE void phonebook() { addFromSheet(QStringLiteral("device")); }
+    Q_INVOKABLE void pickList() { addFromSheet(QStringLiteral("saved")); }
+    Q_INVOKABLE void pickGroup() { pickGroupAsync(); }
 
     QCoro::Task<> detect();
     QCoro::Task<> pickCountryFromSheet();
     QCoro::Task<> addFromSheet(QString source);
-    QCoro::Task<> pickGroup();
+    QCoro::Task<> pickGroupAsync();
 
 signals:
     void recipientsChanged();

@@ -15,8 +15,6 @@ AbstractButton {
     padding: 8
     text: label
     Accessible.name: label
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     onClicked: {
         if (sheetId === 0)

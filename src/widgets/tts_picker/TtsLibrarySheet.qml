@@ -21,27 +21,6 @@ SheetContent {
     implicitWidth: 560
     implicitHeight: Math.round(windowHeight * extent)
 
-    // A flat text button with a leading icon, in one colour.
-    component IconTextButton: Button {
-        id: itb
-        property string iconName
-        property color tint: "#8B5CF6"
-        flat: true
-        Accessible.name: text
-        contentItem: Row {
-            spacing: 6
-            Icon { anchors.verticalCenter: parent.verticalCenter; name: itb.iconName; size: 18; color: itb.tint }
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                text: itb.text
-                color: itb.tint
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
-                font.weight: Font.Bold
-            }
-        }
-    }
-
     TtsLibrarySheetState {
         id: lib
         onPicked: (message) => sheet.done(message)
@@ -88,10 +67,11 @@ SheetContent {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                IconTextButton {
+                TextButton {
                     id: toggle
                     objectName: "ttsNewToggle"
                     focus: true
+                    tint: "#8B5CF6"
                     text: lib.creating ? "Cancel" : "New"
                     iconName: lib.creating ? "close" : "add"
                     onClicked: lib.creating = !lib.creating
@@ -130,23 +110,29 @@ SheetContent {
                     text: lib.text
                     onTextEdited: (t) => lib.text = t
                 }
-                ComboBox {
-                    objectName: "ttsVoice"
+                ColumnLayout {
                     Layout.fillWidth: true
-                    model: TtsCatalogue.voices
-                    textRole: "label"
-                    currentIndex: lib.voiceIndex
-                    Accessible.name: "Voice " + currentText
-                    onActivated: (i) => lib.voiceIndex = i
+                    spacing: 4
+                    Label { text: "Voice"; color: "#64748B"; font.pixelSize: 12; font.weight: Font.DemiBold }
+                    ComboBox {
+                        objectName: "ttsVoice"
+                        Layout.fillWidth: true
+                        model: TtsCatalogue.voices
+                        textRole: "label"
+                        currentIndex: lib.voiceIndex
+                        Accessible.name: "Voice " + currentText
+                        onActivated: (i) => lib.voiceIndex = i
+                    }
                 }
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 10
-                    IconTextButton {
+                    TextButton {
                         objectName: "ttsFormPreview"
                         text: "Preview"
                         iconName: "play_arrow"
-                        flat: false
+                        tint: "#8B5CF6"
+                        outlined: true
                         onClicked: lib.preview(-1)
                     }
                     GradientButton {
@@ -155,7 +141,7 @@ SheetContent {
                         label: "Save & use"
                         icon: "check"
                         loading: lib.saving
-                        onClicked: lib._saveNew()
+                        onClicked: lib.saveNew()
                     }
                 }
             }
@@ -198,7 +184,7 @@ SheetContent {
                 Accessible.name: "Saved messages"
                 Keys.onReturnPressed: lib.pickAt(currentIndex)
                 Keys.onEnterPressed: lib.pickAt(currentIndex)
-                Keys.onDeletePressed: lib._delete(currentIndex)
+                Keys.onDeletePressed: lib.remove(currentIndex)
                 ScrollBar.vertical: ScrollBar {}
 
                 delegate: Item {
@@ -261,7 +247,7 @@ SheetContent {
                             focusPolicy: Qt.NoFocus
                             Accessible.name: "Delete " + row.modelData.name
                             contentItem: Icon { name: "delete"; size: 22; color: "#F43F5E" }
-                            onClicked: lib._delete(row.index)
+                            onClicked: lib.remove(row.index)
                         }
                     }
                 }

@@ -1,6 +1,7 @@
 #include "widgets/tts_picker/tts_library.h"
 
 #include "core/feedback.h"
+#include "core/log.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
@@ -138,6 +139,7 @@ QCoro::Task<> TtsLibrarySheetState::load()
     try {
         items = co_await m_scope->session()->ttsList();
     } catch (...) {
+        logFailure(lcWidgets(), "load");
         items = {};
     }
     if (!self)
@@ -147,7 +149,7 @@ QCoro::Task<> TtsLibrarySheetState::load()
     setLoading(false);
 }
 
-QCoro::Task<> TtsLibrarySheetState::saveNew()
+QCoro::Task<> TtsLibrarySheetState::saveNewAsync()
 {
     const QString name = m_name.trimmed();
     const QString text = m_text.trimmed();
@@ -163,6 +165,7 @@ QCoro::Task<> TtsLibrarySheetState::saveNew()
         if (self)
             emit self->picked(saved.toVariantMap());
     } catch (...) {
+        logFailure(lcWidgets(), "save new");
         if (!self)
             co_return;
         setSaving(false);
@@ -170,7 +173,7 @@ QCoro::Task<> TtsLibrarySheetState::saveNew()
     }
 }
 
-QCoro::Task<> TtsLibrarySheetState::remove(int index)
+QCoro::Task<> TtsLibrarySheetState::removeAsync(int index)
 {
     if (index < 0 || index >= m_items.size())
         co_return;
@@ -180,6 +183,7 @@ QCoro::Task<> TtsLibrarySheetState::remove(int index)
     try {
         co_await m_scope->session()->deleteTts(id);
     } catch (...) {
+        logFailure(lcWidgets(), "remove");
         co_return; // silent: the list stays as it is
     }
     if (scope)

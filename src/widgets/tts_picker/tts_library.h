@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "core/providers/async_provider.h"
 
 #include <QJsonArray>
@@ -66,17 +67,17 @@ public:
     void setVoiceIndex(int i);
     QString voice() const;
 
-    Q_INVOKABLE void start() { load(); }
-    Q_INVOKABLE void _saveNew() { saveNew(); }
-    Q_INVOKABLE void _delete(int index) { remove(index); }
+    Q_INVOKABLE void start() { Detached(lcWidgets(), "load", this).start(&TtsLibrarySheetState::load); }
+    Q_INVOKABLE void saveNew() { Detached(lcWidgets(), "save new", this).start(&TtsLibrarySheetState::saveNewAsync); }
+    Q_INVOKABLE void remove(int index) { Detached(lcWidgets(), "remove", this).start(&TtsLibrarySheetState::removeAsync, index); }
     // A row tapped: the sheet closes with it.
     Q_INVOKABLE void pickAt(int index);
     // The preview hooks of the form and the rows: no speech on the desktop.
     Q_INVOKABLE void preview(int index);
 
     QCoro::Task<> load();
-    QCoro::Task<> saveNew();
-    QCoro::Task<> remove(int index);
+    QCoro::Task<> saveNewAsync();
+    QCoro::Task<> removeAsync(int index);
 
 signals:
     void itemsChanged();

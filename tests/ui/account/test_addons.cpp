@@ -7,6 +7,7 @@
 #include "core/router/router.h"
 #include "core/sheets.h"
 #include "money_window.h"
+#include "support/tone_hex.h"
 
 #include <QJsonArray>
 #include <QQuickStyle>
@@ -72,7 +73,7 @@ private slots:
         QFETCH(QJsonObject, addon);
         const QVariantMap c = addons::card(addon, {});
         QTEST(c.value("icon").toString(), "icon");
-        QTEST(c.value("color").toString(), "color");
+        QTEST(hex(c.value("tone").toInt()), "color");
         QTEST(c.value("bullets").toStringList(), "bullets");
         QTEST(c.value("rate").toString(), "rate");
         QTEST(c.value("note").toString(), "note");
@@ -172,7 +173,7 @@ private slots:
         QCOMPARE(sheetAnswers(t.scope->sheets()).shown.contains(Sheets::Sheet::AddonsPayment), dialog);
         if (dialog)
             QCOMPARE(dialogProps.value("reference").toString(), QStringLiteral("ref-1"));
-        QTEST(t.scope->feedback()->shown, "shown");
+        QTEST(t.snacks(), "shown");
         QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/addons").size() == 1 + refetches; }));
     }
 
@@ -230,8 +231,8 @@ private slots:
         QCOMPARE(done.size(), confirmed ? 1 : 0);
         QCOMPARE(verifier.verifying(), confirmed); // the buttons come back unless it closes
         QVERIFY(busy.size() >= 1);
-        QCOMPARE(t.scope->feedback()->shown.size(), 1);
-        QTEST(t.scope->feedback()->shown.first(), "message");
+        QCOMPARE(t.snacks().size(), 1);
+        QTEST(t.snacks().first(), "message");
         // The new user reaches the session at once (in memory).
         QTEST(t.session()->hasEmail(), "hasEmail");
         QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/addons").size() == (confirmed ? 2 : 1); }));
@@ -253,8 +254,8 @@ private slots:
         verifier->verify(); // a second tap while verifying does nothing
         QVERIFY(spinUntil([&] { return t.service.requestsTo("POST", "/payments/verify").size() == 1; }));
         verifier.reset();
-        QVERIFY(spinUntil([&] { return t.scope->feedback()->shown.size() == 1; }));
-        QCOMPARE(t.scope->feedback()->shown.first(), QStringLiteral("Payment confirmed \u2014 add-on unlocked! \U0001F389"));
+        QVERIFY(spinUntil([&] { return t.snacks().size() == 1; }));
+        QCOMPARE(t.snacks().first(), QStringLiteral("Payment confirmed \u2014 add-on unlocked! \U0001F389"));
         QVERIFY(t.session()->hasEmail());
         QTest::qWait(50);
         QCOMPARE(t.service.requestsTo("POST", "/payments/verify").size(), 1);
@@ -299,7 +300,7 @@ private slots:
         QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
         syncAwait(screen.cancelAsync(QStringLiteral("sms")));
         QCOMPARE(t.service.requestsTo("POST", "/addons/cancel").first().body, QByteArray(R"({"key":"sms"})"));
-        QTEST(t.scope->feedback()->shown.value(0), "message");
+        QTEST(t.snacks().value(0), "message");
         QCOMPARE(t.session()->hasSms(), hasSms);
         QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/addons").size() == (hasSms ? 1 : 2); }));
     }
@@ -314,7 +315,7 @@ private slots:
         AddonsScreenState screen;
         screen.toggle(QStringLiteral("sms"), true);
         screen.toggle(QStringLiteral("sms"), true);
-        QVERIFY(spinUntil([&] { return t.scope->feedback()->shown.size() == 2; }));
+        QVERIFY(spinUntil([&] { return t.snacks().size() == 2; }));
         QCOMPARE(t.service.requestsTo("POST", "/addons/cancel").size(), 2);
     }
 
@@ -355,8 +356,8 @@ private slots:
         QVERIFY(spinUntil([&] { return w.window->activeFocusItem()
                                        && w.window->activeFocusItem()->objectName() == QStringLiteral("verifyButton"); }));
         QTest::keyClick(w.window, Qt::Key_Return);
-        QVERIFY(spinUntil([&] { return !t.scope->feedback()->shown.isEmpty(); }));
-        QCOMPARE(t.scope->feedback()->shown.first(),
+        QVERIFY(spinUntil([&] { return !t.snacks().isEmpty(); }));
+        QCOMPARE(t.snacks().first(),
                  QStringLiteral("Payment not completed yet. Finish in the opened tab, then tap Verify."));
         QCOMPARE(t.scope->sheets()->openCount(), 1);
         QTest::keyClick(w.window, Qt::Key_Escape);

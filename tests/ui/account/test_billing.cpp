@@ -5,6 +5,7 @@
 #include "core/providers/data_providers.h"
 #include "core/router/router.h"
 #include "money_window.h"
+#include "support/tone_hex.h"
 
 #include <QJsonArray>
 #include <QQuickStyle>
@@ -64,7 +65,7 @@ private slots:
         QFETCH(QJsonValue, status);
         const QVariantMap pill = billing::statusPill(status);
         QTEST(pill.value("label").toString(), "label");
-        QTEST(pill.value("color").toString(), "color");
+        QTEST(hex(pill.value("tone").toInt()), "color"); // the colour the theme gives the tone
     }
 
     void dates_data()
@@ -210,7 +211,7 @@ private slots:
             if (r.path.startsWith(QLatin1String("/billing/invoices/")))
                 paths << r.path;
         QCOMPARE(paths, path.isEmpty() ? QStringList{} : QStringList{path});
-        QTEST(t.scope->feedback()->shown, "shown");
+        QTEST(t.snacks(), "shown");
         QCOMPARE(screen.cards().size(), 1);
     }
 
@@ -227,7 +228,7 @@ private slots:
         QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/billing/invoices/3/pdf").size() == 1; }));
         t.scope->router()->go(QStringLiteral("/wallet"));
         QTest::qWait(300);
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     void inTheWindow()
@@ -259,7 +260,7 @@ private slots:
         QTest::mouseClick(w.window, Qt::LeftButton, {}, centre.toPoint());
         QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/billing/invoices/2/pdf").size() == 1; }));
         QTest::qWait(30);
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 };
 

@@ -181,47 +181,6 @@ private slots:
         QVERIFY(!plans::card(plan("s", "Starter", 1), c, 6).value("isCurrent").toBool());
     }
 
-    void columns_data()
-    {
-        QTest::addColumn<int>("plans");
-        QTest::addColumn<qreal>("width");
-        QTest::addColumn<int>("columns");
-        QTest::addColumn<QList<int>>("rowSizes"); // filled cells per row
-        QTest::newRow("three at 1000") << 3 << 1000.0 << 3 << QList<int>{3};
-        QTest::newRow("three at 700") << 3 << 700.0 << 2 << QList<int>{2, 1};
-        QTest::newRow("three at 760") << 3 << 760.0 << 2 << QList<int>{2, 1};
-        QTest::newRow("three at 761") << 3 << 761.0 << 3 << QList<int>{3};
-        QTest::newRow("five at 1200") << 5 << 1200.0 << 4 << QList<int>{4, 1};
-        QTest::newRow("one at 1200") << 1 << 1200.0 << 1 << QList<int>{1};
-        QTest::newRow("none") << 0 << 1200.0 << 0 << QList<int>{};
-    }
-    void columns()
-    {
-        QFETCH(int, plans);
-        QFETCH(qreal, width);
-        QFETCH(int, columns);
-        QFETCH(QList<int>, rowSizes);
-        QJsonArray list;
-        for (int i = 0; i < plans; ++i)
-            list << plan(QStringLiteral("p%1").arg(i), QStringLiteral("Plan %1").arg(i), 1000 * (i + 1));
-        TestScope t;
-        openPlans(t, userOn(QJsonValue()), list);
-        PlansScreenState screen;
-        screen.setWindowWidth(width);
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
-        QCOMPARE(screen.columns(), columns);
-        QList<int> filled;
-        for (const QVariant &row : screen.rows()) {
-            const QVariantList cells = row.toList();
-            QCOMPARE(int(cells.size()), columns); // a short row keeps its empty cells
-            int n = 0;
-            for (const QVariant &c : cells)
-                n += c.toMap().contains("key") ? 1 : 0;
-            filled << n;
-        }
-        QCOMPARE(filled, rowSizes);
-    }
-
     void statTiles_data()
     {
         QTest::addColumn<QJsonObject>("user");
@@ -304,8 +263,8 @@ private slots:
         QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
         QCOMPARE(screen.upgradeLabel(), QStringLiteral("Upgrade to Pro"));
         screen.upgrade();
-        QVERIFY(spinUntil([&] { return !t.scope->feedback()->shown.isEmpty(); }));
-        QCOMPARE(t.scope->feedback()->shown.first(), QStringLiteral("Plan updated \u2014 features unlocked"));
+        QVERIFY(spinUntil([&] { return !t.snacks().isEmpty(); }));
+        QCOMPARE(t.snacks().first(), QStringLiteral("Plan updated \u2014 features unlocked"));
         QCOMPARE(t.service.requestsTo("POST", "/account/dev-plan").first().body, QByteArray(R"({"key":"pro"})"));
         QCOMPARE(t.session()->state().plan()->value("key").toString(), QStringLiteral("pro"));
         QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/plans").size() == 2; }));
@@ -331,18 +290,20 @@ private slots:
         PlansScreenState screen;
         QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
         syncAwait(screen.chooseAsync(QStringLiteral("pro")));
-        QCOMPARE(t.scope->feedback()->shown, QStringList{"Could not switch plan."});
+        QCOMPARE(t.snacks(), QStringList{"Could not switch plan."});
         QCOMPARE(t.session()->state().plan()->value("key").toString(), QStringLiteral("starter"));
         QTest::qWait(20);
         QCOMPARE(t.service.requestsTo("GET", "/plans").size(), 1);
     }
 
-    // Equal widths and row heights in the window, at the window's width.
+    // Equal widths and row heights in the window; above 760 px up to four plans a row, else two.
     void gridInTheWindow_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("plansPerRow");
         QTest::newRow("700") << 700 << 2;
+        QTest::newRow("760") << 760 << 2;
+        QTest::newRow("761") << 761 << 3;
         QTest::newRow("1000") << 1000 << 3;
     }
     void gridInTheWindow()

@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -39,7 +40,7 @@ struct Page
         t.signIn(QStringLiteral("tok-1"), user);
         t.scope->router()->go(QStringLiteral("/settings"));
     }
-    QStringList snacks() const { return t.scope->feedback()->shown; }
+    QStringList snacks() const { return t.snacks(); }
     int gets(const char *path) const { return int(t.service.requestsTo("GET", QString::fromLatin1(path)).size()); }
 };
 
@@ -121,7 +122,7 @@ private slots:
                                QJsonObject{{"user", userWith({{"name", "ab"}})}, {"message", "Nope"}}, status);
         SettingsScreenState s;
         s.setNameText(typed);
-        syncAwait(s._saveName());
+        syncAwait(s.saveNameAsync());
         const auto puts = p.t.service.requestsTo("PUT", "/me/profile");
         QCOMPARE(puts.size(), sent.isEmpty() ? 0 : 1);
         if (!sent.isEmpty())
@@ -137,9 +138,9 @@ private slots:
         Page p;
         p.t.service.on("PUT", "/me/profile", Reply::json(QJsonObject{{"user", userWith({})}}).after(150));
         SettingsScreenState s;
-        auto first = s._saveName();
+        auto first = s.saveNameAsync();
         QVERIFY(s.nameBusy());
-        syncAwait(s._saveName()); // a second tap while the first runs does nothing
+        syncAwait(s.saveNameAsync()); // a second tap while the first runs does nothing
         syncAwait(std::move(first));
         QCOMPARE(p.t.service.requestsTo("PUT", "/me/profile").size(), 1);
     }
@@ -151,7 +152,7 @@ private slots:
         QVERIFY(settle(p));
         QTest::qWait(20);
         const int afterStart = p.t.service.count();
-        syncAwait(s._changeAvatar());
+        syncAwait(s.changeAvatarAsync());
         QTest::qWait(20);
         QCOMPARE(p.t.service.count(), afterStart);
         QVERIFY(p.snacks().isEmpty());
@@ -199,7 +200,7 @@ private slots:
         p.t.service.on("POST", "/me/password", status == 0 ? Reply::hang() : answer(status, body));
         SettingsScreenState s;
         Dialogs dialogs(p.t.scope->sheets());
-        auto flow = s._changePasswordDialog();
+        auto flow = s.changePasswordAsync();
         QCOMPARE(dialogs.sheetsShown, QList{Sheets::Sheet::SettingsPassword});
         QPointer<SettingsPasswordDialogState> d = dialogs.last<SettingsPasswordDialogState>();
         QVERIFY(d);
@@ -252,7 +253,7 @@ private slots:
         Dialogs dialogs(p.t.scope->sheets());
 
         // 1. Enable: busy, one request, then the set-up dialog holding the secret.
-        auto flow = s._enable2fa();
+        auto flow = s.enable2faAsync();
         QVERIFY(s.twoFactorBusy());
         QVERIFY(spinUntil([&] { return !dialogs.states.isEmpty(); }));
         QCOMPARE(p.t.service.requestsTo("POST", "/auth/2fa/enable").size(), 1);
@@ -298,7 +299,7 @@ private slots:
         p.t.service.onJson("POST", "/auth/2fa/enable", QJsonObject{{"secret", "SECRET"}});
         SettingsScreenState s;
         Dialogs dialogs(p.t.scope->sheets());
-        auto flow = s._enable2fa();
+        auto flow = s.enable2faAsync();
         QVERIFY(spinUntil([&] { return !dialogs.states.isEmpty(); }));
         QPointer<SettingsTwoFactorDialogState> d = dialogs.last<SettingsTwoFactorDialogState>();
         QVERIFY(d);
@@ -318,7 +319,7 @@ private slots:
         p.t.service.onJson("POST", "/auth/2fa/enable", QJsonObject{{"otpauth_url", "x"}});
         SettingsScreenState s;
         Dialogs dialogs(p.t.scope->sheets());
-        auto flow = s._enable2fa();
+        auto flow = s.enable2faAsync();
         QVERIFY(spinUntil([&] { return !dialogs.states.isEmpty(); }));
         auto *d = dialogs.last<SettingsTwoFactorDialogState>();
         QVERIFY(d);
@@ -330,8 +331,15 @@ private slots:
         syncAwait(d->verifyAsync());
         QCOMPARE(p.t.service.requestsTo("POST", "/auth/2fa/confirm").first().body, j("{'code':''}"));
         QCOMPARE(p.gets("/me"), 1);
+        QSignalSpy redrawn(&s, &SettingsScreenState::sessionChanged);
         syncAwait(std::move(flow));
         QCOMPARE(p.snacks(), QStringList{QStringLiteral("Two-factor authentication enabled.")});
+        // The card shows what the server accepted, not the stale record that says off.
+        QVERIFY(s.twoFactorOn());
+        QVERIFY(redrawn.size() > 0);
+        // A user record read later decides again.
+        p.t.session()->_setSession(QStringLiteral("tok-1"), userWith({{"two_factor_enabled", false}}));
+        QVERIFY(!s.twoFactorOn());
     }
 
     void twoFactorEnableFails_data()
@@ -351,7 +359,7 @@ private slots:
         Page p;
         p.t.service.on("POST", "/auth/2fa/enable", status == 0 ? Reply::hang() : answer(status, body));
         SettingsScreenState s;
-        syncAwait(s._enable2fa(), 5000);
+        syncAwait(s.enable2faAsync(), 5000);
         QTEST(p.snacks(), "shown");
         QCOMPARE(p.t.scope->sheets()->openCount(), 0);
         QVERIFY(!s.twoFactorBusy());
@@ -387,7 +395,7 @@ private slots:
         };
         SettingsScreenState s;
         QVERIFY(s.twoFactorOn());
-        syncAwait(s._disable2fa());
+        syncAwait(s.disable2faAsync());
         const auto posts = p.t.service.requestsTo("POST", "/auth/2fa/disable");
         const bool sent = answer.typeId() == QMetaType::QString;
         QCOMPARE(posts.size(), sent ? 1 : 0);
@@ -430,7 +438,7 @@ private slots:
         QCOMPARE(s.callerIdSendLabel(), QStringLiteral("Call me with the code"));
         Dialogs dialogs(p.t.scope->sheets());
 
-        auto flow = s._startCallerIdVerify();
+        auto flow = s.startCallerIdVerifyAsync();
         QVERIFY(s.callerIdBusy());
         QVERIFY(spinUntil([&] { return !dialogs.states.isEmpty(); }));
         QCOMPARE(p.t.service.requestsTo("POST", "/me/caller-id/send").first().body, j("{'method':'call'}"));
@@ -472,7 +480,7 @@ private slots:
         p.t.service.on("POST", "/me/caller-id/send", answer(status, body));
         sheetAnswers(p.t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(); };
         SettingsScreenState s;
-        syncAwait(s._startCallerIdVerify());
+        syncAwait(s.startCallerIdVerifyAsync());
         if (status == 200) {
             // A reply that is no object reads as "no message": the fallback, then the dialog.
             QCOMPARE(p.snacks(), QStringList{QStringLiteral("A verification code has been sent.")});
@@ -499,7 +507,7 @@ private slots:
                            QJsonObject{{"user", userWith({{"own_caller_id", true}, {"caller_id", QJsonValue::Null}})}},
                            status);
         SettingsScreenState s;
-        syncAwait(s._removeCallerId());
+        syncAwait(s.removeCallerIdAsync());
         QCOMPARE(p.t.service.requestsTo("DELETE", "/me/caller-id").size(), 1);
         QCOMPARE(p.snacks(), QStringList{shown});
         QTEST(s.callerIdState(), "state");
@@ -547,7 +555,7 @@ private slots:
         SettingsScreenState s;
         s.setDailyLimitText(daily);
         s.setLowBalanceText(low);
-        syncAwait(s._saveLimits());
+        syncAwait(s.saveLimitsAsync());
         const auto puts = p.t.service.requestsTo("PUT", "/wallet/limits");
         QCOMPARE(puts.size(), sent.isEmpty() ? 0 : 1);
         if (!sent.isEmpty())
@@ -587,7 +595,7 @@ private slots:
         p.t.scope->themeMode()->setMode(ThemeModeState::Dark);
         QVERIFY(settle(p, 3));
         // A save: its busy mark and the new user; triggers of one moment count once.
-        syncAwait(s._saveName());
+        syncAwait(s.saveNameAsync());
         QVERIFY(spinUntil([&] { return p.gets("/sessions") >= 5; }));
         QTest::qWait(30);
         QVERIFY(p.gets("/sessions") <= 6);
@@ -670,15 +678,15 @@ private slots:
         QVERIFY(settle(p));
         QTest::qWait(20);
         if (action == QLatin1String("revoke"))
-            syncAwait(s._revokeOthers());
+            syncAwait(s.revokeOthersAsync());
         else if (action == QLatin1String("device"))
-            syncAwait(s._revokeDevice(QJsonValue(7)));
+            syncAwait(s.revokeDeviceAsync(QJsonValue(7)));
         else if (action == QLatin1String("connect"))
-            syncAwait(s._calendarConnect());
+            syncAwait(s.calendarConnectAsync());
         else if (action == QLatin1String("sync"))
-            syncAwait(s._calendarSync());
+            syncAwait(s.calendarSyncAsync());
         else
-            syncAwait(s._calendarDisconnect());
+            syncAwait(s.calendarDisconnectAsync());
         QCOMPARE(p.t.service.requestsTo(method, path).size(), 1);
         QTEST(p.snacks(), "shown");
         QTest::qWait(50);
@@ -690,7 +698,7 @@ private slots:
     {
         Page p;
         SettingsScreenState s;
-        syncAwait(s._revokeDevice(QJsonValue(QStringLiteral("7/../../me"))));
+        syncAwait(s.revokeDeviceAsync(QJsonValue(QStringLiteral("7/../../me"))));
         QCOMPARE(p.t.service.requestsTo("DELETE", "/me").size(), 0);
         QCOMPARE(p.snacks(), QStringList{QStringLiteral("Could not remove device.")});
     }
@@ -703,8 +711,8 @@ private slots:
         p.t.service.on("POST", "/sessions/revoke-others", Reply::json(QJsonObject{}).after(150));
         p.t.service.on("PUT", "/me/profile", Reply::json(QJsonObject{{"user", userWith({})}}).after(150));
         SettingsScreenState s;
-        auto revoke = s._revokeOthers();
-        auto save = s._saveName();
+        auto revoke = s.revokeOthersAsync();
+        auto save = s.saveNameAsync();
         p.t.scope->router()->go(QStringLiteral("/dashboard"));
         syncAwait(std::move(revoke));
         syncAwait(std::move(save));
@@ -722,7 +730,7 @@ private slots:
         p.t.service.onJson("POST", "/auth/2fa/enable", QJsonObject{{"secret", "S"}});
         auto *s = new SettingsScreenState;
         Dialogs dialogs(p.t.scope->sheets());
-        auto flow = s->_enable2fa();
+        auto flow = s->enable2faAsync();
         QVERIFY(spinUntil([&] { return !dialogs.states.isEmpty(); }));
         QPointer<SettingsTwoFactorDialogState> d = dialogs.last<SettingsTwoFactorDialogState>();
         QCOMPARE(p.t.scope->sheets()->openCount(), 1);

@@ -1,6 +1,7 @@
 // The account page in the real root window, reached through the router: the starting focus, the
 // Tab order with the accessible names, Enter, the arrow keys in the devices list and Escape on a
 // dialog.
+#include "core/feedback.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
 #include "support/json_text.h"
@@ -9,6 +10,8 @@
 #include "support/window_driver.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -19,19 +22,6 @@ QString accessibleName(QQuickItem *item)
 {
     QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
     return iface ? iface->text(QAccessible::Name) : QString();
-}
-
-// Searches the item tree (list delegates are items of the list, not its QObject children).
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
 }
 
 QString focusedName(QQuickWindow *window)
@@ -234,6 +224,27 @@ private slots:
         QTRY_COMPARE(sheets->openCount(), 0);
         QTest::qWait(250);
         QCOMPARE(w.t.service.requestsTo("POST", "/auth/2fa/confirm").size(), 0);
+        QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
+    }
+
+    // A click on the secret's own text (which is selectable) copies it, as a click on its box does.
+    void clickOnTheSecretTextCopies()
+    {
+        Window w;
+        w.t.service.onJson("POST", "/auth/2fa/enable", QJsonObject{{"secret", "JBSWY3DPEHPK3PXP"}});
+        QVERIFY(w.open());
+        QQuickWindow *window = w.drive.window;
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(w.drive.click(QStringLiteral("enable2faButton")));
+        QTRY_COMPARE(w.t.scope->sheets()->openCount(), 1);
+        QQuickItem *text = nullptr;
+        QTRY_VERIFY((text = findItem(window->contentItem(), QStringLiteral("secretText"))) && text->isVisible());
+        QTest::qWait(300); // the dialog's entrance
+        const QPointF centre = text->mapToScene(QPointF(text->width() / 2, text->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("JBSWY3DPEHPK3PXP"));
+        QCOMPARE(w.t.snacks(), QStringList{QStringLiteral("Secret copied")});
+        QGuiApplication::clipboard()->clear();
         QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
     }
 

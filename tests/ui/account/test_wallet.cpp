@@ -8,6 +8,7 @@
 #include "core/router/router.h"
 #include "core/sheets.h"
 #include "money_window.h"
+#include "support/tone_hex.h"
 #include "widgets/kit/balance_carousel.h"
 
 #include <QJsonArray>
@@ -188,9 +189,9 @@ private slots:
         const QVariantMap row = wallet::txRow(record);
         QTEST(row.value("label").toString(), "label");
         QTEST(row.value("icon").toString(), "icon");
-        QTEST(row.value("color").toString(), "color");
+        QTEST(hex(row.value("tone").toInt()), "color"); // the colours the theme gives the tones
         QTEST(row.value("amount").toString(), "amount");
-        QTEST(row.value("amountColor").toString(), "amountColor");
+        QTEST(hex(row.value("amountTone").toInt()), "amountColor");
     }
 
     void dates_data()
@@ -315,8 +316,8 @@ private slots:
         const QJsonObject before = *t.session()->state().user();
         WalletScreenState wallet;
         syncAwait(wallet.payWithCardAsync(1000));
-        QCOMPARE(t.scope->feedback()->shown.size(), 1);
-        QTEST(t.scope->feedback()->shown.first(), "message");
+        QCOMPARE(t.snacks().size(), 1);
+        QTEST(t.snacks().first(), "message");
         QCOMPARE(*t.session()->state().user(), before);
     }
 
@@ -328,7 +329,7 @@ private slots:
         openWallet(t);
         WalletScreenState wallet;
         syncAwait(wallet.payWithCardAsync(1000));
-        QCOMPARE(t.scope->feedback()->shown, QStringList{"Checkout failed. Paystack may not be configured yet."});
+        QCOMPARE(t.snacks(), QStringList{"Checkout failed. Paystack may not be configured yet."});
     }
 
     // A message is shown only while the wallet is the current page.
@@ -343,14 +344,14 @@ private slots:
         QVERIFY(spinUntil([&] { return t.service.requestsTo("POST", "/wallet/topup").size() == 1; }));
         t.scope->router()->go(QStringLiteral("/dashboard"));
         QTest::qWait(300);
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
         // Gone altogether while a request runs: nothing happens, nothing crashes.
         t.scope->router()->go(QStringLiteral("/wallet"));
         wallet->payWithCard(1000);
         QVERIFY(spinUntil([&] { return t.service.requestsTo("POST", "/wallet/topup").size() == 2; }));
         wallet.reset();
         QTest::qWait(300);
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     void redeemOutcomes_data()
@@ -387,7 +388,7 @@ private slots:
         wallet.setCode(QStringLiteral("  WELCOME500 "));
         t.service.clearRequests();
         syncAwait(wallet.redeemAsync());
-        QTEST(t.scope->feedback()->shown.value(0), "message");
+        QTEST(t.snacks().value(0), "message");
         QCOMPARE(t.service.requests().first().body, QByteArray(R"({"code":"WELCOME500"})"));
         QCOMPARE(wallet.code().isEmpty(), cleared);
         if (cleared) {
@@ -420,7 +421,7 @@ private slots:
         syncAwait(wallet.redeemAsync());
         QTest::qWait(30);
         QCOMPARE(t.service.count(), 0);
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     // The redeem sheet works on the wallet's own code: kept across openings; dismissing sends nothing.
@@ -445,7 +446,7 @@ private slots:
         syncAwait(wallet.openRedeemAsync());
         QCOMPARE(t.service.requestsTo("POST", "/wallet/redeem-promo").size(), 1);
         QCOMPARE(wallet.code(), QString());
-        QCOMPARE(t.scope->feedback()->shown, QStringList{"Promo applied"});
+        QCOMPARE(t.snacks(), QStringList{"Promo applied"});
     }
 
     void pullToRefresh()
@@ -479,7 +480,7 @@ private slots:
         syncAwait(wallet.refreshAsync());
         QTest::qWait(30);
         QCOMPARE(t.service.count(), 1);
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
         QVERIFY(!wallet.refreshing());
     }
 

@@ -94,7 +94,7 @@ private slots:
         TestScope t;
         VerifyEmailScreenState s;
         s.setCode(QStringLiteral("12345"));
-        syncAwait(s.verify());
+        syncAwait(s.verifyAsync());
         QCOMPARE(s.error(), QStringLiteral("Enter the 6-digit code from your email."));
         QCOMPARE(t.service.count(), 0);
         // Typing removes a shown error.
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(s.loading());
         s.setCode(QStringLiteral("12345"));
         s.setCode(QStringLiteral("123457"));
-        s.verify(); // Enter while it runs
+        s.verifyAsync(); // Enter while it runs
         QTest::qWait(50);
         QCOMPARE(t.service.requestsTo("POST", "/auth/verify-email").size(), 1);
         QVERIFY(spinUntil([&] { return t.service.requestsTo("POST", "/auth/verify-email").size() == 2; }));
@@ -191,26 +191,26 @@ private slots:
         s.setEmail(QStringLiteral("ada@example.com"));
         QCOMPARE(s.cooldown(), 45);
         QCOMPARE(s.mmss(), QStringLiteral("00:45"));
-        syncAwait(s.resend());
+        syncAwait(s.resendAsync());
         QCOMPARE(t.service.count(), 0);
 
         s.setTickInterval(2);
         QVERIFY(spinUntil([&] { return s.cooldown() == 0; }));
-        auto running = s.resend();
+        auto running = s.resendAsync();
         QVERIFY(s.resending());
         syncAwait(std::move(running));
         QVERIFY(!s.resending());
         QCOMPARE(t.service.last().body, QByteArray("{\"email\":\"ada@example.com\"}"));
-        QCOMPARE(t.scope->feedback()->shown, QStringList{"Check your inbox again"});
+        QCOMPARE(t.snacks(), QStringList{"Check your inbox again"});
         QCOMPARE(s.cooldown(), 45);
 
         // A failed resend leaves the count at 0: the line is active again at once.
         QVERIFY(spinUntil([&] { return s.cooldown() == 0; }));
-        syncAwait(s.resend());
-        QCOMPARE(t.scope->feedback()->shown.last(), QStringLiteral("Could not resend the code."));
+        syncAwait(s.resendAsync());
+        QCOMPARE(t.snacks().last(), QStringLiteral("Could not resend the code."));
         QCOMPARE(s.cooldown(), 0);
-        syncAwait(s.resend());
-        QCOMPARE(t.scope->feedback()->shown.last(), QStringLiteral("A new code has been sent."));
+        syncAwait(s.resendAsync());
+        QCOMPARE(t.snacks().last(), QStringLiteral("A new code has been sent."));
         QCOMPARE(t.service.requestsTo("POST", "/auth/resend-code").size(), 3);
     }
 
@@ -243,7 +243,7 @@ private slots:
         else
             t.scope->router()->go(QStringLiteral("/verify-email?email=a%40b"));
         VerifyEmailScreenState s;
-        s._back();
+        s.back();
         QCOMPARE(t.scope->router()->location(), location);
     }
 
@@ -278,7 +278,7 @@ private slots:
         t.service.on("POST", "/auth/forgot-password", answer(status, body));
         ForgotPasswordScreenState s;
         s.setEmail(email);
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(t.service.count(), requests);
         QCOMPARE(s.error(), error);
         QCOMPARE(t.scope->router()->location(), location);
@@ -293,7 +293,7 @@ private slots:
         t.service.on("POST", "/auth/forgot-password", ServiceDouble::Reply::hang());
         ForgotPasswordScreenState s;
         s.setEmail(QStringLiteral("a@b.c"));
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(s.error(), QStringLiteral("Please enter a valid email."));
     }
 
@@ -320,7 +320,7 @@ private slots:
         s.setCode(code);
         s.setPassword(password);
         s.setConfirm(confirm);
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(s.error(), error);
         QCOMPARE(t.service.count(), 0);
         // The code entry here never verifies by itself.
@@ -348,10 +348,10 @@ private slots:
         // Eight small letters pass here although registration would refuse them.
         s.setPassword(QStringLiteral("abcdefgh"));
         s.setConfirm(QStringLiteral("abcdefgh"));
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(t.service.last().body, QByteArray("{\"email\":\"ada@example.com\",\"code\":\"123456\","
                                                    "\"password\":\"abcdefgh\",\"password_confirmation\":\"abcdefgh\"}"));
-        QCOMPARE(t.scope->feedback()->shown, QStringList{snack});
+        QCOMPARE(t.snacks(), QStringList{snack});
         QCOMPARE(t.scope->router()->location(), QStringLiteral("/login"));
     }
 
@@ -376,7 +376,7 @@ private slots:
         s.setCode(QStringLiteral("123456"));
         s.setPassword(QStringLiteral("abcdefgh"));
         s.setConfirm(QStringLiteral("abcdefgh"));
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(s.error(), error);
         QCOMPARE(s.password(), QStringLiteral("abcdefgh"));
         QVERIFY(!s.loading());
@@ -391,9 +391,9 @@ private slots:
         QCOMPARE(s.cooldown(), 45);
         s.setTickInterval(2);
         QVERIFY(spinUntil([&] { return s.cooldown() == 0; }));
-        syncAwait(s.resend());
+        syncAwait(s.resendAsync());
         QCOMPARE(t.service.last().path, QStringLiteral("/auth/forgot-password"));
-        QCOMPARE(t.scope->feedback()->shown, QStringList{"A new code has been sent."});
+        QCOMPARE(t.snacks(), QStringList{"A new code has been sent."});
         QCOMPARE(s.cooldown(), 45);
     }
 
@@ -416,7 +416,7 @@ private slots:
         else
             t.scope->router()->go(QStringLiteral("/reset-password"));
         ResetPasswordScreenState s;
-        s._back();
+        s.back();
         QCOMPARE(t.scope->router()->location(), location);
     }
 };

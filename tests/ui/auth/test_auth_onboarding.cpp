@@ -25,7 +25,7 @@ private slots:
         QVERIFY(!s.showBack());
         QCOMPARE(s.mainLabel(), QStringLiteral("Continue"));
         for (int i = 1; i <= 4; ++i) {
-            s._next();
+            s.next();
             QCOMPARE(s.page(), i);
             QVERIFY(s.showBack());
         }
@@ -33,7 +33,7 @@ private slots:
         QCOMPARE(s.mainLabel(), QStringLiteral("Get Started"));
         QVERIFY(!s.canContinue());
         QVERIFY(s.showHint());
-        s._next();
+        s.next();
         QCOMPARE(s.page(), 4);
         QCOMPARE(t.scope->router()->path(), QStringLiteral("/onboarding"));
         QVERIFY(!Store::onboardingSeen);
@@ -45,10 +45,10 @@ private slots:
         QVERIFY(!s.canContinue());
         QVERIFY(s.showHint());
 
-        s._back();
+        s.back();
         QCOMPARE(s.page(), 3);
         s.setPage(0);
-        s._back();
+        s.back();
         QCOMPARE(s.page(), 0);
         QCOMPARE(asked, (QList<int>{1, 2, 3, 4, 3}));
     }
@@ -70,7 +70,7 @@ private slots:
         s.setPage(4);
         for (const QString &key : interests)
             s.toggle(key);
-        s._next();
+        s.next();
         syncAwait(Store::settled());
         QCOMPARE(t.secure.values.value(Store::kWantsAddons), stored);
         QCOMPARE(t.secure.values.value(Store::kOnboardingSeen), QStringLiteral("1"));

@@ -75,7 +75,7 @@ private slots:
         t.service.on("POST", "/auth/phone/send", answer(200, j("{}")));
         VerifyPhoneScreenState s(false, nullptr);
         s.setPhone(typed);
-        syncAwait(s.send(QStringLiteral("sms"), false));
+        syncAwait(s.sendAsync(QStringLiteral("sms"), false));
         QCOMPARE(t.service.requestsTo("POST", "/auth/phone/send").size(), sent ? 1 : 0);
         if (!sent)
             QCOMPARE(s.error(), QStringLiteral("Enter a valid phone number for United States."));
@@ -98,7 +98,7 @@ private slots:
         t.service.on("POST", "/auth/phone/send", answer(200, j("{'message':'Code sent'}")).after(100));
         VerifyPhoneScreenState s(false, nullptr);
         s.setPhone(QStringLiteral("(202) 555-0123"));
-        auto running = s.send(QStringLiteral("sms"), false);
+        auto running = s.sendAsync(QStringLiteral("sms"), false);
         QVERIFY(s.loading());
         QVERIFY(!s.resending());
         syncAwait(std::move(running));
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(s.sentTo(), QStringLiteral("+12025550123"));
         QCOMPARE(s.cooldown(), 45);
         QCOMPARE(s.mmss(), QStringLiteral("00:45"));
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
         QVERIFY(!s.loading());
     }
 
@@ -120,16 +120,16 @@ private slots:
         VerifyPhoneScreenState s(false, nullptr);
         s.setPhone(QStringLiteral("+12025550123"));
         s.setMethod(QStringLiteral("call"));
-        s._sendSelected();
+        s.sendSelected();
         QVERIFY(s.loading());
         QVERIFY(s.resending());
-        s._sendSelected();
-        s._sendSelected();
+        s.sendSelected();
+        s.sendSelected();
         QVERIFY(spinUntil([&] { return !s.loading(); }));
         QTest::qWait(30);
         QCOMPARE(t.service.requestsTo("POST", "/auth/phone/send").size(), 1);
         QCOMPARE(t.service.last().json().toObject().value("method").toString(), QStringLiteral("call"));
-        QCOMPARE(t.scope->feedback()->shown, QStringList{"Calling you now"});
+        QCOMPARE(t.snacks(), QStringList{"Calling you now"});
         QVERIFY(!s.resending());
     }
 
@@ -139,8 +139,8 @@ private slots:
         t.service.on("POST", "/auth/phone/send", answer(200, j("{}")).after(150));
         VerifyPhoneScreenState s(false, nullptr);
         s.setPhone(QStringLiteral("+12025550123"));
-        s._sendSelected();
-        s._sendSelected();
+        s.sendSelected();
+        s.sendSelected();
         QVERIFY(spinUntil([&] { return !s.loading(); }));
         QCOMPARE(t.service.requestsTo("POST", "/auth/phone/send").size(), 1);
     }
@@ -152,9 +152,9 @@ private slots:
         t.service.on("POST", "/auth/phone/send", answer(200, j("{'message':'Sent again'}")));
         VerifyPhoneScreenState s(false, nullptr);
         s.setPhone(QStringLiteral("+12025550123"));
-        syncAwait(s.send(QStringLiteral("sms"), false));
-        s._resend();
-        s._callInstead();
+        syncAwait(s.sendAsync(QStringLiteral("sms"), false));
+        s.resend();
+        s.callInstead();
         QTest::qWait(30);
         QCOMPARE(t.service.requestsTo("POST", "/auth/phone/send").size(), 1);
 
@@ -164,19 +164,19 @@ private slots:
         QVERIFY(!s.codeSent());
         QCOMPARE(s.code(), QString());
         QVERIFY(s.cooldown() > 0);
-        syncAwait(s.send(QStringLiteral("sms"), false));
+        syncAwait(s.sendAsync(QStringLiteral("sms"), false));
         QCOMPARE(t.service.requestsTo("POST", "/auth/phone/send").size(), 2);
 
         s.setTickInterval(2);
         QVERIFY(spinUntil([&] { return s.cooldown() == 0; }));
         s.setTickInterval(1000);
-        s._callInstead();
+        s.callInstead();
         QVERIFY(s.resending());
         QVERIFY(!s.loading());
         QVERIFY(spinUntil([&] { return !s.resending(); }));
         QCOMPARE(t.service.last().json().toObject().value("method").toString(), QStringLiteral("call"));
         QCOMPARE(s.method(), QStringLiteral("sms"));
-        QCOMPARE(t.scope->feedback()->shown, QStringList{"Sent again"});
+        QCOMPARE(t.snacks(), QStringList{"Sent again"});
         QCOMPARE(s.cooldown(), 45);
     }
 
@@ -200,16 +200,16 @@ private slots:
         t.service.on("POST", "/auth/phone/send", answer(status, body));
         VerifyPhoneScreenState s(false, nullptr);
         s.setPhone(QStringLiteral("+12025550123"));
-        syncAwait(s.send(QStringLiteral("sms"), false));
+        syncAwait(s.sendAsync(QStringLiteral("sms"), false));
         s.setTickInterval(2);
         QVERIFY(spinUntil([&] { return s.cooldown() == 0; }));
         // A failed resend stays in the code phase and starts no count.
-        syncAwait(s.send(QStringLiteral("sms"), true));
+        syncAwait(s.sendAsync(QStringLiteral("sms"), true));
         QCOMPARE(s.error(), error);
         QVERIFY(s.codeSent());
         QCOMPARE(s.cooldown(), 0);
         QVERIFY(!s.resending());
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     void verifyCode_data()
@@ -232,7 +232,7 @@ private slots:
         VerifyPhoneScreenState s(false, nullptr);
         s.setCode(typed);
         QCOMPARE(s.code(), kept);
-        syncAwait(s.verify());
+        syncAwait(s.verifyAsync());
         QCOMPARE(t.service.count(), sent ? 1 : 0);
         if (sent) {
             QVERIFY(t.session()->phoneVerified());
@@ -260,7 +260,7 @@ private slots:
         t.service.on("POST", "/auth/phone/verify", answer(status, body));
         VerifyPhoneScreenState s(false, nullptr);
         s.setCode(QStringLiteral("123456"));
-        syncAwait(s.verify());
+        syncAwait(s.verifyAsync());
         QCOMPARE(s.error(), error);
         QCOMPARE(t.scope->router()->location(), QStringLiteral("/verify-phone"));
         // Typing clears the error.
@@ -273,7 +273,7 @@ private slots:
         PhoneScope t;
         Store::onboardingSeen = true;
         VerifyPhoneScreenState s(false, nullptr);
-        s._logout();
+        s.logout();
         QCOMPARE(t.service.count(), 0);
         QVERIFY(!t.session()->signedIn());
         QCOMPARE(t.scope->router()->location(), QStringLiteral("/login"));
@@ -305,7 +305,7 @@ private slots:
 
         VerifyPhoneScreenState s;
         if (pickFirst) {
-            syncAwait(s.pickCountry());
+            syncAwait(s.pickCountryAsync());
             QCOMPARE(s.countryCode(), QStringLiteral("NG"));
             QVERIFY(s.countryPicked());
         }
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(s.countryCode(), country);
 
         s.setPhone(QStringLiteral("024 123 4567"));
-        syncAwait(s.send(QStringLiteral("sms"), false));
+        syncAwait(s.sendAsync(QStringLiteral("sms"), false));
         const QString dial = countryByCode(country)->dial;
         QCOMPARE(s.sentTo(), QStringLiteral("+") + dial + QStringLiteral("241234567"));
     }
@@ -324,7 +324,7 @@ private slots:
         PhoneScope t;
         sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(); };
         VerifyPhoneScreenState s(false, nullptr);
-        syncAwait(s.pickCountry());
+        syncAwait(s.pickCountryAsync());
         QCOMPARE(s.countryCode(), QStringLiteral("US"));
         QVERIFY(!s.countryPicked());
     }

@@ -91,7 +91,7 @@ private slots:
         TestScope t;
         RegisterScreenState s;
         fill(s, name, email, phone, password, confirm);
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(s.error(), error);
         QCOMPARE(t.service.count(), 0);
         QVERIFY(!s.loading());
@@ -104,7 +104,7 @@ private slots:
         RegisterScreenState s;
         fill(s, QStringLiteral(" Ada Obi "), QStringLiteral(" ada+1@example.com "), QStringLiteral(" +233 (24) 123-4567 "),
              QStringLiteral(" Abcdefg1"), QStringLiteral(" Abcdefg1"));
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(s.error(), QString());
         // Trimmed name and e-mail, the password as typed, the phone only trimmed.
         QCOMPARE(t.service.last().body,
@@ -144,7 +144,7 @@ private slots:
         RegisterScreenState s;
         fill(s, QStringLiteral("Ada"), QStringLiteral("a@b.c"), QStringLiteral("+233241234567"), QStringLiteral("Abcdefg1"),
              QStringLiteral("Abcdefg1"));
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(s.error(), error);
         QCOMPARE(t.scope->router()->location(), QStringLiteral("/register"));
         QCOMPARE(s.name(), QStringLiteral("Ada"));

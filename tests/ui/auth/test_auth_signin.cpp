@@ -52,7 +52,7 @@ private slots:
         LoginScreenState s;
         s.setEmail(QStringLiteral("  ada+1@example.com "));
         s.setPassword(QStringLiteral(" secret "));
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
 
         QCOMPARE(s.error(), error);
         QCOMPARE(s.loading(), false);
@@ -68,7 +68,7 @@ private slots:
         TestScope t;
         t.service.on("POST", "/auth/login", answer(422, j("{'message':'The email field is required.'}")));
         LoginScreenState s;
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(t.service.count(), 1);
         QCOMPARE(t.service.last().body, QByteArray("{\"email\":\"\",\"password\":\"\"}"));
         QCOMPARE(s.error(), QStringLiteral("The email field is required."));
@@ -79,7 +79,7 @@ private slots:
         TestScope t(2000, 200);
         t.service.on("POST", "/auth/login", ServiceDouble::Reply::hang());
         LoginScreenState s;
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(s.error(), QStringLiteral("Invalid email or password"));
     }
 
@@ -88,10 +88,10 @@ private slots:
         TestScope t;
         t.service.on("POST", "/auth/login", answer(401, j("{'message':'No'}")));
         LoginScreenState s;
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(s.error(), QStringLiteral("No"));
         t.service.on("POST", "/auth/login", answer(401, j("{'message':'No'}")).after(200));
-        auto running = s.submit();
+        auto running = s.submitAsync();
         QVERIFY(s.loading());
         QCOMPARE(s.error(), QString());
         syncAwait(std::move(running));
@@ -106,7 +106,7 @@ private slots:
         t.scope->router()->go(QStringLiteral("/login"));
         t.service.on("POST", "/auth/login", answer(401, j("{'message':'No'}")).after(100));
         auto *s = new LoginScreenState;
-        auto running = s->submit();
+        auto running = s->submitAsync();
         delete s;
         syncAwait(std::move(running));
         QCOMPARE(t.scope->router()->location(), QStringLiteral("/login"));
@@ -117,7 +117,7 @@ private slots:
         TestScope t;
         OtpLoginScreenState s;
         s.setIdentifier(QStringLiteral("   "));
-        syncAwait(s.sendCode());
+        syncAwait(s.sendCodeAsync());
         QCOMPARE(s.error(), QStringLiteral("Enter your email or phone number."));
         QCOMPARE(t.service.count(), 0);
         QVERIFY(!s.codeSent());
@@ -150,7 +150,7 @@ private slots:
         t.service.on("POST", "/auth/otp/request", answer(status, body));
         OtpLoginScreenState s;
         s.setIdentifier(QStringLiteral("  +233241234567 "));
-        syncAwait(s.sendCode());
+        syncAwait(s.sendCodeAsync());
         QCOMPARE(t.service.last().json().toObject().value("identifier").toString(), QStringLiteral("+233241234567"));
         QCOMPARE(s.codeSent(), codeSent);
         QCOMPARE(s.info(), info);
@@ -165,9 +165,9 @@ private slots:
         t.service.on("POST", "/auth/otp/request", answer(500, j("{}")));
         OtpLoginScreenState s;
         s.setIdentifier(QStringLiteral("ada@example.com"));
-        syncAwait(s.sendCode());
+        syncAwait(s.sendCodeAsync());
         s.setCode(QStringLiteral("1234"));
-        syncAwait(s.sendCode());
+        syncAwait(s.sendCodeAsync());
         QVERIFY(s.codeSent());
         QCOMPARE(s.code(), QStringLiteral("1234"));
         QCOMPARE(s.info(), QString());
@@ -210,7 +210,7 @@ private slots:
         OtpLoginScreenState s;
         s.setIdentifier(QStringLiteral(" ada@example.com "));
         s.setCode(code);
-        syncAwait(s.verify());
+        syncAwait(s.verifyAsync());
         QCOMPARE(t.service.count(), sent ? 1 : 0);
         if (sent) {
             QCOMPARE(t.service.last().body,
@@ -248,9 +248,9 @@ private slots:
         t.service.on("POST", "/auth/otp/login", answer(status, body));
         OtpLoginScreenState s;
         s.setIdentifier(QStringLiteral("ada@example.com"));
-        syncAwait(s.sendCode());
+        syncAwait(s.sendCodeAsync());
         s.setCode(QStringLiteral("123456"));
-        syncAwait(s.verify());
+        syncAwait(s.verifyAsync());
         QCOMPARE(s.error(), error);
         QVERIFY(s.codeSent());
         QCOMPARE(s.code(), QStringLiteral("123456"));
@@ -267,11 +267,11 @@ private slots:
         t.service.on("POST", "/auth/otp/login", answer(422, j("{'message':'Nope'}")).after(150));
         OtpLoginScreenState s;
         s.setIdentifier(QStringLiteral("ada@example.com"));
-        syncAwait(s.sendCode());
+        syncAwait(s.sendCodeAsync());
         s.setCode(QStringLiteral("1234"));
 
         // Inert while a request runs, like "Resend code".
-        auto running = s.verify();
+        auto running = s.verifyAsync();
         s.useDifferent();
         s.resend();
         QVERIFY(s.codeSent());

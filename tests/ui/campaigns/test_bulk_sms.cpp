@@ -118,12 +118,12 @@ private slots:
         BulkSmsScreenState s;
         s.setMessage(QStringLiteral("   "));
         addRecipients(s, 1);
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(s.banner(), QStringLiteral("Add at least one recipient and a message."));
         QVERIFY(!s.bannerOk());
         s.setMessage(QStringLiteral("Hi"));
         s.setScheduleOn(true);
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(s.banner(), QStringLiteral("Pick a date & time to schedule."));
         QCOMPARE(t.service.count(), 0);
     }
@@ -155,6 +155,13 @@ private slots:
         QTest::newRow("message") << j("{'message':'Insufficient SMS credit.'}") << 402 << "Insufficient SMS credit." << false;
         QTest::newRow("no message") << j("{}") << 500 << "Something went wrong." << false;
         QTest::newRow("not json") << QByteArray("<html>") << 502 << "Something went wrong." << false;
+        // A message that is empty or not a text is no banner text: the fallback stands.
+        QTest::newRow("empty message") << j("{'message':''}") << 500 << "Something went wrong." << false;
+        QTest::newRow("number message") << j("{'message':42}") << 500 << "Something went wrong." << false;
+        QTest::newRow("object message") << j("{'message':{'text':'x'}}") << 500 << "Something went wrong." << false;
+        QTest::newRow("list message") << j("{'message':['x']}") << 500 << "Something went wrong." << false;
+        QTest::newRow("true message") << j("{'message':true}") << 500 << "Something went wrong." << false;
+        QTest::newRow("null message") << j("{'message':null}") << 500 << "Something went wrong." << false;
     }
     void sendBanners()
     {
@@ -168,7 +175,7 @@ private slots:
         BulkSmsScreenState s;
         addRecipients(s, 2);
         s.setMessage(QStringLiteral("  Hello  "));
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         QCOMPARE(s.banner(), banner);
         QCOMPARE(s.bannerOk(), ok);
         QVERIFY(!s.busy());
@@ -190,9 +197,9 @@ private slots:
         addRecipients(s, 3);
         s.setMessage(QStringLiteral("Hi"));
         s.setScheduleOn(true);
-        syncAwait(s.pickDateTime());
+        syncAwait(s.pickDateTimeAsync());
         QCOMPARE(s.scheduledAtText(), QStringLiteral("Mar 7, 2026 · 9:05 AM"));
-        syncAwait(s.submit());
+        syncAwait(s.submitAsync());
         const QJsonObject body = t.service.requestsTo("POST", "/sms/schedule").first().json().toObject();
         QCOMPARE(body.value("send_at").toString(), QStringLiteral("2026-03-07T08:05:00.000Z"));
         QCOMPARE(s.banner(), QStringLiteral("3 message(s) scheduled for Mar 7, 2026 · 9:05 AM."));
@@ -205,25 +212,25 @@ private slots:
     {
         SmsScope t;
         BulkSmsScreenState s;
-        syncAwait(s.draftFromKeywords());
-        QCOMPARE(t.scope->feedback()->shown.last(), QStringLiteral("Type a few keywords first (e.g. “flash sale 20% off this weekend”)."));
+        syncAwait(s.draftFromKeywordsAsync());
+        QCOMPARE(t.snacks().last(), QStringLiteral("Type a few keywords first (e.g. “flash sale 20% off this weekend”)."));
         t.service.once("POST", "/ai/draft-sms", answer(200, j("{'data':{'text':'Sale now!'}}")));
         s.setKeywords(QStringLiteral(" sale "));
-        syncAwait(s.draftFromKeywords());
+        syncAwait(s.draftFromKeywordsAsync());
         QCOMPARE(s.message(), QStringLiteral("Sale now!"));
         QCOMPARE(t.service.requestsTo("POST", "/ai/draft-sms").first().body,
                  j("{'prompt':'Write a marketing/notification SMS about: sale','tone':'friendly'}"));
         t.service.on("POST", "/ai/draft-sms", answer(500, j("{}")));
-        syncAwait(s.draftFromKeywords());
-        QCOMPARE(t.scope->feedback()->shown.last(), QStringLiteral("AI draft failed. Check the OpenAI key."));
+        syncAwait(s.draftFromKeywordsAsync());
+        QCOMPARE(t.snacks().last(), QStringLiteral("AI draft failed. Check the OpenAI key."));
         QCOMPARE(s.message(), QStringLiteral("Sale now!"));
         QVERIFY(!s.drafting());
 
-        s._toggleRecord();
-        QCOMPARE(t.scope->feedback()->shown.last(), QStringLiteral("Recording needs microphone access in a supported browser."));
-        const int snacks = int(t.scope->feedback()->shown.size());
-        syncAwait(s.importAudio());
-        QCOMPARE(int(t.scope->feedback()->shown.size()), snacks);
+        s.toggleRecord();
+        QCOMPARE(t.snacks().last(), QStringLiteral("Recording needs microphone access in a supported browser."));
+        const int snacks = int(t.snacks().size());
+        syncAwait(s.importAudioAsync());
+        QCOMPARE(int(t.snacks().size()), snacks);
 
         s.insertSaved(QVariantMap{{"text", "Visit us"}});
         QCOMPARE(s.message(), QStringLiteral("Sale now! Visit us"));
@@ -237,7 +244,7 @@ private slots:
         BulkSmsScreenState s;
         addRecipients(s, 1);
         s.setMessage(QStringLiteral("Hi"));
-        auto running = s.submit();
+        auto running = s.submitAsync();
         t.scope->router()->go(QStringLiteral("/dashboard"));
         syncAwait(std::move(running));
         QCOMPARE(s.banner(), QString());

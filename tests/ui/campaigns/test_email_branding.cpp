@@ -59,33 +59,56 @@ private slots:
         QVERIFY(s->canSave());
     }
 
+    // A stored colour is held as it came (the swatch match ignores case); one that is not a colour
+    // text selects no swatch and is drawn with the default.
     void colours_data()
     {
         QTest::addColumn<QJsonValue>("stored");
         QTest::addColumn<QString>("held");
         QTest::addColumn<int>("index");
-        QTest::newRow("upper case") << QJsonValue("#8B5CF6") << "#8B5CF6" << 1;
-        QTest::newRow("lower case matches, kept as stored") << QJsonValue("#6366f1") << "#6366f1" << 0;
-        QTest::newRow("outside the nine") << QJsonValue("#123456") << "#123456" << -1;
-        QTest::newRow("with alpha") << QJsonValue("#FF123456") << "#FF123456" << -1;
-        QTest::newRow("a name") << QJsonValue("blue") << "#6366F1" << 0;
-        QTest::newRow("too short") << QJsonValue("#12345") << "#6366F1" << 0;
-        QTest::newRow("not hex") << QJsonValue("#GGGGGG") << "#6366F1" << 0;
-        QTest::newRow("no hash") << QJsonValue("6366F1") << "#6366F1" << 0;
-        QTest::newRow("a number") << QJsonValue(42) << "#6366F1" << 0;
-        QTest::newRow("empty") << QJsonValue("") << "#6366F1" << 0;
+        QTest::addColumn<QColor>("drawn");
+        const QColor indigo(0x63, 0x66, 0xF1);
+        QTest::newRow("upper case") << QJsonValue("#8B5CF6") << "#8B5CF6" << 1 << QColor(0x8B, 0x5C, 0xF6);
+        QTest::newRow("lower case matches, kept as stored") << QJsonValue("#6366f1") << "#6366f1" << 0 << indigo;
+        QTest::newRow("outside the nine") << QJsonValue("#123456") << "#123456" << -1 << QColor(0x12, 0x34, 0x56);
+        QTest::newRow("with alpha") << QJsonValue("#80123456") << "#80123456" << -1 << QColor(0x12, 0x34, 0x56, 0x80);
+        QTest::newRow("a name") << QJsonValue("blue") << "blue" << -1 << indigo;
+        QTest::newRow("too short") << QJsonValue("#12345") << "#12345" << -1 << indigo;
+        QTest::newRow("not hex") << QJsonValue("#GGGGGG") << "#GGGGGG" << -1 << indigo;
+        QTest::newRow("no hash") << QJsonValue("6366F1") << "6366F1" << -1 << indigo;
+        QTest::newRow("spaces kept") << QJsonValue(" #8B5CF6") << " #8B5CF6" << -1 << indigo;
+        QTest::newRow("empty") << QJsonValue("") << "" << -1 << indigo;
+        QTest::newRow("a number: absent") << QJsonValue(42) << "#6366F1" << 0 << indigo;
+        QTest::newRow("null: absent") << QJsonValue(QJsonValue::Null) << "#6366F1" << 0 << indigo;
     }
     void colours()
     {
         QFETCH(QJsonValue, stored);
         QFETCH(QString, held);
         QFETCH(int, index);
+        QFETCH(QColor, drawn);
         serve(QJsonObject{{"primary_color", stored}});
         auto s = open();
         QVERIFY(s);
         QCOMPARE(s->primaryColor(), held);
         QCOMPARE(s->primaryIndex(), index);
-        QVERIFY(s->primary().isValid());
+        QCOMPARE(s->primary(), drawn);
+    }
+
+    // Only a rename: both colours go back exactly as stored, even in forms the swatches do not know.
+    void oddColoursSavedBackUnchanged()
+    {
+        serve(QJsonObject{{"brand_name", "Acme"}, {"primary_color", "6366F1"}, {"accent_color", "rgb(1, 2, 3)"}});
+        t->service.onJson("POST", "/email/branding", QJsonObject{{"data", QJsonObject{{"is_custom", true}}}});
+        auto s = open();
+        QVERIFY(s);
+        s->setBrandName(QStringLiteral("Acme Ltd"));
+        syncAwait(s->saveAsync());
+        const auto posts = t->service.requestsTo("POST", "/email/branding");
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject sent = posts.first().json().toObject();
+        QCOMPARE(sent.value("primary_color").toString(), QStringLiteral("6366F1"));
+        QCOMPARE(sent.value("accent_color").toString(), QStringLiteral("rgb(1, 2, 3)"));
     }
 
     void saveTrimsInKeyOrderInvalidatesAndPops()
@@ -119,7 +142,7 @@ private slots:
                    "'logo_url':' https://cdn.acme.test/logo.png ','primary_color':'#6366f1',"
                    "'accent_color':'#10B981','footer_note':'bye','signature':'Ada'}"));
         QVERIFY(spinUntil([&] { return t->service.requestsTo("GET", "/email/branding").size() > gets; }));
-        QCOMPARE(t->scope->feedback()->shown, QStringList{QStringLiteral("Branding saved.")});
+        QCOMPARE(t->snacks(), QStringList{QStringLiteral("Branding saved.")});
         QCOMPARE(t->scope->router()->location(), QStringLiteral("/email"));
     }
 
@@ -161,7 +184,7 @@ private slots:
         QVERIFY(s);
         s->setBrandName(QStringLiteral("Acme 2"));
         syncAwait(s->saveAsync());
-        QCOMPARE(t->scope->feedback()->shown, QStringList{QStringLiteral("Save failed.")});
+        QCOMPARE(t->snacks(), QStringList{QStringLiteral("Save failed.")});
         QCOMPARE(s->brandName(), QStringLiteral("Acme 2"));
         QVERIFY(!s->saving());
         QCOMPARE(t->scope->router()->location(), QStringLiteral("/email-branding"));

@@ -9,7 +9,9 @@
 #include "support/test_scope.h"
 #include "support/sheet_answers.h"
 
+#include <QScopeGuard>
 #include <QTest>
+#include <ctime>
 
 class EmailComposerTest : public QObject
 {
@@ -23,7 +25,7 @@ class EmailComposerTest : public QObject
         t->scope->router()->go(QStringLiteral("/email"));
         return std::make_unique<BulkEmailScreenState>();
     }
-    QStringList snacks() const { return t->scope->feedback()->shown; }
+    QStringList snacks() const { return t->snacks(); }
     // Ready to send: one recipient, a subject and a body.
     void fill(BulkEmailScreenState &s)
     {
@@ -73,6 +75,11 @@ private slots:
                                                            << QStringList{"first.last@mail.example.org", ".a@b.c", "ü@例え.jp"};
         QTest::newRow("nothing before the at") << "@b.c" << QStringList{};
         QTest::newRow("quotes pass") << "\"a\"@b.c" << QStringList{"\"a\"@b.c"};
+        // White space beyond ASCII separates too: no-break, em, ideographic spaces, line separator.
+        QTest::newRow("unicode white space splits")
+            << QStringLiteral("a@b.co\u00A0c@d.co\u2003e@f.co\u3000g@h.co\u2028i@j.co")
+            << QStringList{"a@b.co", "c@d.co", "e@f.co", "g@h.co", "i@j.co"};
+        QTest::newRow("em space inside an address") << QStringLiteral("ann\u2003lee@b.co") << QStringList{"lee@b.co"};
     }
     void addresses()
     {
@@ -84,6 +91,15 @@ private slots:
         QCOMPARE(s->recipients(), listed);
         QCOMPARE(s->address(), QString());
         QCOMPARE(snacks(), listed.isEmpty() ? QStringList{"Enter a valid email address."} : QStringList{});
+    }
+
+    // The address check itself refuses any Unicode white space, whatever reaches it.
+    void addressCheckRefusesUnicodeSpace()
+    {
+        for (const QString &spaced : {QStringLiteral("ann\u2003lee@b.co"), QStringLiteral("a@b\u00A0c.co"),
+                                      QStringLiteral("a@b.c\u202Fo"), QStringLiteral("a@b.co\u3000")})
+            QVERIFY2(!bulkemail::emailRe().match(spaced).hasMatch(), qPrintable(spaced));
+        QVERIFY(bulkemail::emailRe().match(QStringLiteral("ann.lee@b.co")).hasMatch());
     }
 
     void alreadyListedShowsTheSnackAndCountsFollow()
@@ -207,6 +223,29 @@ private slots:
         const QJsonObject sent = t->service.last().json().toObject();
         QCOMPARE(sent.value("send_at").toString().left(16), QStringLiteral("2026-03-07T09:05"));
         QCOMPARE(sent.value("subject").toString(), QStringLiteral("Hello"));
+    }
+
+    // In New York the night of 8 March 2026 skips 2:00-3:00: 2:30 picked at 1:00 is 3:30 EDT, ahead
+    // of now, and goes out as 07:30Z (not refused as past, not sent as 02:30Z).
+    void scheduleInsideTheSpringForwardHour()
+    {
+        const QByteArray saved = qgetenv("TZ");
+        qputenv("TZ", "America/New_York");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            qputenv("TZ", saved);
+            tzset();
+        });
+        t->service.onJson("POST", "/email/schedule", QJsonObject{{"recipients", 2}});
+        m_now = QDateTime(QDate(2026, 3, 8), QTime(1, 0), Qt::LocalTime);
+        auto s = open();
+        fill(*s);
+        answerPicker(moment(QDate(2026, 3, 8), QTime(2, 30)));
+        syncAwait(s->scheduleAsync());
+        QCOMPARE(s->banner(), QStringLiteral("Scheduled for 2026-03-08 03:30 — 2 recipient(s). We'll email you when it sends."));
+        const auto posts = t->service.requestsTo("POST", "/email/schedule");
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().json().toObject().value("send_at").toString(), QStringLiteral("2026-03-08T07:30:00.000Z"));
     }
 
     void scheduleInThePastOrCancelled()

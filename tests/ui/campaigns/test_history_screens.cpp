@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QTest>
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -281,6 +282,74 @@ private slots:
         QTest::qWait(300);
         QTest::keyClick(ui.window, Qt::Key_F5);
         QTRY_COMPARE(t.service.requestsTo("GET", path).size(), 2);
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    // The loading spinner stands in the middle of the list, not in a strip at its top; on the
+    // histories a retry after a failed re-fetch shows it again instead of the rows from before.
+    void loadingSpinner_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("sms") << "/sms-history" << "smsHistoryScreen" << "historyList" << "/sms/history" << true;
+        QTest::newRow("voice") << "/voice-history" << "voiceHistoryScreen" << "historyList" << "/voice/recent" << true;
+        QTest::newRow("email") << "/email-history" << "emailHistoryScreen" << "historyList" << "/email/history" << true;
+        QTest::newRow("scheduled") << "/scheduled" << "scheduledScreen" << "historyList" << "/campaigns/scheduled" << true;
+        QTest::newRow("audio") << "/audio" << "audioLibraryScreen" << "historyList" << "/voice/audio-clips" << true;
+        QTest::newRow("reminders") << "/reminders" << "remindersScreen" << "remindersList" << "/reminders" << false;
+        QTest::newRow("recordings") << "/recordings" << "recordingsScreen" << "recordingsList" << "/voice/recordings"
+                                    << false;
+    }
+    void loadingSpinner()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, objectName);
+        QFETCH(QString, listName);
+        QFETCH(QString, path);
+        QFETCH(bool, retry);
+        TestScope t;
+        t.service.setFallback([](const ServiceDouble::Request &) { return ServiceDouble::Reply::json(withData(QJsonArray{})); });
+        QJsonArray items;
+        for (int i = 0; i < 3; ++i)
+            items << QJsonObject{{"id", i + 1}, {"to", "+15550001"}, {"title", "T"}, {"status", "sent"}};
+        if (retry) {
+            t.service.once("GET", path, ServiceDouble::Reply::json(withData(items)));
+            t.service.once("GET", path, ServiceDouble::Reply::json(QJsonObject{{"message", "down"}}, 500));
+        }
+        t.service.on("GET", path, ServiceDouble::Reply::hang());
+        t.signIn();
+        QQmlEngine engine;
+        WarningCatcher catcher;
+        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
+        QVERIFY(root);
+        WindowDriver ui{qobject_cast<QQuickWindow *>(root.get())};
+        ui.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window));
+        QVERIFY(ui.settledOn(QStringLiteral("dashboardScreen")));
+        t.scope->router()->go(location);
+        QVERIFY(ui.settledOn(objectName));
+        QQuickItem *list = ui.item(listName);
+        QVERIFY(list);
+        if (retry) {
+            QTRY_COMPARE(list->property("count").toInt(), 3);
+            QMetaObject::invokeMethod(list, "refreshRequested"); // fails
+            QTRY_COMPARE(t.service.requestsTo("GET", path).size(), 2);
+            QTRY_COMPARE(list->property("count").toInt(), 0);
+            QMetaObject::invokeMethod(list, "refreshRequested"); // never answers
+            QTRY_COMPARE(t.service.requestsTo("GET", path).size(), 3);
+        }
+        QQuickItem *spinner = nullptr;
+        QTRY_VERIFY((spinner = ui.item(QStringLiteral("listLoading"))) && spinner->isVisible());
+        QTest::qWait(100);
+        QCOMPARE(list->property("count").toInt(), 0); // not the rows from before the failure
+        const QPointF spin = spinner->mapToScene(QPointF(spinner->width() / 2, spinner->height() / 2));
+        const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+        QVERIFY2(std::abs(spin.y() - middle.y()) < 24 && std::abs(spin.x() - middle.x()) < 24,
+                 qPrintable(QStringLiteral("spinner at %1,%2; list middle %3,%4")
+                                .arg(spin.x()).arg(spin.y()).arg(middle.x()).arg(middle.y())));
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 

@@ -42,7 +42,7 @@ struct SmsHost : Host
     {
         sms.setMessage(before);
         sms.setKeywords(QStringLiteral("flash sale"));
-        syncAwait(sms.draftFromKeywords());
+        syncAwait(sms.draftFromKeywordsAsync());
         return sms.message();
     }
 };
@@ -97,7 +97,7 @@ class RecipientRulesTest : public QObject
         t->scope->router()->go(QStringLiteral("/sms"));
         return std::make_unique<SmsHost>();
     }
-    QStringList snacks() const { return t->scope->feedback()->shown; }
+    QStringList snacks() const { return t->snacks(); }
     int uploads() const { return int(t->service.requestsTo("POST", "/contacts/import").size()); }
     // Group sheet answers with the first row and keeps the rows it was shown.
     void answerGroupSheetWithFirstRow()
@@ -173,7 +173,7 @@ private slots:
             QCOMPARE(p.phone(), QStringLiteral("02025550123"));
             QVERIFY(p.ready());
             QCOMPARE(p._composeE164(), QStringLiteral("+12025550123"));
-            p._addCurrent();
+            p.addCurrent();
             QCOMPARE(list.items(), (QList<Recipient>{{"", "+12025550123"}}));
             QCOMPARE(p.phone(), QString());
             QVERIFY(!p.ready());
@@ -182,14 +182,14 @@ private slots:
                      j("{'contacts':[{'name':'','phone':'+12025550123'}],'source':'device'}"));
             // The same number again clears the field, adds and uploads nothing, and still notifies.
             p.setPhone(QStringLiteral("2025550123"));
-            p._addCurrent();
+            p.addCurrent();
             QCOMPARE(list.count(), 1);
             QCOMPARE(p.phone(), QString());
             QCOMPARE(notified.size(), 2);
             QTest::qWait(100);
             QCOMPARE(uploads(), 1);
             QCOMPARE(list.rows().first().toMap().value("initial").toString(), QStringLiteral("#"));
-            p._remove(0);
+            p.remove(0);
             QCOMPARE(list.count(), 0);
             QCOMPARE(notified.size(), 3);
             break;
@@ -198,7 +198,7 @@ private slots:
             p.setPhone(QStringLiteral("000"));
             QCOMPARE(p.phone(), QStringLiteral("0"));
             QVERIFY(!p.ready());
-            p._addCurrent();
+            p.addCurrent();
             QCOMPARE(p.phone(), QStringLiteral("0"));
             QCOMPARE(list.count(), 0);
             QCOMPARE(notified.size(), 0);
@@ -236,7 +236,7 @@ private slots:
             t->service.on("GET", "/contact-groups", answer(200, j("{'data':[{'id':4}]}")));
             t->service.on("GET", "/contacts", answer(200, j("{'data':[{'name':'A','phone':'+1'}]}")));
             answerGroupSheetWithFirstRow();
-            syncAwait(p.pickGroup());
+            syncAwait(p.pickGroupAsync());
             QCOMPARE(groupRowsShown.size(), 1);
             QCOMPARE(groupRowsShown.first().toMap().value("name").toString(), QStringLiteral("Group"));
             QCOMPARE(groupRowsShown.first().toMap().value("count").toString(), QStringLiteral("0 contacts"));
@@ -248,7 +248,7 @@ private slots:
             t->service.on("GET", "/contact-groups", answer(200, j("{'data':[{'id':3,'name':'Clinic','contacts_count':0}]}")));
             t->service.on("GET", "/contacts", answer(200, j("{'data':[]}")));
             answerGroupSheetWithFirstRow();
-            syncAwait(p.pickGroup());
+            syncAwait(p.pickGroupAsync());
             QCOMPARE(t->service.requestsTo("GET", "/contacts").size(), 1);
             QCOMPARE(list.count(), 0);
             QCOMPARE(notified.size(), 1);
@@ -257,7 +257,7 @@ private slots:
         case Rule::NoGroups:
             t->service.on("GET", "/contact-groups", answer(200, j("{'data':[]}")));
             answerGroupSheetWithFirstRow();
-            syncAwait(p.pickGroup());
+            syncAwait(p.pickGroupAsync());
             QCOMPARE(snacks(), QStringList{"You haven’t created any contact groups yet."});
             QVERIFY(sheetAnswers(t->scope->sheets()).shown.isEmpty());
             QCOMPARE(notified.size(), 0);
@@ -267,7 +267,7 @@ private slots:
             t->service.on("GET", "/contacts", answer(200, j("{'data':[{'name':'Ada','phone':'+1'},{'name':'Bo','phone':'+2'}]}")));
             answerGroupSheetWithFirstRow();
             list.items() << Recipient{"Ada", "+1"} << Recipient{"Bo", "+2"};
-            syncAwait(p.pickGroup());
+            syncAwait(p.pickGroupAsync());
             QCOMPARE(groupRowsShown.first().toMap().value("count").toString(), QStringLiteral("2 contacts"));
             QCOMPARE(list.count(), 2);
             QCOMPARE(notified.size(), 1);
@@ -276,7 +276,7 @@ private slots:
         case Rule::GroupFetchFails:
             t->service.on("GET", "/contact-groups", answer(500, j("{'message':'down'}")));
             answerGroupSheetWithFirstRow();
-            syncAwait(p.pickGroup());
+            syncAwait(p.pickGroupAsync());
             QCOMPARE(snacks(), QStringList());
             QVERIFY(sheetAnswers(t->scope->sheets()).shown.isEmpty());
             QCOMPARE(notified.size(), 0);

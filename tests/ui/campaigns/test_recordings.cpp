@@ -6,6 +6,7 @@
 #include "core/sheets.h"
 #include "support/qml_harness.h"
 #include "support/test_scope.h"
+#include "support/tone_hex.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -93,7 +94,7 @@ private slots:
         QFETCH(QJsonValue, status);
         const auto pill = recordings::transcriptionPill(status);
         QTEST(pill.label, "label");
-        QTEST(pill.color, "color");
+        QTEST(hex(pill.tone), "color"); // the colour the theme gives the tone
     }
 
     void clock_data()

@@ -6,6 +6,7 @@
 #include "core/sheets.h"
 #include "support/qml_harness.h"
 #include "support/test_scope.h"
+#include "support/tone_hex.h"
 #include "widgets/date_time_picker/date_time_picker.h"
 
 #include <QQmlEngine>
@@ -104,8 +105,8 @@ private slots:
         QFETCH(QJsonObject, item);
         const QVariantMap c = reminders::card(item);
         QStringList got;
-        for (const char *k : {"icon", "color", "message", "time", "toNumber", "status", "pending"})
-            got << c.value(QLatin1String(k)).toString();
+        for (const char *k : {"icon", "tone", "message", "time", "toNumber", "status", "pending"})
+            got << (k == QByteArray("tone") ? hex(c.value(QLatin1String(k)).toInt()) : c.value(QLatin1String(k)).toString());
         QTEST(got, "expected");
     }
 
@@ -159,7 +160,7 @@ private slots:
         QTest::qWait(30);
         QCOMPARE(t.service.count(), 1);
         QCOMPARE(t.service.last().path, QStringLiteral("/reminders/1003"));
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     void sheetTexts()
@@ -215,7 +216,7 @@ private slots:
         form.setToNumber(to);
         form.setMessage(message);
         syncAwait(form.saveAsync());
-        QCOMPARE(t.scope->feedback()->shown, QStringList{"Add a recipient and a message."});
+        QCOMPARE(t.snacks(), QStringList{"Add a recipient and a message."});
         QTest::qWait(20);
         QCOMPARE(t.service.count(), 0);
     }
@@ -241,7 +242,7 @@ private slots:
                  QByteArray(R"({"channel":"voice","to_number":"0801 234","message":"Call the supplier",)"
                             R"("remind_at":"2026-03-05T14:07:33.250Z","timezone":"UTC"})"));
         QCOMPARE(finished.size(), 1);
-        QCOMPARE(t.scope->feedback()->shown, QStringList{QStringLiteral("Reminder scheduled \U0001F514")});
+        QCOMPARE(t.snacks(), QStringList{QStringLiteral("Reminder scheduled \U0001F514")});
         QVERIFY(!form.saving());
     }
 
@@ -283,6 +284,13 @@ private slots:
         QTest::addColumn<QString>("snack");
         QTest::newRow("with message") << QJsonObject{{"message", "Number not allowed"}} << 422 << "Number not allowed";
         QTest::newRow("without message") << QJsonObject{{"error", "x"}} << 500 << "Could not schedule reminder.";
+        // Empty or not a text: never shown as the snack.
+        QTest::newRow("empty message") << QJsonObject{{"message", ""}} << 422 << "Could not schedule reminder.";
+        QTest::newRow("number message") << QJsonObject{{"message", 42}} << 422 << "Could not schedule reminder.";
+        QTest::newRow("object message") << QJsonObject{{"message", QJsonObject{{"t", "x"}}}} << 422
+                                        << "Could not schedule reminder.";
+        QTest::newRow("list message") << QJsonObject{{"message", QJsonArray{"x"}}} << 422 << "Could not schedule reminder.";
+        QTest::newRow("false message") << QJsonObject{{"message", false}} << 422 << "Could not schedule reminder.";
     }
     void createRefused()
     {
@@ -296,7 +304,7 @@ private slots:
         form.setToNumber("+1");
         form.setMessage("m");
         syncAwait(form.saveAsync());
-        QTEST(t.scope->feedback()->shown.value(0), "snack");
+        QTEST(t.snacks().value(0), "snack");
         QCOMPARE(finished.size(), 0);
         QVERIFY(!form.saving());
         QCOMPARE(form.message(), QStringLiteral("m"));

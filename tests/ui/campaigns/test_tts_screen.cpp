@@ -46,7 +46,7 @@ struct Fixture
         spinUntil([&] { return screen->listPhase() != QStringLiteral("loading"); });
         t.service.clearRequests();
     }
-    QStringList snacks() const { return t.scope->feedback()->shown; }
+    QStringList snacks() const { return t.snacks(); }
 };
 
 } // namespace
@@ -130,6 +130,30 @@ private slots:
         QCOMPARE(screen.listPhase(), QStringLiteral("loading"));
         QVERIFY(spinUntil([&] { return screen.listPhase() != QStringLiteral("loading"); }));
         QTEST(screen.listPhase(), "phase");
+    }
+
+    // A retry after a failed re-fetch shows the spinner, not the tiles from before the failure.
+    void retryAfterFailureShowsLoading()
+    {
+        Fixture f;
+        QCOMPARE(f.screen->tiles().size(), 4);
+        auto *provider = f.t.scope->providers()->ttsMessagesProvider();
+        f.t.service.once("GET", "/tts", ServiceDouble::Reply::json(QJsonObject{{"message", "down"}}, 500));
+        provider->invalidate();
+        QVERIFY(spinUntil([&] { return f.screen->listPhase() == QStringLiteral("error"); }));
+        f.t.service.once("GET", "/tts", ServiceDouble::Reply::hang());
+        provider->invalidate();
+        QCOMPARE(f.screen->listPhase(), QStringLiteral("loading"));
+        QVERIFY(f.screen->tiles().isEmpty());
+        // A plain re-fetch after a good load keeps the tiles meanwhile.
+        f.t.service.once("GET", "/tts", ServiceDouble::Reply::json(withData(kMessages)));
+        QVERIFY(spinUntil([&] { return f.screen->listPhase() == QStringLiteral("error"); }, 5000)); // the hang times out
+        provider->invalidate();
+        QVERIFY(spinUntil([&] { return f.screen->listPhase() == QStringLiteral("list"); }));
+        f.t.service.once("GET", "/tts", ServiceDouble::Reply::hang());
+        provider->invalidate();
+        QCOMPARE(f.screen->listPhase(), QStringLiteral("list"));
+        QCOMPARE(f.screen->tiles().size(), 4);
     }
 
     void validation_data()

@@ -25,7 +25,7 @@ class VoiceComposerTest : public QObject
         s->setRouteSchedule(schedule);
         return s;
     }
-    QStringList snacks() const { return t->scope->feedback()->shown; }
+    QStringList snacks() const { return t->snacks(); }
     void typeReadyNumber(VoiceCallsScreenState &s) { s.recipients()->setPhone(QStringLiteral("(202) 555-0123")); }
     static void addPicked(VoiceCallsScreenState &s, QList<Recipient> list) { s.recipients()->_addPicked(list); }
     static QString summaryMessage(VoiceCallsScreenState &s) { return s.source()->summary(); }

@@ -56,7 +56,7 @@ struct Fixture
         s = std::make_unique<ContactsScreenState>(t.scope.get(), false);
         syncAwait(s->load());
     }
-    QStringList snacks() const { return t.scope->feedback()->shown; }
+    QStringList snacks() const { return t.snacks(); }
     int gets() const { return int(t.service.requestsTo("GET", "/contacts").size()); }
     int rowOf(qint64 id) const
     {
@@ -125,6 +125,8 @@ private slots:
         QTest::newRow("server error") << 500 << QByteArray(R"({"message":"down"})");
         QTest::newRow("data not a list") << 200 << QByteArray(R"({"data":{"id":1}})");
         QTest::newRow("not json") << 200 << QByteArray("<html>");
+        QTest::newRow("no data") << 200 << QByteArray(R"({"total":0})");
+        QTest::newRow("data null") << 200 << QByteArray(R"({"data":null})");
     }
     void failedLoadShowsAnErrorWithRetry()
     {
@@ -469,6 +471,20 @@ private slots:
         QCOMPARE(puts.at(1).body, QByteArray(R"({"tags":["x","Team"]})"));
         QCOMPARE(f.snacks(), QStringList{"Group \"Team\" created with 1 contact(s)."});
         QVERIFY(spinUntil([&] { return f.gets() == gets + 1; }));
+    }
+
+    void groupCreationThatTaggedNobodyFails()
+    {
+        Fixture f;
+        const int gets = f.gets();
+        f.t.service.once("PUT", "/contacts/1", Reply::json(QJsonObject{{"message", "no"}}, 500));
+        f.t.service.once("PUT", "/contacts/3", Reply::json(QJsonObject{{"message", "no"}}, 503));
+        syncAwait(f.s->createGroup("Team", {1, 3}));
+        QCOMPARE(f.t.service.requestsTo("PUT", "/contacts/1").size(), 1);
+        QCOMPARE(f.t.service.requestsTo("PUT", "/contacts/3").size(), 1);
+        QCOMPARE(f.snacks(), QStringList{"Could not save contact"});
+        QTest::qWait(50);
+        QCOMPARE(f.gets(), gets); // nothing changed: no reload
     }
 
     void groupCreationChecks()

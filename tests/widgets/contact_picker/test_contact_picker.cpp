@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(s.buttonLabel(), QStringLiteral("Add 3 recipients"));
 
         QSignalSpy done(&s, &ContactPickerSheetState::finished);
-        syncAwait(s.confirm());
+        syncAwait(s.confirmAsync());
         QCOMPARE(done.size(), 1);
         const QList<Recipient> expected{{"Bo", "+233242222222"}, {"Ama twin", "+233241111111"}, {"", "+233243333333"}};
         QCOMPARE(picksOf(done), expected);
@@ -208,7 +208,7 @@ private slots:
         s.toggle(2);
         s.toggle(1);
         QSignalSpy done(&s, &ContactPickerSheetState::finished);
-        syncAwait(s.confirm());
+        syncAwait(s.confirmAsync());
         QCOMPARE(done.size(), 1);
         const auto posts = t.service.requestsTo("POST", "/contacts/import");
         QCOMPARE(posts.size(), 1);
@@ -230,7 +230,7 @@ private slots:
         syncAwait(s.load());
         s.toggle(indexOfPhone(s, QStringLiteral("+233243334444")));
         QSignalSpy done(&s, &ContactPickerSheetState::finished);
-        syncAwait(s.confirm());
+        syncAwait(s.confirmAsync());
         QCOMPARE(done.size(), 1);
         QVERIFY(!s.busy());
         QCOMPARE(picksOf(done).size(), 1);

@@ -48,11 +48,11 @@ private slots:
         tzset();
     }
 
-    void statusColors_data()
+    void statusTones_data()
     {
         QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("color");
-        const QString green = "#10B981", amber = "#F59E0B", rose = "#F43F5E", slate = "#64748B";
+        QTest::addColumn<int>("tone");
+        const int green = tone::Positive, amber = tone::Caution, rose = tone::Negative, slate = tone::Neutral;
         for (const char *s : {"delivered", "sent", "completed", "ready", "done", "DELIVERED"})
             QTest::newRow(s) << s << green;
         for (const char *s : {"queued", "scheduled", "pending", "processing", "in_progress", "ringing", "claimed",
@@ -64,10 +64,10 @@ private slots:
         for (const char *s : {"canceled", "in progress", " sent", "", "unknown"})
             QTest::newRow(qPrintable(QStringLiteral("slate '%1'").arg(QLatin1String(s)))) << s << slate;
     }
-    void statusColors()
+    void statusTones()
     {
         QFETCH(QString, status);
-        QTEST(history::statusColor(status), "color");
+        QTEST(int(history::statusTone(status)), "tone");
     }
 
     void fmtDuration_data()

@@ -96,12 +96,12 @@ private slots:
         t.service.on("POST", "/contacts/import", answer(500, j("{}"))); // a failed upload keeps the entry
         Picker p;
         p.state.setPhone(QStringLiteral("202555012"));
-        p.state._addCurrent(); // not ready
+        p.state.addCurrent(); // not ready
         QCOMPARE(p.state.phone(), QStringLiteral("202555012"));
         QCOMPARE(p.changed.size(), 0);
 
         p.state.setPhone(QStringLiteral("2025550123"));
-        p.state._addCurrent();
+        p.state.addCurrent();
         QCOMPARE(p.list.items(), (QList<Recipient>{{"", "+12025550123"}}));
         QCOMPARE(p.state.phone(), QString());
         QCOMPARE(p.changed.size(), 1);
@@ -110,7 +110,7 @@ private slots:
                  j("{'contacts':[{'name':'','phone':'+12025550123'}],'source':'device'}"));
 
         p.state.setPhone(QStringLiteral("02025550123"));
-        p.state._addCurrent();
+        p.state.addCurrent();
         QCOMPARE(p.list.count(), 1);
         QCOMPARE(p.state.phone(), QString());
         QCOMPARE(p.changed.size(), 2);
@@ -134,7 +134,7 @@ private slots:
         p.state._addPicked(QList<Recipient>{});
         QCOMPARE(p.changed.size(), 2);
         QVERIFY(t.service.requestsTo("POST", "/contacts/import").isEmpty());
-        p.state._remove(0);
+        p.state.remove(0);
         QCOMPARE(p.list.items(), (QList<Recipient>{{"Bo", "+2"}}));
         QCOMPARE(p.changed.size(), 3);
     }
@@ -170,14 +170,14 @@ private slots:
         };
         Picker p;
         p.list.items() << Recipient{"A", "+1"};
-        syncAwait(p.state.pickGroup());
+        syncAwait(p.state.pickGroupAsync());
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].toMap().value("count").toString(), QStringLiteral("2 contacts"));
         QCOMPARE(rows[1].toMap().value("name").toString(), QStringLiteral("Group"));
         QCOMPARE(rows[1].toMap().value("count").toString(), QStringLiteral("0 contacts"));
         QCOMPARE(t.service.requestsTo("GET", "/contacts").first().query.queryItemValue("group_id"), QStringLiteral("3"));
         QCOMPARE(p.list.count(), 2);
-        QCOMPARE(t.scope->feedback()->shown, QStringList{"Added 2 contact(s) from “Clinic”."});
+        QCOMPARE(t.snacks(), QStringList{"Added 2 contact(s) from “Clinic”."});
     }
 
     void groupsEmptyOrFailing()
@@ -187,10 +187,10 @@ private slots:
         t.service.once("GET", "/contact-groups", answer(200, j("{'data':[]}")));
         t.service.on("GET", "/contact-groups", answer(500, j("{}")));
         Picker p;
-        syncAwait(p.state.pickGroup());
-        QCOMPARE(t.scope->feedback()->shown, QStringList{"You haven’t created any contact groups yet."});
-        syncAwait(p.state.pickGroup());
-        QCOMPARE(t.scope->feedback()->shown.size(), 1);
+        syncAwait(p.state.pickGroupAsync());
+        QCOMPARE(t.snacks(), QStringList{"You haven’t created any contact groups yet."});
+        syncAwait(p.state.pickGroupAsync());
+        QCOMPARE(t.snacks().size(), 1);
         QCOMPARE(p.changed.size(), 0);
         QCOMPARE(t.scope->sheets()->openCount(), 0);
     }

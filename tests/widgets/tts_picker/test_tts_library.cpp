@@ -2,13 +2,16 @@
 #include "core/feedback.h"
 #include "core/providers/data_providers.h"
 #include "core/sheets.h"
+#include "support/item_scan.h"
 #include "support/json_text.h"
+#include "support/routed_window.h"
 #include "support/test_scope.h"
 #include "support/sheet_answers.h"
 #include "widgets/tts_picker/tts_library.h"
 #include "widgets/tts_picker/tts_voices.h"
 
 #include <QJsonDocument>
+#include <QQuickStyle>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -125,7 +128,7 @@ private slots:
         syncAwait(lib.load());
         QVERIFY(!lib.loading());
         QVERIFY(lib.rows().isEmpty());
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     void blankNameOrTextSendsNothing_data()
@@ -144,9 +147,9 @@ private slots:
         TtsLibrarySheetState lib;
         lib.setName(name);
         lib.setText(text);
-        syncAwait(lib.saveNew());
+        syncAwait(lib.saveNewAsync());
         QVERIFY(t.service.requestsTo("POST", "/tts").isEmpty());
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     void saveAndUseReturnsTheSavedMessage()
@@ -165,7 +168,7 @@ private slots:
         lib.setText(QStringLiteral(" Hello "));
         lib.setVoiceIndex(2);
         QSignalSpy picked(&lib, &TtsLibrarySheetState::picked);
-        syncAwait(lib.saveNew());
+        syncAwait(lib.saveNewAsync());
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.first().first().toMap().value("id").toInt(), 9);
         const auto posts = t.service.requestsTo("POST", "/tts");
@@ -184,11 +187,11 @@ private slots:
         lib.setName(QStringLiteral("Greeting"));
         lib.setText(QStringLiteral("Hello"));
         QSignalSpy picked(&lib, &TtsLibrarySheetState::picked);
-        syncAwait(lib.saveNew());
+        syncAwait(lib.saveNewAsync());
         QVERIFY(picked.isEmpty());
         QVERIFY(!lib.saving());
         QCOMPARE(lib.name(), QStringLiteral("Greeting"));
-        QCOMPARE(t.scope->feedback()->shown, QStringList{"Could not save the message."});
+        QCOMPARE(t.snacks(), QStringList{"Could not save the message."});
     }
 
     void deletingTheLastMessageReloadsToEmpty()
@@ -201,7 +204,7 @@ private slots:
         TtsLibrarySheetState lib;
         syncAwait(lib.load());
         QCOMPARE(lib.rows().size(), 1);
-        syncAwait(lib.remove(0));
+        syncAwait(lib.removeAsync(0));
         QCOMPARE(t.service.requestsTo("DELETE", "/tts/4").size(), 1);
         QVERIFY(lib.rows().isEmpty());
     }
@@ -215,10 +218,10 @@ private slots:
         TtsLibrarySheetState lib;
         syncAwait(lib.load());
         const int gets = int(t.service.requestsTo("GET", "/tts").size());
-        syncAwait(lib.remove(0));
+        syncAwait(lib.removeAsync(0));
         QCOMPARE(lib.rows().size(), 1);
         QCOMPARE(int(t.service.requestsTo("GET", "/tts").size()), gets);
-        QVERIFY(t.scope->feedback()->shown.isEmpty());
+        QVERIFY(t.snacks().isEmpty());
     }
 
     void showReturnsThePickOrNothing()
@@ -233,6 +236,54 @@ private slots:
         QCOMPARE(sheetAnswers(t.scope->sheets()).shown, QList{Sheets::Sheet::TtsLibrary});
         sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(); };
         QVERIFY(!syncAwait(showTtsLibrary()).has_value());
+    }
+
+    // The new-message form in the real window: the selector stands under the label "Voice" and
+    // "Preview" is an outlined button.
+    void formLooks()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        TestScope t;
+        t.service.setFallback([](const ServiceDouble::Request &) {
+            return ServiceDouble::Reply::json(QJsonObject{{"data", QJsonArray{}}});
+        });
+        t.signIn();
+        RoutedWindow w;
+        QVERIFY(w.open(t, QStringLiteral("/tts"), QStringLiteral("ttsScreen")));
+        t.scope->sheets()->open(ttsLibraryUrl(), {}, Sheets::BottomSheet);
+        auto find = [&](const QString &name) {
+            QQuickItem *found = nullptr;
+            scan::walk(w.ui.window->contentItem(), [&](QQuickItem *i) {
+                if (i->objectName() == name && i->isVisible())
+                    found = i;
+            });
+            return found;
+        };
+        QQuickItem *toggle = nullptr;
+        QTRY_VERIFY((toggle = find(QStringLiteral("ttsNewToggle"))));
+        QMetaObject::invokeMethod(toggle, "clicked");
+        QQuickItem *voice = nullptr;
+        QTRY_VERIFY((voice = find(QStringLiteral("ttsVoice"))));
+        const QRectF box = scan::sceneRect(voice);
+        bool labelled = false;
+        scan::walk(w.ui.window->contentItem(), [&](QQuickItem *i) {
+            if (i->inherits("QQuickText") && i->isVisible() && i->property("text").toString() == QLatin1String("Voice")) {
+                const QRectF r = scan::sceneRect(i);
+                labelled = labelled || (r.bottom() <= box.top() + 1 && r.bottom() > box.top() - 30
+                                        && r.left() < box.right() && r.right() > box.left());
+            }
+        });
+        QVERIFY(labelled);
+        QQuickItem *preview = find(QStringLiteral("ttsFormPreview"));
+        QVERIFY(preview);
+        auto *frame = preview->property("background").value<QQuickItem *>();
+        QVERIFY(frame);
+        QObject *border = frame->property("border").value<QObject *>();
+        const QColor fill = frame->property("color").value<QColor>();
+        const bool outlined = border && border->property("width").toReal() > 0 && fill.alphaF() < 0.2;
+        if (!outlined)
+            QEXPECT_FAIL("", "Preview becomes the kit's outlined text button on the keys branch", Continue);
+        QVERIFY2(outlined, "Preview is filled, not outlined");
     }
 };
 

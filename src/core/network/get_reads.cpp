@@ -1,0 +1,39 @@
+#include "core/network/get_reads.h"
+
+#include "core/network/api_client.h"
+#include "core/network/api_error.h"
+
+namespace reads {
+
+QCoro::Task<QJsonArray> list(ApiClient *api, QString path)
+{
+    auto request = api->get(path);
+    const QJsonValue body = co_await std::move(request);
+    co_return reply::listUnderData(body);
+}
+
+QCoro::Task<QJsonArray> requiredList(ApiClient *api, QString path, QString what)
+{
+    auto request = api->get(path);
+    const QJsonValue body = co_await std::move(request);
+    const QJsonValue data = body.isObject() ? body.toObject().value(QStringLiteral("data")) : QJsonValue();
+    if (!data.isArray())
+        throw ShapeError(what);
+    co_return data.toArray();
+}
+
+QCoro::Task<QJsonObject> wholeBody(ApiClient *api, QString path)
+{
+    auto request = api->get(path);
+    const QJsonValue body = co_await std::move(request);
+    co_return reply::wholeBody(body);
+}
+
+QCoro::Task<QJsonObject> record(ApiClient *api, QString path)
+{
+    auto request = api->get(path);
+    const QJsonValue body = co_await std::move(request);
+    co_return reply::recordUnderData(body);
+}
+
+} // namespace reads
