@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds and renders the gallery (tools/gallery/items.txt) to PNG files: light and dark, 1280x800
 # and 700x900.   bash scripts/gallery.sh [out-dir] [--only <name>]
+# Fails, naming the item, when a render crashes or logs a QML warning or error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build/gallery}
 shift || true
 cd "$root"
-[ -f build/dev/build.ninja ] || cmake --preset dev
-cmake --build build/dev -j3 --target orvinta-gallery orvinta-standin
+# The CI build serves: the gallery needs no debug build of its own.
+[ -f build/ci/build.ninja ] || cmake --preset ci
+cmake --build build/ci -j3 --target orvinta-gallery orvinta-standin
 api=()
-standin=build/dev/tools/standin/orvinta-standin
+standin=build/ci/tools/standin/orvinta-standin
 if [ -x "$standin" ]; then
   password="gallery-$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
   ORVINTA_STANDIN_DEMO_PASSWORD=$password "$standin" --port 8787 >/dev/null &
@@ -22,4 +24,4 @@ if [ -x "$standin" ]; then
 fi
 mkdir -p "$out"
 xvfb-run -a -s "-screen 0 1400x1000x24" \
-  build/dev/tools/gallery/orvinta-gallery --items tools/gallery/items.txt --out "$out" "${api[@]}" "$@"
+  build/ci/tools/gallery/orvinta-gallery --items tools/gallery/items.txt --out "$out" "${api[@]}" "$@"

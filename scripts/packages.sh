@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the app need (idempotent).
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config ccache
+  g++ cmake ninja-build pkg-config ccache clang-tidy-16
   qt6-base-dev libfontconfig-dev qt6-declarative-dev qt6-httpserver-dev qt6-svg-dev qcoro-qt6-dev qtkeychain-qt6-dev
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtquick-shapes qml6-module-qttest

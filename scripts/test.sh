@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything and runs every test (the README's test command):
-# once in the optimised build, then again under AddressSanitizer and UndefinedBehaviorSanitizer
+# once in the optimised build (after clang-tidy's checks over src/), then again under
+# AddressSanitizer and UndefinedBehaviorSanitizer
 # (the `asan` preset; ORVINTA_SANITIZERS=0 leaves that pass out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,8 @@ export QTEST_DISABLE_STACK_DUMP=1
 jobs=$(nproc)
 cmake --preset ci
 cmake --build --preset ci --parallel "$jobs"
+# Static checks over src/ (clang-tidy on the build's compile commands); a finding fails the run.
+bash scripts/tidy.sh build/ci
 ctest --preset ci --parallel "$jobs"
 if [[ "${ORVINTA_SANITIZERS:-1}" != 0 ]]; then
     cmake --preset asan

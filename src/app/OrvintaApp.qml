@@ -26,6 +26,9 @@ ApplicationWindow {
             stack.pop()
             return
         }
+        // A page that replaces the stack takes the sheets of the page it replaces with it.
+        if (change !== 1)
+            Sheets.closeAll()
         const built = page.error === "" && ScreenRegistry.isBuilt(page.screen)
         const url = built ? ScreenRegistry.urlFor(page.screen) : ScreenRegistry.placeholderUrl()
         const props = built ? page.params : { screenName: page.screen, errorText: page.error }
@@ -117,8 +120,12 @@ ApplicationWindow {
         Timer { id: snackTimer; interval: 4000; onTriggered: snack.opacity = 0 }
     }
 
-    // Bottom sheets and dialogs opened through the Sheets service.
+    // Bottom sheets and dialogs opened through the Sheets service. A sheet asked for while
+    // another is being built (its content starts work that opens the next one) is built on the
+    // next turn, so no frame is ever made inside another's making; several closing in one turn
+    // each close their own frame.
     property var openSheets: ({})
+    property var pendingSheets: []
     Component { id: sheetFrame; SheetFrame {} }
     // A view that holds the window (a live call) keeps it open until that view allows closing.
     onClosing: (close) => {
@@ -129,15 +136,41 @@ ApplicationWindow {
             }
         }
     }
-    Connections {
-        target: Sheets
-        function onShowRequested(id, url, props, kind) {
-            const frame = sheetFrame.createObject(window.contentItem, { sheetId: id, source: url, props: props, kind: kind })
-            window.openSheets[id] = frame
+    function buildPendingSheets() {
+        while (pendingSheets.length > 0) {
+            const s = pendingSheets.shift()
+            const frame = sheetFrame.createObject(window.contentItem, {
+                sheetId: s.id, source: s.url, props: s.props, kind: s.kind, opener: s.opener })
+            if (!frame) {
+                Sheets.finish(s.id, undefined)
+                continue
+            }
+            openSheets[s.id] = frame
+            const id = s.id
             frame.closed.connect(() => { if (window) delete window.openSheets[id] })
+            frame.escapeWhileClosing.connect(window.escapeTopmostSheet)
             frame.open()
         }
+    }
+    // Escape for the newest sheet that is not already closing.
+    function escapeTopmostSheet() {
+        let top = null
+        for (const id in openSheets) {
+            const frame = openSheets[id]
+            if (frame && !frame.finishing && (!top || frame.sheetId > top.sheetId))
+                top = frame
+        }
+        if (top)
+            top.dismissByKey()
+    }
+    Connections {
+        target: Sheets
+        function onShowRequested(id, sheet, url, props, kind) {
+            window.pendingSheets.push({ id: id, url: url, props: props, kind: kind, opener: window.activeFocusItem })
+            Qt.callLater(window.buildPendingSheets)
+        }
         function onCloseRequested(id) {
+            window.pendingSheets = window.pendingSheets.filter(s => s.id !== id)
             const frame = window.openSheets[id]
             if (frame && !frame.finishing) { frame.finishing = true; frame.close() }
         }

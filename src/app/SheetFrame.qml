@@ -2,33 +2,38 @@ import QtQuick
 import QtQuick.Controls
 import Orvinta
 
-// Hosts one sheet's content: a modal bottom sheet or a centred dialog. The content's root may
-// declare `signal done(var result)`; emitting it closes the sheet with that result, and
-// `property bool closeOnPressOutside: false` to keep a tap outside from closing it.
+// Hosts one sheet's content, a SheetContent: a modal bottom sheet, a centred dialog or a view
+// over the whole window. The content's done(result) closes it with that result; a tap outside
+// or Escape closes it without one where the content allows. On closing, the focus goes back to
+// the control that had it when the sheet opened.
 Popup {
     id: frame
     property int sheetId: 0
     property url source
     property var props: ({})
-    property int kind: 0 // Sheets.BottomSheet
-    readonly property bool bottom: kind === 0
-    readonly property bool fullWindow: kind === 2 // Sheets.FullWindow
-    // A full-window view whose content says `dismissible: false` keeps the window open.
-    readonly property bool holdsWindow: fullWindow && !!loader.item && loader.item.dismissible === false
+    property int kind: Sheets.BottomSheet
+    // What had the focus when the sheet opened.
+    property Item opener: null
+    readonly property bool bottom: kind === Sheets.BottomSheet
+    readonly property bool fullWindow: kind === Sheets.FullWindow
+    readonly property SheetContent content: loader.item instanceof SheetContent ? loader.item : null
+    readonly property bool dismissible: !!content && content.dismissible
+    // Whether a tap outside, or Escape, closes it.
+    readonly property bool closesFromOutside: !!content && (fullWindow ? content.dismissible : content.closeOnPressOutside)
+    // A full-window view that is not dismissible keeps the window open.
+    readonly property bool holdsWindow: fullWindow && !!content && !content.dismissible
     property bool finishing: false
 
     parent: Overlay.overlay
     modal: true
     focus: true
     padding: 0
-    closePolicy: fullWindow ? Popup.NoAutoClose
-                            : loader.item && loader.item.closeOnPressOutside === false
-                              ? Popup.CloseOnEscape : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: closesFromOutside && !fullWindow ? Popup.CloseOnPressOutside : Popup.NoAutoClose
     width: fullWindow ? (parent ? parent.width : 600)
                       : bottom ? Math.min(parent ? parent.width : 600, 720) : Math.min((parent ? parent.width : 600) - 48, dialogWidth)
-    // A dialog may declare its own `dialogWidth` (at most; the window's width minus 48 caps it).
+    // The content's `dialogWidth` if it sets one (the window's width minus 48 caps it).
     property real dialogWidth: 480
-    // A sheet may declare its own `maxHeightRatio` (share of the window); else 90 %, dialogs 85 %.
+    // The content's `maxHeightRatio` (share of the window) if it sets one; else 90 %, dialogs 85 %.
     // Taken once it has loaded: a binding through the loaded item would loop through its size.
     property real maxHeightRatio: bottom ? 0.9 : 0.85
     height: fullWindow ? (parent ? parent.height : 800)
@@ -54,13 +59,13 @@ Popup {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
     }
 
-    // A sheet being dragged down (its `dragOffset`) takes its card along.
-    property real dragOffset: 0
+    // A sheet being dragged down (its content's `dragOffset`) takes its panel along.
+    readonly property real dragOffset: content ? content.dragOffset : 0
 
     background: Rectangle {
         transform: Translate { y: frame.dragOffset }
-        color: frame.fullWindow ? "transparent" : Theme.card
-        radius: frame.bottom ? 28 : 24
+        color: frame.fullWindow || !frame.content ? "transparent" : frame.content.panelColor
+        radius: frame.content && frame.content.cornerRadius > 0 ? frame.content.cornerRadius : frame.bottom ? 28 : 24
         // Square off the bottom corners of a bottom sheet.
         Rectangle {
             visible: frame.bottom
@@ -76,21 +81,38 @@ Popup {
         id: loader
         focus: true
         transform: Translate { y: frame.dragOffset }
+        // Found from inside the content: the frame that hosts it.
+        readonly property Popup sheetFrame: frame
         Component.onCompleted: setSource(frame.source, frame.props)
         onLoaded: {
-            if (item.maxHeightRatio !== undefined)
+            if (!(item instanceof SheetContent)) {
+                console.error(frame.source + ": a sheet's content must be a SheetContent")
+                frame.finishWith(undefined)
+            } else if (item.maxHeightRatio > 0) {
                 frame.maxHeightRatio = item.maxHeightRatio
-            if (item.dialogWidth !== undefined)
+            }
+            if (item instanceof SheetContent && item.dialogWidth > 0)
                 frame.dialogWidth = item.dialogWidth
-            if (item.dragOffset !== undefined)
-                frame.dragOffset = Qt.binding(() => loader.item ? loader.item.dragOffset : 0)
+        }
+
+        // Only the topmost modal sheet's shortcut is live, wherever the focus is; while that
+        // one is on its way out, the key goes to the sheet that is then on top.
+        Shortcut {
+            sequences: ["Escape"]
+            onActivated: frame.finishing ? frame.escapeWhileClosing() : frame.dismissByKey()
         }
     }
 
     Connections {
-        target: loader.item
-        ignoreUnknownSignals: true
+        target: frame.content
         function onDone(result) { frame.finishWith(result) }
+    }
+
+    signal escapeWhileClosing()
+
+    function dismissByKey() {
+        if (closesFromOutside)
+            finishWith(undefined)
     }
 
     function finishWith(result) {
@@ -106,6 +128,41 @@ Popup {
             finishing = true
             Sheets.finish(sheetId, undefined)
         }
+        restoreFocus()
         destroy()
+    }
+
+    // Gone without closing (the window went with it): whoever waits gets a dismissal.
+    Component.onDestruction: {
+        if (!finishing) {
+            finishing = true
+            Sheets.finish(sheetId, undefined)
+        }
+    }
+
+    // The sheet that hosts `item`, if any.
+    function hostOf(item) {
+        let host = item
+        while (host && host.sheetFrame === undefined)
+            host = host.parent
+        return host ? host.sheetFrame : null
+    }
+
+    // The opener, or, when it lies in a sheet that is closing too, that sheet's opener. The focus
+    // stays where it is when it has gone into another sheet that is still open.
+    function restoreFocus() {
+        let target = opener
+        for (let hops = 0; target && hops < 16; ++hops) {
+            const host = hostOf(target)
+            if (!host || !host.finishing)
+                break
+            target = host.opener
+        }
+        if (!target || !target.visible || !target.Window.window)
+            return
+        const focused = hostOf(target.Window.window.activeFocusItem)
+        if (focused && focused !== frame && !focused.finishing && focused !== hostOf(target))
+            return
+        target.forceActiveFocus()
     }
 }

@@ -50,16 +50,68 @@ struct WindowDriver
         return true;
     }
 
+    // Anywhere in the window, sheets, dialogs and menus included, topmost first: the visible
+    // item whose objectName (or, failing that, whose `text`) is `name`.
+    QQuickItem *find(const QString &name) const
+    {
+        QQuickItem *byName = nullptr, *byText = nullptr;
+        search(window->contentItem(), name, byName, byText);
+        return byName ? byName : byText;
+    }
+
+    // Clicks an item's centre, found as find() finds it.
+    bool tap(const QString &name) const { return clickItem(find(name)); }
+
+    bool clickItem(QQuickItem *target) const
+    {
+        if (!target || !target->isVisible())
+            return false;
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        if (!QRectF(QPointF(0, 0), window->size()).contains(centre))
+            return false;
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+
+    // Waits until `name` shows and the sheet holding it has finished its entrance.
+    QQuickItem *waitFor(const QString &name, int timeoutMs = 5000) const
+    {
+        QQuickItem *found = nullptr;
+        if (!spinUntil([&] { return (found = find(name)) != nullptr; }, timeoutMs))
+            return nullptr;
+        QTest::qWait(320); // the entrance (250 ms)
+        return find(name);
+    }
+
     void keys(const QString &text) const
     {
         for (const QChar c : text)
             QTest::keyClick(window, c.toLatin1());
     }
 
+private:
+    static void search(QQuickItem *item, const QString &name, QQuickItem *&byName, QQuickItem *&byText)
+    {
+        if (!item || !item->isVisible() || byName)
+            return;
+        const QList<QQuickItem *> children = item->childItems();
+        for (auto it = children.crbegin(); it != children.crend() && !byName; ++it)
+            search(*it, name, byName, byText);
+        if (byName)
+            return;
+        if (item->objectName() == name)
+            byName = item;
+        else if (!byText && item->property("text").toString() == name)
+            byText = item;
+    }
+
+public:
     // Types into a field the way a user does: focus, then key presses.
     bool type(const QString &name, const QString &text) const
     {
         QQuickItem *field = item(name);
+        if (!field)
+            field = find(name);
         if (!field)
             return false;
         field->forceActiveFocus();

@@ -2,6 +2,7 @@
 #include "core/sheets.h"
 #include "support/qml_harness.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -79,13 +80,13 @@ private slots:
         QFETCH(QString, code);
         TestScope t;
         Sheets *sheets = t.scope->sheets();
-        QString openedUrl;
-        sheets->autoAnswer = [&](const QString &url, const QVariantMap &) {
-            openedUrl = url;
+        std::optional<Sheets::Sheet> opened;
+        sheetAnswers(sheets).answer = [&](Sheets::Sheet sheet, const QVariantMap &) {
+            opened = sheet;
             return answer;
         };
         const QVariant got = syncAwait(showCountryPicker());
-        QCOMPARE(openedUrl, countryPickerUrl());
+        QCOMPARE(opened, Sheets::Sheet::CountryPicker);
         if (code.isEmpty()) {
             QVERIFY(!got.isValid());
             return;

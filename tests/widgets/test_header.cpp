@@ -6,6 +6,7 @@
 #include "core/sheets.h"
 #include "core/feedback.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 #include "support/tone_hex.h"
 
 #include <QAccessible>
@@ -221,15 +222,15 @@ private slots:
         TestScope t;
         t.service.onJson("GET", "/notifications", feed({}));
         t.signIn();
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) { return QVariant(); };
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(); };
         HeaderState state;
         state.openPlans();
         QCOMPARE(t.scope->router()->path(), QStringLiteral("/plans"));
         state.openAddons();
         QCOMPARE(t.scope->router()->path(), QStringLiteral("/addons"));
         state.openNotifications();
-        QVERIFY(spinUntil([&] { return !t.scope->sheets()->shownUrls.isEmpty(); }));
-        QCOMPARE(t.scope->sheets()->shownUrls.first(), NotificationsSheetModel::kUrl);
+        QVERIFY(spinUntil([&] { return !sheetAnswers(t.scope->sheets()).shown.isEmpty(); }));
+        QCOMPARE(sheetAnswers(t.scope->sheets()).shown.first(), Sheets::Sheet::Notifications);
     }
 
     // The drawn header: badge text, the Upgrade pill and the greeting follow the state.
@@ -376,7 +377,7 @@ private slots:
         startup::prepareEngine(*view.engine());
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(600, 700);
-        view.setSource(QUrl(NotificationsSheetModel::kUrl));
+        view.setSource(Sheets::urlOf(Sheets::Sheet::Notifications));
         QCOMPARE(view.status(), QQuickView::Ready);
         view.show();
         view.requestActivate();

@@ -1,4 +1,5 @@
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 #include "widgets/frame/shell_controller.h"
 
 #include "core/feedback.h"
@@ -38,10 +39,10 @@ private slots:
         Sheets *sheets = t.scope->sheets();
         int openWhenNavigating = -1;
         connect(t.scope->router(), &Router::locationChanged, this, [&] { openWhenNavigating = sheets->openCount(); });
-        sheets->autoAnswer = [&](const QString &, const QVariantMap &) { return answer; };
+        sheetAnswers(sheets).answer = [&](Sheets::Sheet, const QVariantMap &) { return answer; };
         ShellController ctl;
         syncAwait(ctl.showQuickActions());
-        QCOMPARE(sheets->shownUrls, QStringList{QString::fromLatin1(ShellController::kQuickActionsSheet)});
+        QCOMPARE(sheetAnswers(sheets).shown, QList{Sheets::Sheet::QuickActions});
         QCOMPARE(t.scope->router()->location(), location);
         if (location != QLatin1String("/dashboard"))
             QCOMPARE(openWhenNavigating, 0); // the sheet had closed first
@@ -211,10 +212,10 @@ private slots:
         QFETCH(QVariant, answer);
         TestScope t;
         t.signIn();
-        t.scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &) { return answer; };
+        sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &) { return answer; };
         ShellController ctl;
         syncAwait(ctl.confirmDeleteAsync());
-        QCOMPARE(t.scope->sheets()->shownUrls, QStringList{QString::fromLatin1(ShellController::kDeleteDialog)});
+        QCOMPARE(sheetAnswers(t.scope->sheets()).shown, QList{Sheets::Sheet::DeleteAccount});
         QCOMPARE(t.service.count(), 0);
         QVERIFY(t.session()->signedIn());
         QCOMPARE(t.scope->router()->path(), QStringLiteral("/dashboard"));
@@ -225,7 +226,7 @@ private slots:
         TestScope t;
         t.signIn();
         t.service.onJson("DELETE", QStringLiteral("/me"), QJsonObject{});
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) { return QVariant(true); };
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(true); };
         ShellController ctl;
         syncAwait(ctl.confirmDeleteAsync());
         QCOMPARE(t.service.requestsTo("DELETE", QStringLiteral("/me")).size(), 1);
@@ -252,7 +253,7 @@ private slots:
             t.service.on("DELETE", QStringLiteral("/me"), ServiceDouble::Reply::hang());
         else
             t.service.onJson("DELETE", QStringLiteral("/me"), QJsonObject{{QStringLiteral("message"), QStringLiteral("no")}}, status);
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) { return QVariant(true); };
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(true); };
         ShellController ctl;
         syncAwait(ctl.confirmDeleteAsync());
         QVERIFY(t.session()->signedIn());
@@ -265,7 +266,7 @@ private slots:
     {
         TestScope t;
         QVariantMap props;
-        t.scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &p) {
+        sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &p) {
             props = p;
             return QVariant();
         };

@@ -1,5 +1,6 @@
 // orvinta-gallery: renders the items of a list to PNG files, light and dark, at 1280x800 and
-// 700x900, with a locally signed-in demo user.
+// 700x900, with a locally signed-in demo user. Exits non-zero, naming the item, when a render
+// logs a warning or an error, or crashes.
 //   orvinta-gallery --items tools/gallery/items.txt --out build/gallery [--api http://127.0.0.1:8787]
 
 #include "core/network/session_notifier.h"
@@ -14,6 +15,7 @@
 #include "widgets/kit/kit_logic.h"
 
 #include <QCommandLineParser>
+#include <QMetaEnum>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -31,10 +33,54 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QCoroTask>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(OrvintaPlugin)
 
 namespace {
+// The item being rendered, for the crash and warning reports.
+char g_current[128] = "start-up";
+QStringList g_problems;
+bool g_rendering = false; // what the toolkit says while it starts is no item's
+QtMessageHandler g_defaultHandler = nullptr;
+
+void setCurrent(const QString &name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    const size_t n = std::min(sizeof(g_current) - 1, size_t(utf8.size()));
+    std::memcpy(g_current, utf8.constData(), n);
+    g_current[n] = '\0';
+}
+
+// Any warning, critical or fatal message is a problem of the item being rendered.
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (g_rendering && (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg))
+        g_problems << QStringLiteral("%1: %2").arg(QString::fromUtf8(g_current), text);
+    if (g_defaultHandler)
+        g_defaultHandler(type, context, text);
+}
+
+extern "C" void onCrash(int sig)
+{
+    // Only async-signal-safe calls here.
+    static const char head[] = "gallery: crashed while rendering ";
+    (void)!write(STDERR_FILENO, head, sizeof(head) - 1);
+    (void)!write(STDERR_FILENO, g_current, std::strlen(g_current));
+    (void)!write(STDERR_FILENO, "\n", 1);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+std::optional<Sheets::Sheet> sheetNamed(const QString &name)
+{
+    bool ok = false;
+    const int value = QMetaEnum::fromType<Sheets::Sheet>().keyToValue(name.toLatin1().constData(), &ok);
+    return ok ? std::optional(Sheets::Sheet(value)) : std::nullopt;
+}
+
 struct Item
 {
     QString kind, name, target;
@@ -129,6 +175,9 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     startup::prepareApplication();
+    g_defaultHandler = qInstallMessageHandler(recordMessage);
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        std::signal(sig, onCrash);
 
     QCommandLineParser args;
     args.addOption({QStringLiteral("items"), QStringLiteral("The list of items."), QStringLiteral("file"),
@@ -172,7 +221,7 @@ int main(int argc, char *argv[])
         signedIn = QCoro::waitFor(login(scope.session(), args.value(QStringLiteral("login")),
                                         qEnvironmentVariable("ORVINTA_GALLERY_PASSWORD")));
         if (!signedIn)
-            qWarning("could not sign in to %s; using a local session", qPrintable(args.value(QStringLiteral("api"))));
+            qInfo("could not sign in to %s; using a local session", qPrintable(args.value(QStringLiteral("api"))));
     }
     if (!signedIn)
         scope.session()->_setSession(QStringLiteral("gallery-token"), demoUser());
@@ -191,9 +240,14 @@ int main(int argc, char *argv[])
     const QList<std::pair<QString, ThemeModeState::Mode>> modes = {{QStringLiteral("light"), ThemeModeState::Light},
                                                                    {QStringLiteral("dark"), ThemeModeState::Dark}};
     int saved = 0;
+    int rendered = 0;
+    QStringList failed;
     for (const Item &item : items) {
         if (args.isSet(QStringLiteral("only")) && !args.values(QStringLiteral("only")).contains(item.name))
             continue;
+        setCurrent(item.name);
+        g_rendering = true;
+        const int problemsBefore = int(g_problems.size());
         const int wait = item.options.value(QStringLiteral("wait"), 900).toInt();
         QList<QSize> itemSizes;
         for (const QString &s : item.options.value(QStringLiteral("sizes")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -258,9 +312,12 @@ int main(int argc, char *argv[])
                         props.insert(it.key().mid(5), isNumber ? QVariant(n) : it.value());
                     }
                     settle(200);
-                    scope.sheets()->open(item.target, props,
-                                         item.options.value(QStringLiteral("dialog")).toBool() ? Sheets::Dialog
-                                                                                               : Sheets::BottomSheet);
+                    const auto sheet = sheetNamed(item.target);
+                    if (!sheet) {
+                        qWarning("no sheet named %s", qPrintable(item.target));
+                        continue;
+                    }
+                    scope.sheets()->open(*sheet, props);
                 } else if (item.kind == QLatin1String("call")) {
                     // The live call view over the app for the number `target` (no such call: it stays "Calling…").
                     appWindow->show();
@@ -287,7 +344,19 @@ int main(int argc, char *argv[])
                 settle(200);
             }
         }
+        ++rendered;
+        if (g_problems.size() > problemsBefore)
+            failed << item.name;
     }
-    qInfo("%d pictures in %s", saved, qPrintable(out.absolutePath()));
+    setCurrent(QStringLiteral("shut-down"));
+    g_rendering = false;
+    qInfo("%d items, %d pictures in %s", rendered, saved, qPrintable(out.absolutePath()));
+    if (!g_problems.isEmpty()) {
+        qInstallMessageHandler(g_defaultHandler);
+        for (const QString &p : std::as_const(g_problems))
+            fprintf(stderr, "gallery: %s\n", qPrintable(p));
+        fprintf(stderr, "gallery: warnings or errors in %s\n", qPrintable(failed.join(QStringLiteral(", "))));
+        return 1;
+    }
     return saved > 0 ? 0 : 1;
 }

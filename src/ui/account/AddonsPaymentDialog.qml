@@ -5,9 +5,8 @@ import Orvinta
 
 // "Complete your payment": Verify asks the service once per tap; Close (or a tap outside)
 // closes. While a verification runs both buttons rest and Verify shows a small spinner.
-Item {
+SheetContent {
     id: root
-    signal done(var result)
     property string reference
 
     implicitWidth: 420

@@ -3,16 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
 
-// "Verify your caller ID": the code from the text or the call, and "Verify". A tap outside does
-// not close it; Escape and "Cancel" do.
-FocusScope {
+// "Verify your caller ID": the code from the text or the call, and "Verify". Only "Cancel" closes
+// it: neither a tap outside nor Escape does.
+SheetContent {
     id: root
-    focus: true
     objectName: "callerIdDialog"
     property SettingsCallerIdDialogState dialog: null
     readonly property bool busy: dialog ? dialog.busy : false
-    property bool closeOnPressOutside: false
-    signal done(var result)
+    closeOnPressOutside: false
 
     implicitWidth: 420
     implicitHeight: column.implicitHeight + 48

@@ -5,11 +5,9 @@ import Orvinta
 
 // "Disable two-factor": the password, "Cancel" and a rose "Disable". Closes with the password
 // as typed for "Disable", with false otherwise (a tap outside counts as "Cancel").
-FocusScope {
+SheetContent {
     id: root
-    focus: true
     objectName: "disableTwoFactorDialog"
-    signal done(var result)
 
     implicitWidth: 420
     implicitHeight: column.implicitHeight + 48

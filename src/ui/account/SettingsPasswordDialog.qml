@@ -5,13 +5,11 @@ import Orvinta
 
 // "Change password": three hidden fields, the error under the third, "Cancel" and "Update".
 // A tap outside closes it like "Cancel".
-FocusScope {
+SheetContent {
     id: root
-    focus: true
     objectName: "passwordDialog"
     property SettingsPasswordDialogState dialog: null
     readonly property bool busy: dialog ? dialog.busy : false
-    signal done(var result)
 
     implicitWidth: 420
     implicitHeight: column.implicitHeight + 48

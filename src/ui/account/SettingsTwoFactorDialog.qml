@@ -4,15 +4,13 @@ import QtQuick.Layouts
 import Orvinta
 
 // "Set up authenticator": the secret to add to an authenticator app (tap to copy), the 6-digit
-// code and "Verify". A tap outside does not close it; Escape and "Cancel" do.
-FocusScope {
+// code and "Verify". Only "Cancel" closes it: neither a tap outside nor Escape does.
+SheetContent {
     id: root
-    focus: true
     objectName: "twoFactorDialog"
     property SettingsTwoFactorDialogState dialog: null
     readonly property bool busy: dialog ? dialog.busy : false
-    property bool closeOnPressOutside: false
-    signal done(var result)
+    closeOnPressOutside: false
 
     implicitWidth: 440
     implicitHeight: column.implicitHeight + 48

@@ -5,9 +5,8 @@ import Orvinta
 
 // "Add Funds": four presets in dollars and the pay button in the user's currency. Closes with
 // the chosen amount in minor units; the wallet then starts the card checkout.
-Item {
+SheetContent {
     id: root
-    signal done(var result)
     // Every opening starts on the caller's default.
     property int amount: 1000
     readonly property var presets: [500, 1000, 2000, 5000]

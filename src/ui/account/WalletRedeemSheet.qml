@@ -5,9 +5,8 @@ import Orvinta
 
 // "Redeem code": the code field over the wallet's kept code, and the redeem button. The button
 // or Enter closes the sheet with true; the wallet then redeems.
-Item {
+SheetContent {
     id: root
-    signal done(var result)
     property QtObject screen: null
 
     implicitWidth: 560

@@ -127,7 +127,7 @@ QVariantList AddonsScreenState::cards() const
     return addons::cards(*m_catalogue->value());
 }
 
-void AddonsScreenState::toggle(const QString &key, bool active)
+void AddonsScreenState::toggle(QString key, bool active)
 {
     [](QPointer<AddonsScreenState> self, QString k, bool on) -> QCoro::Task<> {
         try {
@@ -171,8 +171,7 @@ QCoro::Task<> AddonsScreenState::subscribeAsync(QString key)
     co_await webio::openUrl(address);
     if (!self || scope->router()->path() != QLatin1String("/addons"))
         co_return;
-    auto dialog = scope->sheets()->show(QString::fromLatin1(kPaymentDialog),
-                                        {{QStringLiteral("reference"), reference}}, Sheets::Dialog);
+    auto dialog = scope->sheets()->show(Sheets::Sheet::AddonsPayment, {{QStringLiteral("reference"), reference}});
     co_await std::move(dialog);
 }
 

@@ -32,8 +32,6 @@ class AddonsScreenState : public QObject
     Q_PROPERTY(QVariantList cards READ cards NOTIFY catalogueChanged)
 
 public:
-    static constexpr const char *kPaymentDialog = "qrc:/Orvinta/ui/account/AddonsPaymentDialog.qml";
-
     explicit AddonsScreenState(QObject *parent = nullptr);
     ~AddonsScreenState() override;
 
@@ -41,7 +39,7 @@ public:
     QVariantList cards() const;
 
     // Subscribes to an add-on that is not active, cancels one that is.
-    Q_INVOKABLE void toggle(const QString &key, bool active);
+    Q_INVOKABLE void toggle(QString key, bool active);
     QCoro::Task<> subscribeAsync(QString key);
     QCoro::Task<> cancelAsync(QString key);
 

@@ -35,6 +35,8 @@ void SettingsDialogState::attach(Sheets *sheets, int id)
     m_sheetId = id;
     connect(sheets, &Sheets::finished, this, &SettingsDialogState::sheetFinished);
     emit openChanged();
+    if (!sheets->isOpen(id)) // answered while it opened
+        sheetFinished(id);
 }
 
 void SettingsDialogState::close(const QVariant &result)

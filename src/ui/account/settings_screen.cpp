@@ -256,23 +256,13 @@ QCoro::Task<> SettingsScreenState::fetchCalendar(quint64 generation)
 
 // ---- dialogs
 
-QCoro::Task<QVariant> SettingsScreenState::showDialog(SettingsDialogState *state, QString url)
+QCoro::Task<QVariant> SettingsScreenState::showDialog(SettingsDialogState *state, Sheets::Sheet sheet)
 {
     QPointer<Sheets> sheets = m_scope->sheets();
     const QVariantMap props{{QStringLiteral("dialog"), QVariant::fromValue<QObject *>(state)}};
-    if (sheets->autoAnswer) {
-        const QVariant answer = sheets->autoAnswer(url, props);
-        state->close(answer);
-        co_return answer;
-    }
-    const int id = sheets->open(url, props, Sheets::Dialog);
+    const int id = sheets->open(sheet, props);
     state->attach(sheets, id);
-    while (sheets) {
-        const auto [closedId, result] = co_await qCoro(sheets.data(), &Sheets::finished);
-        if (closedId == id)
-            co_return result;
-    }
-    co_return QVariant();
+    co_return co_await sheets->result(id);
 }
 
 // ---- profile
@@ -333,7 +323,7 @@ QCoro::Task<> SettingsScreenState::changePasswordAsync()
     if (!m_scope)
         co_return;
     auto *state = new SettingsPasswordDialogState(this);
-    auto dialog = showDialog(state, QString::fromLatin1(kPasswordDialog));
+    auto dialog = showDialog(state, Sheets::Sheet::SettingsPassword);
     co_await std::move(dialog);
 }
 
@@ -368,7 +358,7 @@ QCoro::Task<> SettingsScreenState::enable2faAsync()
         logFailure(lcAccount(), "enable2fa");
     }
     if (setup) {
-        auto dialog = self->showDialog(setup, QString::fromLatin1(kTwoFactorDialog));
+        auto dialog = self->showDialog(setup, Sheets::Sheet::SettingsTwoFactor);
         const QVariant result = co_await std::move(dialog);
         if (self && result.typeId() == QMetaType::Bool && result.toBool()) {
             self->m_twoFactorAccepted = true;
@@ -390,7 +380,7 @@ QCoro::Task<> SettingsScreenState::disable2faAsync()
     if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    auto dialog = m_scope->sheets()->show(QString::fromLatin1(kDisableDialog), {}, Sheets::Dialog);
+    auto dialog = m_scope->sheets()->show(Sheets::Sheet::SettingsDisableTwoFactor);
     const QVariant answer = co_await std::move(dialog);
     // Only "Disable" answers with the password (a text, maybe empty); anything else cancels.
     if (!self || !self->shown() || answer.typeId() != QMetaType::QString)
@@ -438,7 +428,7 @@ QCoro::Task<> SettingsScreenState::startCallerIdVerifyAsync()
             co_return;
         self->snack(text);
         auto *state = new SettingsCallerIdDialogState(self, method);
-        auto dialog = self->showDialog(state, QString::fromLatin1(kCallerIdDialog));
+        auto dialog = self->showDialog(state, Sheets::Sheet::SettingsCallerId);
         co_await std::move(dialog);
     } catch (const ApiError &e) {
         if (self)
@@ -504,7 +494,7 @@ QCoro::Task<> SettingsScreenState::saveLimitsAsync()
         snack(QStringLiteral("Could not save limits."));
         co_return;
     }
-    auto value = [](const MinorAmount &a) {
+    auto value = [](MinorAmount a) {
         return a.kind == MinorAmount::Amount ? std::optional<qint64>(a.minor) : std::nullopt;
     };
     setBusy(&SettingsScreenState::m_limitsBusy, true);

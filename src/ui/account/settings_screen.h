@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sheets.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -50,10 +52,6 @@ class SettingsScreenState : public QObject
 
 public:
     static constexpr const char *kRoute = "/settings";
-    static constexpr const char *kPasswordDialog = "qrc:/Orvinta/ui/account/SettingsPasswordDialog.qml";
-    static constexpr const char *kTwoFactorDialog = "qrc:/Orvinta/ui/account/SettingsTwoFactorDialog.qml";
-    static constexpr const char *kDisableDialog = "qrc:/Orvinta/ui/account/SettingsDisableTwoFactorDialog.qml";
-    static constexpr const char *kCallerIdDialog = "qrc:/Orvinta/ui/account/SettingsCallerIdDialog.qml";
 
     explicit SettingsScreenState(QObject *parent = nullptr);
     ~SettingsScreenState() override;
@@ -136,7 +134,7 @@ signals:
 
 private:
     // Shows a dialog with its state and waits until it closes; the state learns its sheet.
-    QCoro::Task<QVariant> showDialog(SettingsDialogState *state, QString url);
+    QCoro::Task<QVariant> showDialog(SettingsDialogState *state, Sheets::Sheet sheet);
     void setBusy(bool SettingsScreenState::*mark, bool on);
     void fetchLists();
     QCoro::Task<> fetchSessions(quint64 generation);

@@ -194,7 +194,7 @@ QCoro::Task<> WalletScreenState::openAddFundsAsync()
 {
     QPointer<WalletScreenState> self(this);
     const QVariantMap props{{QStringLiteral("amount"), kDefaultTopUpMinor}};
-    auto shown = m_scope->sheets()->show(QString::fromLatin1(kAddFundsSheet), props);
+    auto shown = m_scope->sheets()->show(Sheets::Sheet::WalletAddFunds, props);
     const QVariant chosen = co_await std::move(shown);
     // Dismissed by a swipe, Escape or a tap outside: no request.
     if (!self || !chosen.isValid() || chosen.isNull())
@@ -215,7 +215,7 @@ QCoro::Task<> WalletScreenState::openRedeemAsync()
 {
     QPointer<WalletScreenState> self(this);
     const QVariantMap props{{QStringLiteral("screen"), QVariant::fromValue<QObject *>(this)}};
-    auto shown = m_scope->sheets()->show(QString::fromLatin1(kRedeemSheet), props);
+    auto shown = m_scope->sheets()->show(Sheets::Sheet::WalletRedeem, props);
     const QVariant result = co_await std::move(shown);
     if (!self || result.toBool() != true)
         co_return;

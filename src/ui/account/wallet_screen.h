@@ -52,8 +52,6 @@ class WalletScreenState : public QObject
 public:
     static constexpr int kRecentRows = 5;
     static constexpr qint64 kDefaultTopUpMinor = 1000;
-    static constexpr const char *kAddFundsSheet = "qrc:/Orvinta/ui/account/WalletAddFundsSheet.qml";
-    static constexpr const char *kRedeemSheet = "qrc:/Orvinta/ui/account/WalletRedeemSheet.qml";
 
     explicit WalletScreenState(QObject *parent = nullptr);
     ~WalletScreenState() override;

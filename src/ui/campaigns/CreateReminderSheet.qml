@@ -5,13 +5,12 @@ import Orvinta
 
 // _CreateReminderSheet: the channel, the number, the message, the time row (opens the shared
 // date and time picker) and "Schedule reminder". Escape or a tap outside discards it.
-FocusScope {
+SheetContent {
     id: sheet
-    signal done(var result)
+    cornerRadius: 24
 
     implicitWidth: 560
     implicitHeight: column.implicitHeight + 36
-    focus: true
     Accessible.role: Accessible.Dialog
     Accessible.name: "New reminder"
     Component.onCompleted: toField.forceActiveFocus()

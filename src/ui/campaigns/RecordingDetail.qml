@@ -3,23 +3,34 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
 
-// The detail sheet of one recording: opens at 70 % of the window's height and is dragged by its
-// handle between 40 % and 92 %. The AI summary with its action items, then the transcript.
-Item {
+// The detail sheet of one recording: opens at 70 % of the window's height and a drag anywhere on
+// it moves it between 40 % and 92 %, its content scrolling with the same drag. The AI summary with
+// its action items, then the transcript.
+SheetContent {
     id: root
-    signal done(var result)
+    cornerRadius: 24
+    maxHeightRatio: drag.maximum
+    dragOffset: drag.pull
     property var recordingId
     readonly property real windowHeight: Window.height > 0 ? Window.height : 800
-    property real fraction: 0.7
+    property alias fraction: drag.fraction
 
     implicitWidth: 620
     implicitHeight: Math.round(windowHeight * fraction)
-    focus: true
     Accessible.role: Accessible.Dialog
     Accessible.name: "Call recording"
-    Keys.onEscapePressed: root.done(undefined)
 
     RecordingDetailState { id: detail; recordingId: root.recordingId }
+
+    SheetDrag {
+        id: drag
+        fraction: 0.7
+        minimum: 0.4
+        maximum: 0.92
+        closeSlack: 0.1
+        scroller: flick
+        onCloseRequested: root.done(undefined)
+    }
 
     component Caption: RowLayout {
         property string glyph
@@ -46,19 +57,7 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 26
             Rectangle { anchors.centerIn: parent; width: 44; height: 5; radius: 3; color: Theme.line }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.SizeVerCursor
-                property real startY: 0
-                property real startFraction: 0.7
-                onPressed: (mouse) => { startY = mapToGlobal(mouse.x, mouse.y).y; startFraction = root.fraction }
-                onPositionChanged: (mouse) => {
-                    const dy = mapToGlobal(mouse.x, mouse.y).y - startY
-                    root.fraction = Math.max(0.4, Math.min(0.92, startFraction - dy / root.windowHeight))
-                    if (startFraction - dy / root.windowHeight < 0.3)
-                        root.done(undefined)
-                }
-            }
+            HoverHandler { cursorShape: Qt.SizeVerCursor }
         }
 
         BusyIndicator {

@@ -5,12 +5,12 @@ import Orvinta
 
 // "Call Settings": the caller ID (a tap goes to verify it), "Record this call", the fixed
 // protections of every call, and "Done".
-Item {
+SheetContent {
     id: root
+    cornerRadius: 22
     objectName: "voiceCallSettingsSheet"
     property VoiceScheduleState composer: null
     property string callerId: ""
-    signal done(var result)
     implicitWidth: 560
     implicitHeight: column.implicitHeight + 36
 

@@ -4,10 +4,9 @@ import QtQuick.Layouts
 import Orvinta
 
 // "Draft with AI": what the call should say. Closes with the trimmed text, or nothing.
-Item {
+SheetContent {
     id: root
     objectName: "voiceDraftDialog"
-    signal done(var result)
     implicitWidth: 440
     implicitHeight: column.implicitHeight + 44
     property string prompt: ""

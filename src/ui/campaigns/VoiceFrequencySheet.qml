@@ -4,11 +4,11 @@ import QtQuick.Layouts
 import Orvinta
 
 // "Call Frequency": One-time, Daily or Weekly, the current one ticked. Closes with the choice.
-Item {
+SheetContent {
     id: root
+    cornerRadius: 22
     objectName: "voiceFrequencySheet"
     property string current: "One-time"
-    signal done(var result)
     implicitWidth: 560
     implicitHeight: column.implicitHeight + 36
 

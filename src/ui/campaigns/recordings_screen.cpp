@@ -122,7 +122,7 @@ QCoro::Task<> RecordingsScreenState::openDetailAsync(int index)
     if (index < 0 || index >= m_cards.size() || !m_scope)
         co_return;
     const QVariant id = m_cards.at(index).toMap().value(QStringLiteral("id"));
-    auto shown = m_scope->sheets()->show(recordings::kDetailUrl, {{QStringLiteral("recordingId"), id}});
+    auto shown = m_scope->sheets()->show(Sheets::Sheet::RecordingDetail, {{QStringLiteral("recordingId"), id}});
     co_await std::move(shown);
 }
 

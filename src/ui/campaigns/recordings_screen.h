@@ -30,8 +30,6 @@ QString clock(const QJsonValue &durationSec);
 QString shortDate(const QJsonValue &createdAt);
 // One card: {id, title, duration, date, pill, pillColor}.
 QVariantMap card(const QJsonObject &item);
-
-inline const QString kDetailUrl = QStringLiteral("qrc:/Orvinta/ui/campaigns/RecordingDetail.qml");
 } // namespace recordings
 
 // "/recordings": the recordings list, pull-to-refresh and the detail sheet.

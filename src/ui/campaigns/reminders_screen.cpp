@@ -149,7 +149,7 @@ QCoro::Task<> RemindersScreenState::cancelAsync(int index)
 void RemindersScreenState::openCreate()
 {
     if (m_scope)
-        m_scope->sheets()->open(reminders::kCreateSheetUrl);
+        m_scope->sheets()->open(Sheets::Sheet::CreateReminder);
 }
 
 // ---- CreateReminderSheetState

@@ -24,8 +24,6 @@ QVariantMap card(const QJsonObject &item);
 QString timeRow(const QDateTime &local);
 // The message field's label for a channel.
 QString messageLabel(const QString &channel);
-
-inline const QString kCreateSheetUrl = QStringLiteral("qrc:/Orvinta/ui/campaigns/CreateReminderSheet.qml");
 } // namespace reminders
 
 // "/reminders": the list, cancel, pull-to-refresh and the create sheet.

@@ -147,7 +147,7 @@ QCoro::Task<> VoiceScheduleState::callSettingsTask()
         co_return;
     const QVariantMap props{{QStringLiteral("composer"), QVariant::fromValue<QObject *>(this)},
                             {QStringLiteral("callerId"), callerId()}};
-    co_await scope->sheets()->show(QStringLiteral("qrc:/Orvinta/ui/campaigns/VoiceCallSettingsSheet.qml"), props);
+    co_await scope->sheets()->show(Sheets::Sheet::VoiceCallSettings, props);
     // However the sheet closed, the page shows what it left.
     if (self)
         emit settingsChanged();
@@ -172,7 +172,7 @@ QCoro::Task<> VoiceScheduleState::pickFrequencyTask()
         co_return;
     const QVariantMap props{{QStringLiteral("current"), m_frequency}};
     const QVariant choice =
-        co_await scope->sheets()->show(QStringLiteral("qrc:/Orvinta/ui/campaigns/VoiceFrequencySheet.qml"), props);
+        co_await scope->sheets()->show(Sheets::Sheet::VoiceFrequency, props);
     if (!self || !m_page->shown())
         co_return;
     static const QStringList kChoices{QStringLiteral("One-time"), QStringLiteral("Daily"), QStringLiteral("Weekly")};

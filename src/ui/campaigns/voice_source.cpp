@@ -166,7 +166,7 @@ QCoro::Task<> VoiceSourceState::draftTask()
     if (m_drafting || !scope)
         co_return;
     const QVariant answer =
-        co_await scope->sheets()->show(QStringLiteral("qrc:/Orvinta/ui/campaigns/VoiceDraftDialog.qml"), {}, Sheets::Dialog);
+        co_await scope->sheets()->show(Sheets::Sheet::VoiceDraft);
     const QString prompt = answer.toString().trimmed();
     if (prompt.isEmpty() || !self || !scope || !m_page->shown())
         co_return;

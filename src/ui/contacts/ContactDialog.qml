@@ -5,17 +5,15 @@ import Orvinta
 
 // The add and edit dialog. `form` holds the values and saves them; the dialog closes with
 // true after a save, with "import" for the phone-book import, or without a result.
-FocusScope {
+SheetContent {
     id: root
     property QtObject form: null
     readonly property bool editing: form ? form.editing : false
     readonly property bool saving: form ? form.saving : false
-    signal done(var result)
-    focus: true
 
     implicitWidth: 380
     // The dialog frame is this wide, less where the window is narrower.
-    readonly property real dialogWidth: 380
+    dialogWidth: 380
     implicitHeight: head.implicitHeight + scroller.contentHeight + footer.implicitHeight + 72
     Accessible.role: Accessible.Dialog
     Accessible.name: head.title

@@ -5,16 +5,14 @@ import Orvinta
 
 // "Create group": a name and ticks over all loaded contacts. Closes with true for "Create";
 // the screen reads the name and the ticks from `form`.
-FocusScope {
+SheetContent {
     id: root
     property QtObject form: null
     readonly property var pick: form ? form.contacts : null
-    signal done(var result)
-    focus: true
 
     implicitWidth: 380
     // The dialog frame is this wide, less where the window is narrower.
-    readonly property real dialogWidth: 380
+    dialogWidth: 380
     implicitHeight: column.implicitHeight + 48
     Accessible.role: Accessible.Dialog
     Accessible.name: "Create group"

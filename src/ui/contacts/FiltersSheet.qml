@@ -5,12 +5,10 @@ import Orvinta
 
 // The filters sheet: the sort and the favourites switch. A choice applies at once and closes
 // the sheet, with {sort} or {favoritesOnly}.
-FocusScope {
+SheetContent {
     id: root
     property string sort: "name"
     property bool favoritesOnly: false
-    signal done(var result)
-    focus: true
 
     implicitWidth: 480
     implicitHeight: column.implicitHeight + 36

@@ -5,21 +5,21 @@ import Orvinta
 
 // The paste import, as "Import from phone book" or "Import CSV": closes with the pasted text
 // for "Import", without a result for the close button and "Cancel".
-FocusScope {
+SheetContent {
     id: root
     property string title: "Import from phone book"
     property string subtitle: "Paste numbers from your phone book"
     property string hint: "Paste numbers (or \"Name, +123…\") — one per line."
     property string icon: "phone"
-    signal done(var result)
-    focus: true
 
     implicitWidth: 380
     // The dialog frame is this wide, less where the window is narrower.
-    readonly property real dialogWidth: 380
+    dialogWidth: 380
     implicitHeight: column.implicitHeight + 40
     Accessible.role: Accessible.Dialog
     Accessible.name: title
+    // The text area sits in a scroll view, which does not pass the scope's focus on.
+    Component.onCompleted: paste.forceActiveFocus()
 
     ColumnLayout {
         id: column

@@ -4,15 +4,13 @@ import QtQuick.Layouts
 import Orvinta
 
 // "Merge duplicates": closes with true for "Merge", without a result for "Cancel".
-FocusScope {
+SheetContent {
     id: root
     property string question: ""
-    signal done(var result)
-    focus: true
 
     implicitWidth: 380
     // The dialog frame is this wide, less where the window is narrower.
-    readonly property real dialogWidth: 380
+    dialogWidth: 380
     implicitHeight: column.implicitHeight + 48
     Accessible.role: Accessible.Dialog
     Accessible.name: "Merge duplicates"

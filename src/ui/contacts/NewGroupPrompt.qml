@@ -4,15 +4,13 @@ import QtQuick.Layouts
 import Orvinta
 
 // "New group": closes with the text as typed for "Add", without a result for "Cancel".
-FocusScope {
+SheetContent {
     id: root
-    signal done(var result)
-    focus: true
     property string typed: ""
 
     implicitWidth: 380
     // The dialog frame is this wide, less where the window is narrower.
-    readonly property real dialogWidth: 380
+    dialogWidth: 380
     implicitHeight: column.implicitHeight + 48
     Accessible.role: Accessible.Dialog
     Accessible.name: "New group"

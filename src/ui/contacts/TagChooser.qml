@@ -5,14 +5,11 @@ import Orvinta
 
 // The tag chooser of the contact dialog: "New group…", "No group" while one is chosen, then
 // the known tags. Closes with the tag, "" for no group, or without a result when dismissed.
-FocusScope {
+SheetContent {
     id: root
     property var names: []
     property string current: ""
-    signal done(var result)
-    focus: true
 
-    readonly property string promptUrl: "qrc:/Orvinta/ui/contacts/NewGroupPrompt.qml"
     property int promptId: -1
 
     implicitWidth: 480
@@ -21,7 +18,7 @@ FocusScope {
     Accessible.name: "Contact Group"
 
     // "New group…": the prompt's text, trimmed, becomes the group; nothing typed keeps the chooser open.
-    function askNew() { promptId = Sheets.open(promptUrl, {}, 1) }
+    function askNew() { promptId = Sheets.open(Sheets.Sheet.NewGroupPrompt, {}) }
     Connections {
         target: Sheets
         function onFinished(id, result) {

@@ -128,8 +128,7 @@ QCoro::Task<> ContactDialogState::pickGroupAsync()
     if (!m_screen || !m_screen->scope())
         co_return;
     const QVariantMap props{{QStringLiteral("names"), m_screen->groupNames()}, {QStringLiteral("current"), m_group}};
-    auto shown = m_screen->scope()->sheets()->show(QString::fromLatin1(ContactsScreenState::kChooserUrl), props,
-                                                   Sheets::BottomSheet);
+    auto shown = m_screen->scope()->sheets()->show(Sheets::Sheet::TagChooser, props);
     const QVariant chosen = co_await std::move(shown);
     if (self)
         self->takeGroup(chosen);
@@ -433,7 +432,7 @@ QCoro::Task<> ContactsScreenState::showFiltersAsync()
     if (!m_scope)
         co_return;
     const QVariantMap props{{QStringLiteral("sort"), sort()}, {QStringLiteral("favoritesOnly"), m_favoritesOnly}};
-    auto shownSheet = m_scope->sheets()->show(QString::fromLatin1(kFiltersUrl), props, Sheets::BottomSheet);
+    auto shownSheet = m_scope->sheets()->show(Sheets::Sheet::ContactFilters, props);
     const QVariant result = co_await std::move(shownSheet);
     if (!self || !self->shown())
         co_return;
@@ -475,9 +474,8 @@ QCoro::Task<> ContactsScreenState::contactDialog(std::optional<int> contact)
             detach(load(), "contacts: load");
     });
     QPointer<ContactDialogState> formGuard(form);
-    auto shownSheet = m_scope->sheets()->show(QString::fromLatin1(ContactDialogState::kUrl),
-                                              {{QStringLiteral("form"), QVariant::fromValue<QObject *>(form)}},
-                                              Sheets::Dialog);
+    auto shownSheet = m_scope->sheets()->show(Sheets::Sheet::ContactDialog,
+                                              {{QStringLiteral("form"), QVariant::fromValue<QObject *>(form)}});
     const QVariant result = co_await std::move(shownSheet);
     if (formGuard) {
         if (!formGuard->saving())
@@ -491,7 +489,7 @@ QCoro::Task<> ContactsScreenState::contactDialog(std::optional<int> contact)
         co_await self->importDialog(QStringLiteral("device"));
 }
 
-QCoro::Task<> ContactsScreenState::importDialog(const QString &source)
+QCoro::Task<> ContactsScreenState::importDialog(QString source)
 {
     QPointer<ContactsScreenState> self(this);
     if (!m_scope)
@@ -504,7 +502,7 @@ QCoro::Task<> ContactsScreenState::importDialog(const QString &source)
         {QStringLiteral("hint"), phone ? QStringLiteral("Paste numbers (or \"Name, +123…\") — one per line.")
                                        : QStringLiteral("Paste CSV rows as \"Name, +123…\" — one per line.")},
         {QStringLiteral("icon"), phone ? QStringLiteral("phone") : QStringLiteral("upload")}};
-    auto shownSheet = m_scope->sheets()->show(QString::fromLatin1(kImportUrl), props, Sheets::Dialog);
+    auto shownSheet = m_scope->sheets()->show(Sheets::Sheet::ContactImport, props);
     const QVariant result = co_await std::move(shownSheet);
     if (!self || !self->shown() || result.typeId() != QMetaType::QString)
         co_return;
@@ -548,9 +546,8 @@ QCoro::Task<> ContactsScreenState::createGroupDialog()
         co_return;
     auto *form = new GroupFormState(m_book, this);
     QPointer<GroupFormState> formGuard(form);
-    auto shownSheet = m_scope->sheets()->show(QString::fromLatin1(GroupFormState::kUrl),
-                                              {{QStringLiteral("form"), QVariant::fromValue<QObject *>(form)}},
-                                              Sheets::Dialog);
+    auto shownSheet = m_scope->sheets()->show(Sheets::Sheet::CreateGroup,
+                                              {{QStringLiteral("form"), QVariant::fromValue<QObject *>(form)}});
     const QVariant result = co_await std::move(shownSheet);
     QString name;
     QSet<qint64> ticked;
@@ -645,7 +642,7 @@ QCoro::Task<> ContactsScreenState::findDuplicates()
         co_return;
     }
     const QVariantMap props{{QStringLiteral("question"), mergeQuestion(count)}};
-    auto ask = self->m_scope->sheets()->show(QString::fromLatin1(kMergeUrl), props, Sheets::Dialog);
+    auto ask = self->m_scope->sheets()->show(Sheets::Sheet::MergeDuplicates, props);
     const QVariant answer = co_await std::move(ask);
     if (!self || !self->shown() || !isTrue(answer))
         co_return;

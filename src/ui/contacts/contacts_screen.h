@@ -29,8 +29,6 @@ class ContactDialogState : public QObject
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 
 public:
-    static constexpr const char *kUrl = "qrc:/Orvinta/ui/contacts/ContactDialog.qml";
-
     ContactDialogState(ContactsScreenState *screen, const contacts::Contact *contact, QObject *parent = nullptr);
 
     bool editing() const { return m_id.has_value() || m_editing; }
@@ -75,8 +73,6 @@ class GroupFormState : public QObject
     Q_PROPERTY(ContactPickModel *contacts READ contacts CONSTANT)
 
 public:
-    static constexpr const char *kUrl = "qrc:/Orvinta/ui/contacts/CreateGroupDialog.qml";
-
     GroupFormState(std::shared_ptr<const contacts::Book> book, QObject *parent = nullptr);
     ContactPickModel *contacts() { return &m_contacts; }
     QString name() const { return m_name; }
@@ -113,10 +109,6 @@ class ContactsScreenState : public QObject
 
 public:
     static constexpr const char *kRoute = "/contacts";
-    static constexpr const char *kChooserUrl = "qrc:/Orvinta/ui/contacts/TagChooser.qml";
-    static constexpr const char *kFiltersUrl = "qrc:/Orvinta/ui/contacts/FiltersSheet.qml";
-    static constexpr const char *kImportUrl = "qrc:/Orvinta/ui/contacts/ImportDialog.qml";
-    static constexpr const char *kMergeUrl = "qrc:/Orvinta/ui/contacts/MergeDialog.qml";
 
     // Screens made by a view start their two requests at once; tests may hold them back.
     explicit ContactsScreenState(QObject *parent = nullptr);
@@ -164,7 +156,7 @@ public:
     Q_INVOKABLE void openAdd();
     Q_INVOKABLE void menu(const QString &value); // "phone", "csv", "group", "merge"
     QCoro::Task<> contactDialog(std::optional<int> contact);
-    QCoro::Task<> importDialog(const QString &source); // "device" or "import"
+    QCoro::Task<> importDialog(QString source); // "device" or "import"
     QCoro::Task<> createGroupDialog();
     QCoro::Task<> findDuplicates();
     // Each step of the import and the group creation, after its dialog closed.

@@ -5,11 +5,10 @@ import Orvinta
 
 // The live call view: the number, the live status, the clock and hang-up; "Close" once ended.
 // Shown full-window by showCallingScreen; it cannot be dismissed before the call has ended.
-FocusScope {
+SheetContent {
     id: root
     objectName: "callingScreen"
     property CallingScreenState call: null
-    signal done(var result)
 
     readonly property bool ended: call ? call.ended : false
     readonly property bool endedBadly: call ? call.endedBadly : false
@@ -17,11 +16,10 @@ FocusScope {
     readonly property string clockText: call ? call.clockText : ""
     readonly property string callerLine: call ? call.callerLine : ""
     // Read by the frame: the window and the view stay until the call has ended.
-    readonly property bool dismissible: call === null || ended
+    dismissible: call === null || ended
 
     implicitWidth: 480
     implicitHeight: 640
-    focus: true
 
     onEndedChanged: if (ended) closeButton.forceActiveFocus()
 

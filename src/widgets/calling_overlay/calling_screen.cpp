@@ -226,8 +226,7 @@ QCoro::Task<> showCallingScreen(ProviderScope *scope, qint64 callId, std::option
     state->start();
     const QVariantMap props{{QStringLiteral("call"), QVariant::fromValue<QObject *>(state.data())}};
     try {
-        co_await sheets->show(QStringLiteral("qrc:/Orvinta/widgets/calling_overlay/CallingScreen.qml"), props,
-                              Sheets::FullWindow);
+        co_await sheets->show(Sheets::Sheet::CallingScreen, props);
     } catch (...) {
         logFailure(lcWidgets(), "live call: view");
     }

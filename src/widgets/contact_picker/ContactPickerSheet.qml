@@ -5,20 +5,19 @@ import Orvinta
 
 // Tick contacts from the service ("saved") or the address book ("device"); the footer button
 // closes with the ticks in the order made. Space ticks the current row, Enter confirms.
-FocusScope {
+SheetContent {
     id: sheet
     objectName: "contactPickerSheet"
-    signal done(var result)
     property string source: "saved"
 
     readonly property real windowHeight: Window.window ? Window.window.height : 800
     property real extent: 0.85
     readonly property real minExtent: 0.5
     readonly property real maxExtent: 0.92
+    maxHeightRatio: maxExtent
 
     implicitWidth: 560
     implicitHeight: Math.round(windowHeight * extent)
-    focus: true
 
     ContactPickerSheetState {
         id: picker
@@ -26,16 +25,6 @@ FocusScope {
         onFinished: (picks) => sheet.done(picks)
     }
     Component.onCompleted: picker.start()
-
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.card
-        radius: 28
-        Rectangle {
-            anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
-            height: parent.radius; color: parent.color
-        }
-    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -163,7 +152,9 @@ FocusScope {
 
                 delegate: ItemDelegate {
                     id: row
-                    required property var modelData
+                    required property string title
+                    required property string phone
+                    required property bool ticked
                     required property int index
                     width: ListView.view ? ListView.view.width : 0
                     height: 64
@@ -173,18 +164,18 @@ FocusScope {
                     rightPadding: 10
                     Accessible.role: Accessible.CheckBox
                     Accessible.checkable: true
-                    Accessible.checked: modelData.ticked
-                    Accessible.name: modelData.title + ", " + modelData.phone
+                    Accessible.checked: ticked
+                    Accessible.name: title + ", " + phone
                     onClicked: { list.currentIndex = index; picker.toggle(index) }
                     contentItem: RowLayout {
                         spacing: 12
-                        Avatar { name: row.modelData.title; size: 42 }
+                        Avatar { name: row.title; size: 42 }
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
                             Text {
                                 Layout.fillWidth: true
-                                text: row.modelData.title
+                                text: row.title
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 font.family: Theme.fontFamily
@@ -194,7 +185,7 @@ FocusScope {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: row.modelData.phone
+                                text: row.phone
                                 elide: Text.ElideRight
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
@@ -202,7 +193,8 @@ FocusScope {
                             }
                         }
                         CheckBox {
-                            checked: row.modelData.ticked
+                            checked: row.ticked
+                            checkable: false
                             focusPolicy: Qt.NoFocus
                             Accessible.ignored: true
                             onClicked: { list.currentIndex = row.index; picker.toggle(row.index) }

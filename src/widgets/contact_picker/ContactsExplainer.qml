@@ -5,12 +5,10 @@ import Orvinta
 
 // Asked before the address book is read: "Continue" answers true, "Not now" false; dismissing
 // the sheet answers nothing, which counts as no.
-FocusScope {
+SheetContent {
     id: sheet
-    signal done(var result)
     implicitWidth: 480
     implicitHeight: column.implicitHeight + 40
-    focus: true
 
     ColumnLayout {
         id: column

@@ -20,16 +20,6 @@ QVariant plain(const QVariant &v)
 }
 } // namespace
 
-QString contactPickerUrl()
-{
-    return QStringLiteral("qrc:/Orvinta/widgets/contact_picker/ContactPickerSheet.qml");
-}
-
-QString contactsExplainerUrl()
-{
-    return QStringLiteral("qrc:/Orvinta/widgets/contact_picker/ContactsExplainer.qml");
-}
-
 std::optional<QList<Recipient>> recipientsFromAnswer(const QVariant &answer)
 {
     const QVariant v = plain(answer);
@@ -49,7 +39,7 @@ QCoro::Task<std::optional<QList<Recipient>>> showContactPicker(QString source, S
         sheets = ProviderScope::current()->sheets();
     QVariantMap props;
     props.insert(QStringLiteral("source"), source);
-    const QVariant answer = co_await sheets->show(contactPickerUrl(), props);
+    const QVariant answer = co_await sheets->show(Sheets::Sheet::ContactPicker, props);
     co_return recipientsFromAnswer(answer);
 }
 
@@ -124,33 +114,64 @@ void ContactPickerSheetState::setSearch(const QString &s)
     const QString before = m_search.trimmed().toLower();
     m_search = s;
     if (m_search.trimmed().toLower() != before)
-        refilter();
-    emit rowsChanged();
-}
-
-void ContactPickerSheetState::refilter()
-{
-    m_shown = m_all->matching(m_search.trimmed().toLower());
+        m_rows.reset(filtered());
+    emit searchChanged();
 }
 
 QList<Recipient> ContactPickerSheetState::filtered() const
 {
+    const std::vector<int> hits = m_all->matching(m_search.trimmed().toLower());
     QList<Recipient> out;
-    out.reserve(qsizetype(m_shown.size()));
-    for (int i : m_shown)
+    out.reserve(qsizetype(hits.size()));
+    for (int i : hits)
         out << m_all->all().at(i);
     return out;
 }
 
-QVariantList ContactPickerSheetState::rows() const
+ContactPickerRows::ContactPickerRows(ContactPickerSheetState *sheet) : QAbstractListModel(sheet), m_sheet(sheet) {}
+
+int ContactPickerRows::rowCount(const QModelIndex &parent) const
 {
-    QVariantList out;
-    for (const Recipient &r : filtered())
-        out << QVariantMap{{QStringLiteral("name"), r.name},
-                           {QStringLiteral("phone"), r.phone},
-                           {QStringLiteral("title"), r.name.isEmpty() ? r.phone : r.name},
-                           {QStringLiteral("ticked"), m_pickedName.contains(r.phone)}};
-    return out;
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+QVariant ContactPickerRows::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_shown.size())
+        return {};
+    const Recipient &r = m_shown.at(index.row());
+    switch (role) {
+    case NameRole:
+        return r.name;
+    case PhoneRole:
+        return r.phone;
+    case TitleRole:
+        return r.name.isEmpty() ? r.phone : r.name;
+    case TickedRole:
+        return m_sheet->ticked(r.phone);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ContactPickerRows::roleNames() const
+{
+    return {{NameRole, "name"}, {PhoneRole, "phone"}, {TitleRole, "title"}, {TickedRole, "ticked"}};
+}
+
+void ContactPickerRows::reset(QList<Recipient> shown)
+{
+    beginResetModel();
+    m_shown = std::move(shown);
+    endResetModel();
+}
+
+void ContactPickerRows::tickChanged(const QString &phone)
+{
+    // Rows that share the phone tick together.
+    for (int i = 0; i < m_shown.size(); ++i)
+        if (m_shown.at(i).phone == phone)
+            emit dataChanged(index(i), index(i), {TickedRole});
 }
 
 QString ContactPickerSheetState::buttonLabel() const
@@ -176,22 +197,24 @@ QList<Recipient> ContactPickerSheetState::picks() const
 
 void ContactPickerSheetState::toggle(int index)
 {
-    if (index < 0 || index >= int(m_shown.size()) || m_busy)
+    const QList<Recipient> &shown = m_rows.shown();
+    if (index < 0 || index >= shown.size() || m_busy)
         return;
-    const Recipient &r = m_all->all().at(m_shown[size_t(index)]);
+    const Recipient r = shown.at(index);
     if (m_pickedName.remove(r.phone)) {
         m_pickedOrder.removeAll(r.phone);
     } else {
         m_pickedName.insert(r.phone, r.name);
         m_pickedOrder << r.phone;
     }
-    emit rowsChanged();
+    m_rows.tickChanged(r.phone);
+    emit picksChanged();
 }
 
 QCoro::Task<bool> ContactPickerSheetState::primeContactsPermission()
 {
     QPointer<ContactPickerSheetState> self(this);
-    const QVariant answer = co_await m_scope->sheets()->show(contactsExplainerUrl());
+    const QVariant answer = co_await m_scope->sheets()->show(Sheets::Sheet::ContactsExplainer);
     if (!self)
         co_return false;
     const QVariant v = plain(answer);
@@ -262,11 +285,10 @@ QCoro::Task<> ContactPickerSheetState::load()
         m_error = QStringLiteral("Could not load contacts.");
     }
     m_all = search ? std::move(search) : std::make_shared<const RecipientSearch>();
-    refilter();
+    m_rows.reset(filtered());
     offThread(returnFreedMemory); // the reply and its decoding are gone by now
     m_loading = false;
     emit stateChanged();
-    emit rowsChanged();
 }
 
 QCoro::Task<> ContactPickerSheetState::confirmAsync()

@@ -3,6 +3,7 @@
 #include "core/detached.h"
 #include "core/network/session_notifier.h"
 
+#include <QAbstractListModel>
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
@@ -19,8 +20,6 @@ class Sheets;
 // address book, after an explainer and the permission request). Completes with the ticked
 // contacts in the order they were ticked, or nothing when dismissed. Device picks are saved
 // to the service as contacts before it completes. `sheets` defaults to the current scope's.
-QString contactPickerUrl();
-QString contactsExplainerUrl();
 QCoro::Task<std::optional<QList<Recipient>>> showContactPicker(QString source, Sheets *sheets = nullptr);
 // The sheet's answer (a list of {name, phone}) as recipients; nothing when it is not a list.
 std::optional<QList<Recipient>> recipientsFromAnswer(const QVariant &answer);
@@ -46,16 +45,40 @@ private:
     std::vector<int> m_nameStart, m_phoneStart;
 };
 
+class ContactPickerSheetState;
+
+// The sheet's filtered rows. A tick changes only the rows of that phone, so the list keeps its
+// scroll and its current row; a new search or load resets it.
+class ContactPickerRows : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+public:
+    enum Role { NameRole = Qt::UserRole + 1, PhoneRole, TitleRole, TickedRole };
+    explicit ContactPickerRows(ContactPickerSheetState *sheet);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<Recipient> &shown() const { return m_shown; }
+    void reset(QList<Recipient> shown);
+    void tickChanged(const QString &phone);
+
+private:
+    ContactPickerSheetState *m_sheet;
+    QList<Recipient> m_shown;
+};
+
 class ContactPickerSheetState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
-    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY rowsChanged)
-    // The filtered entries: [{name, phone, title, ticked}].
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
-    Q_PROPERTY(int pickedCount READ pickedCount NOTIFY rowsChanged)
-    Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY rowsChanged)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
+    // The filtered entries, roles name, phone, title, ticked.
+    Q_PROPERTY(ContactPickerRows *rows READ rows CONSTANT)
+    Q_PROPERTY(int pickedCount READ pickedCount NOTIFY picksChanged)
+    Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY picksChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
     // "" when there is none; else the text shown in place of an empty list.
@@ -70,9 +93,10 @@ public:
     void setSource(const QString &s);
     QString search() const { return m_search; }
     void setSearch(const QString &s);
-    QVariantList rows() const;
+    ContactPickerRows *rows() { return &m_rows; }
     QList<Recipient> filtered() const;
     int pickedCount() const { return int(m_pickedOrder.size()); }
+    bool ticked(const QString &phone) const { return m_pickedName.contains(phone); }
     QString buttonLabel() const;
     bool loading() const { return m_loading; }
     bool busy() const { return m_busy; }
@@ -90,7 +114,8 @@ public:
 
 signals:
     void sourceChanged();
-    void rowsChanged();
+    void searchChanged();
+    void picksChanged();
     void stateChanged();
     // Close the sheet with these entries ({name, phone}).
     void finished(const QVariantList &picks);
@@ -99,13 +124,11 @@ private:
     QCoro::Task<QList<Recipient>> deviceContacts();
     QCoro::Task<bool> primeContactsPermission();
 
-    void refilter();
-
     ProviderScope *m_scope;
     QString m_source = QStringLiteral("saved");
     QString m_search;
     std::shared_ptr<const RecipientSearch> m_all = std::make_shared<RecipientSearch>();
-    std::vector<int> m_shown; // indexes into m_all, as filtered
+    ContactPickerRows m_rows{this};
     QStringList m_pickedOrder;           // phones, in the order ticked
     QHash<QString, QString> m_pickedName; // phone -> name
     bool m_loading = true;

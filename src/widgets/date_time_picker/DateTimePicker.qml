@@ -6,16 +6,14 @@ import Orvinta
 // The date and time dialog (see date_time_picker.h). Opened with `first`, `last` ("yyyy-MM-dd",
 // empty for no bound) and `initial` ("yyyy-MM-ddTHH:mm"); closes with {date, hour, minute}
 // through done(), or without an answer on "Cancel" and Escape.
-FocusScope {
+SheetContent {
     id: sheet
-    signal done(var result)
     property string first
     property string last
     property string initial
 
     implicitWidth: 360
     implicitHeight: column.implicitHeight + 40
-    focus: true
 
     DateTimePickerModel {
         id: picker

@@ -5,11 +5,6 @@
 #include "core/provider_scope.h"
 #include "core/sheets.h"
 
-QString dateTimePickerUrl()
-{
-    return QStringLiteral("qrc:/Orvinta/widgets/date_time_picker/DateTimePicker.qml");
-}
-
 std::optional<QDateTime> dateTimeFromAnswer(const QVariant &answer)
 {
     const QVariantMap m = answer.toMap();
@@ -30,7 +25,7 @@ QCoro::Task<std::optional<QDateTime>> showDateTimePicker(DateTimePickerOptions o
     QVariantMap props{{QStringLiteral("first"), options.first.toString(Qt::ISODate)},
                       {QStringLiteral("last"), options.last.toString(Qt::ISODate)},
                       {QStringLiteral("initial"), initial.toString(QStringLiteral("yyyy-MM-ddTHH:mm"))}};
-    const QVariant answer = co_await sheets->show(dateTimePickerUrl(), props, Sheets::Dialog);
+    const QVariant answer = co_await sheets->show(Sheets::Sheet::DateTimePicker, props);
     co_return dateTimeFromAnswer(answer);
 }
 

@@ -29,7 +29,6 @@ struct DateTimePickerOptions
     QDateTime initial; // invalid: now
 };
 
-QString dateTimePickerUrl();
 // `sheets` defaults to the current scope's.
 QCoro::Task<std::optional<QDateTime>> showDateTimePicker(DateTimePickerOptions options, Sheets *sheets = nullptr);
 // The sheet's answer ({date: "yyyy-MM-dd", hour, minute}) as a local time; nothing otherwise.

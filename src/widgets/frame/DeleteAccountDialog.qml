@@ -4,9 +4,8 @@ import QtQuick.Layouts
 import Orvinta
 
 // Asks before the account is deleted: closes with true for "Delete", false for "Cancel".
-Item {
+SheetContent {
     id: root
-    signal done(var result)
 
     implicitWidth: 400
     implicitHeight: column.implicitHeight + 48

@@ -5,18 +5,17 @@ import Orvinta
 
 // A document in a bottom sheet: opens at 70 % of the window's height, its handle drags it
 // between 50 % and 92 %, and a drag down past the lower bound closes it.
-Item {
+SheetContent {
     id: root
     property string title
     property string text
-    signal done(var result)
 
     readonly property real windowHeight: Window.height > 0 ? Window.height : 800
     readonly property alias fraction: drag.fraction
-    readonly property real maxHeightRatio: drag.maximum
+    maxHeightRatio: drag.maximum
     implicitWidth: 640
     implicitHeight: windowHeight * fraction
-    readonly property real dragOffset: drag.pull
+    dragOffset: drag.pull
 
     ColumnLayout {
         anchors.fill: parent

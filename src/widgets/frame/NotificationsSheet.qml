@@ -5,16 +5,15 @@ import Orvinta
 
 // The notifications sheet: opens at 60 % of the window's height and is dragged by its handle
 // between 40 % and 92 %; dragging it well below that closes it. Tapping an unread tile marks it read.
-Item {
+SheetContent {
     id: root
-    signal done(var result)
 
     readonly property real windowHeight: Window.height > 0 ? Window.height : 800
     readonly property alias fraction: drag.fraction
-    readonly property real maxHeightRatio: drag.maximum
+    maxHeightRatio: drag.maximum
     implicitWidth: 560
     implicitHeight: Math.round(windowHeight * fraction)
-    readonly property real dragOffset: drag.pull
+    dragOffset: drag.pull
 
     // A drag anywhere moves the sheet between 40 % and 92 %; the list scrolls with it.
     SheetDrag {

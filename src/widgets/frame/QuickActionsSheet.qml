@@ -4,9 +4,8 @@ import QtQuick.Layouts
 import Orvinta
 
 // The "New" sheet of campaign shortcuts. Closes with the chosen route; the caller navigates.
-Item {
+SheetContent {
     id: root
-    signal done(var result)
 
     implicitWidth: 560
     implicitHeight: column.implicitHeight + 36
@@ -14,7 +13,6 @@ Item {
     ShellController { id: ctl }
 
     // Dragged down, the sheet follows the pointer; let go past half its height, it closes.
-    property real dragOffset: 0
     DragHandler {
         id: drag
         target: null

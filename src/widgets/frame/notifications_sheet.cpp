@@ -12,7 +12,7 @@
 
 QCoro::Task<> showNotifications(ProviderScope *scope)
 {
-    co_await scope->sheets()->show(NotificationsSheetModel::kUrl, {}, Sheets::BottomSheet);
+    co_await scope->sheets()->show(Sheets::Sheet::Notifications);
 }
 
 void startShowNotifications(ProviderScope *scope)

@@ -30,8 +30,6 @@ class NotificationsSheetModel : public QObject
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
 
 public:
-    static inline const QString kUrl = QStringLiteral("qrc:/Orvinta/widgets/frame/NotificationsSheet.qml");
-
     explicit NotificationsSheetModel(QObject *parent = nullptr);
     ~NotificationsSheetModel() override;
 

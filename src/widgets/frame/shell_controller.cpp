@@ -115,7 +115,7 @@ QCoro::Task<> ShellController::showQuickActions()
     if (!scope)
         co_return;
     // The sheet closes with the chosen route, so the new screen comes after it has gone.
-    const QVariant chosen = co_await scope->sheets()->show(QString::fromLatin1(kQuickActionsSheet));
+    const QVariant chosen = co_await scope->sheets()->show(Sheets::Sheet::QuickActions);
     if (!scope)
         co_return;
     const QString route = chosen.toString();
@@ -136,7 +136,7 @@ QCoro::Task<> ShellController::showDocSheet(QString title, QString text)
     if (!m_scope)
         co_return;
     QVariantMap props{{QStringLiteral("title"), title}, {QStringLiteral("text"), text}};
-    co_await m_scope->sheets()->show(QString::fromLatin1(kDocSheet), props);
+    co_await m_scope->sheets()->show(Sheets::Sheet::Document, props);
 }
 
 void ShellController::rateApp()
@@ -190,7 +190,7 @@ QCoro::Task<> ShellController::confirmDeleteAsync()
     if (!m_scope)
         co_return;
     const QVariant answer =
-        co_await m_scope->sheets()->show(QString::fromLatin1(kDeleteDialog), {}, Sheets::Dialog);
+        co_await m_scope->sheets()->show(Sheets::Sheet::DeleteAccount);
     if (!self || !self->m_scope)
         co_return;
     if (!(answer.typeId() == QMetaType::Bool && answer.toBool()))

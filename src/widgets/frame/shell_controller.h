@@ -26,10 +26,6 @@ class ShellController : public QObject
     Q_PROPERTY(bool darkMode READ darkMode NOTIFY changed)
 
 public:
-    static constexpr const char *kQuickActionsSheet = "qrc:/Orvinta/widgets/frame/QuickActionsSheet.qml";
-    static constexpr const char *kDocSheet = "qrc:/Orvinta/widgets/frame/DocSheet.qml";
-    static constexpr const char *kDeleteDialog = "qrc:/Orvinta/widgets/frame/DeleteAccountDialog.qml";
-
     explicit ShellController(QObject *parent = nullptr);
 
     QString displayName() const;

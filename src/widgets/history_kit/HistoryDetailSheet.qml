@@ -5,9 +5,9 @@ import Orvinta
 
 // The detail sheet of a history row: a handle, the tile with the title and the status pill, a
 // divider, then one line per detail (a 116 px muted label beside the value, "—" when empty).
-Item {
+SheetContent {
     id: root
-    signal done(var result)
+    cornerRadius: 24
     property string icon: "sms"
     property color color: "#6366F1"
     property string title
@@ -16,11 +16,9 @@ Item {
 
     implicitWidth: 560
     implicitHeight: column.implicitHeight + 28
-    focus: true
     Accessible.role: Accessible.Dialog
     Accessible.name: title
 
-    Keys.onEscapePressed: root.done(undefined)
 
     ColumnLayout {
         id: column

@@ -122,7 +122,7 @@ QCoro::Task<> showHistoryDetail(Sheets *sheets, QList<DetailRow> rows, QString i
 {
     if (!sheets)
         co_return;
-    auto shown = sheets->show(kDetailSheetUrl, detailProps(rows, icon, color, title, status));
+    auto shown = sheets->show(Sheets::Sheet::HistoryDetail, detailProps(rows, icon, color, title, status));
     co_await std::move(shown);
 }
 

@@ -69,7 +69,6 @@ using RowBuilder = std::function<Row(const QJsonObject &item)>;
 // an empty value shows as "—".
 QVariantMap detailProps(const QList<DetailRow> &rows, const QString &icon, const QString &color,
                         const QString &title, const std::optional<QString> &status);
-inline const QString kDetailSheetUrl = QStringLiteral("qrc:/Orvinta/widgets/history_kit/HistoryDetailSheet.qml");
 
 // Opens the detail sheet; completes when it is closed.
 QCoro::Task<> showHistoryDetail(Sheets *sheets, QList<DetailRow> rows, QString icon, QString color, QString title,

@@ -5,20 +5,20 @@ import Orvinta
 
 // The country sheet: a searchable list of the country table. Closes with the picked row
 // ({code, name, dial, flag, nsn}) through done(); the frame closes it without one on Escape.
-FocusScope {
+SheetContent {
     id: sheet
-    signal done(var result)
 
     readonly property real windowHeight: Window.window ? Window.window.height : 800
     // Share of the window height: a drag anywhere on the sheet moves it between 50 % and 94 %,
     // and the list scrolls with the same drag.
     property alias extent: drag.fraction
-    readonly property real maxHeightRatio: drag.maximum
+    maxHeightRatio: drag.maximum
+    panelColor: Theme.pageBackground
+    cornerRadius: 26
 
     implicitWidth: 480
     implicitHeight: Math.round(windowHeight * extent)
-    focus: true
-    readonly property real dragOffset: drag.pull
+    dragOffset: drag.pull
 
     SheetDrag {
         id: drag
@@ -36,20 +36,6 @@ FocusScope {
     }
 
     CountryPickerModel { id: countries }
-
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.pageBackground
-        radius: 26
-        // Only the top corners are round.
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: parent.radius
-            color: parent.color
-        }
-    }
 
     ColumnLayout {
         anchors.fill: parent

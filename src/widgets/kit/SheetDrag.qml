@@ -12,7 +12,7 @@ DragHandler {
     property real maximum: 0.92
     property real closeSlack: 0.08
     property Flickable scroller: null
-    readonly property real windowHeight: target && target.Window.height > 0 ? target.Window.height : 800
+    readonly property real windowHeight: parent && parent.Window.height > 0 ? parent.Window.height : 800
     readonly property bool closing: pull > closeSlack * windowHeight
     signal closeRequested()
 

@@ -36,16 +36,11 @@ QVariantMap CountryPickerModel::rowAt(int index) const
     return m_rows.at(index).toMap();
 }
 
-QString countryPickerUrl()
-{
-    return QStringLiteral("qrc:/Orvinta/widgets/kit/CountryPicker.qml");
-}
-
 QCoro::Task<QVariant> showCountryPicker(Sheets *sheets)
 {
     if (!sheets)
         sheets = ProviderScope::current()->sheets();
-    const QVariant result = co_await sheets->show(countryPickerUrl(), {}, Sheets::BottomSheet);
+    const QVariant result = co_await sheets->show(Sheets::Sheet::CountryPicker);
     // Only a row of the table counts as a choice; anything else is a dismissal.
     if (const auto country = Country::fromVariant(result))
         co_return country->toVariantMap();

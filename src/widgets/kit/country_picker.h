@@ -39,9 +39,6 @@ private:
     QVariantList m_rows;
 };
 
-// The sheet's view.
-QString countryPickerUrl();
-
 // Opens the country sheet over the current screen. Completes with the chosen row as a map
 // {code, name, dial, flag, nsn}, or an undefined QVariant when the sheet is closed without a choice.
 // `sheets` defaults to the current scope's.

@@ -4,13 +4,11 @@ import QtQuick.Layouts
 import Orvinta
 
 // "Choose a group": the service's contact groups; closes with the tapped row's index.
-FocusScope {
+SheetContent {
     id: sheet
-    signal done(var result)
     property var groups: []
     implicitWidth: 480
     implicitHeight: Math.min(column.implicitHeight + 20, (Window.window ? Window.window.height : 800) * 0.8)
-    focus: true
 
     ColumnLayout {
         id: column

@@ -80,11 +80,6 @@ QVariantList groupRows(const QJsonArray &groups)
     return out;
 }
 
-QString groupPickerUrl()
-{
-    return QStringLiteral("qrc:/Orvinta/widgets/recipient_picker/GroupPickerSheet.qml");
-}
-
 RecipientPickerState::RecipientPickerState(QObject *parent)
     : QObject(parent), m_scope(ProviderScope::current()),
       m_country(countryByCode(QStringLiteral("US")).value_or(countryTable().first()))
@@ -232,7 +227,7 @@ QCoro::Task<> RecipientPickerState::pickGroupAsync()
         }
         QVariantMap props;
         props.insert(QStringLiteral("groups"), groupRows(groups));
-        QVariant answer = co_await scope->sheets()->show(groupPickerUrl(), props);
+        QVariant answer = co_await scope->sheets()->show(Sheets::Sheet::GroupPicker, props);
         if (!self || !scope || !self->shown())
             co_return;
         if (answer.typeId() == qMetaTypeId<QJSValue>())

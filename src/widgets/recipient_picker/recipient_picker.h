@@ -132,4 +132,3 @@ private:
 QString groupName(const QJsonObject &group);
 // The group sheet's rows {name, count} for a list of ContactGroup items.
 QVariantList groupRows(const QJsonArray &groups);
-QString groupPickerUrl();

@@ -18,7 +18,7 @@ AbstractButton {
 
     onClicked: {
         if (sheetId === 0)
-            sheetId = Sheets.open("qrc:/Orvinta/widgets/tts_picker/TtsLibrarySheet.qml", {}, 0)
+            sheetId = Sheets.open(Sheets.Sheet.TtsLibrary, {})
     }
     Connections {
         target: Sheets

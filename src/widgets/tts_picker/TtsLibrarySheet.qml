@@ -5,19 +5,21 @@ import Orvinta
 
 // The saved text-to-speech library: a list of saved messages and clips, a new-message form,
 // deletion. Closes with the picked or newly saved message through done().
-FocusScope {
+SheetContent {
     id: sheet
     objectName: "ttsLibrarySheet"
-    signal done(var result)
 
     readonly property real windowHeight: Window.window ? Window.window.height : 800
-    property real extent: 0.8
-    readonly property real minExtent: 0.5
-    readonly property real maxExtent: 0.94
+    // Share of the window height: a drag anywhere on the sheet moves it between 50 % and 94 %,
+    // and the list scrolls with the same drag.
+    property alias extent: drag.fraction
+    maxHeightRatio: drag.maximum
+    dragOffset: drag.pull
+    panelColor: Theme.pageBackground
+    cornerRadius: 28
 
     implicitWidth: 560
     implicitHeight: Math.round(windowHeight * extent)
-    focus: true
 
     TtsLibrarySheetState {
         id: lib
@@ -25,14 +27,13 @@ FocusScope {
     }
     Component.onCompleted: lib.start()
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.pageBackground
-        radius: 28
-        Rectangle {
-            anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
-            height: parent.radius; color: parent.color
-        }
+    SheetDrag {
+        id: drag
+        fraction: 0.8
+        minimum: 0.5
+        maximum: 0.94
+        scroller: list
+        onCloseRequested: sheet.done(undefined)
     }
 
     ColumnLayout {
@@ -44,24 +45,12 @@ FocusScope {
             id: grip
             Layout.fillWidth: true
             Layout.preferredHeight: 5 + 12 + header.implicitHeight + 10
-            property real startExtent: sheet.extent
             Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 44; height: 5; radius: 3
                 color: Theme.line
             }
-            MouseArea {
-                property real startY: 0
-                anchors.fill: parent
-                cursorShape: Qt.SizeVerCursor
-                onPressed: (mouse) => { startY = mapToItem(null, mouse.x, mouse.y).y; grip.startExtent = sheet.extent }
-                onPositionChanged: (mouse) => {
-                    if (!pressed || sheet.windowHeight <= 0)
-                        return
-                    const dy = mapToItem(null, mouse.x, mouse.y).y - startY
-                    sheet.extent = Math.max(sheet.minExtent, Math.min(sheet.maxExtent, grip.startExtent - dy / sheet.windowHeight))
-                }
-            }
+            HoverHandler { cursorShape: Qt.SizeVerCursor }
             RowLayout {
                 id: header
                 anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom

@@ -11,16 +11,11 @@
 #include <QJSValue>
 #include <QPointer>
 
-QString ttsLibraryUrl()
-{
-    return QStringLiteral("qrc:/Orvinta/widgets/tts_picker/TtsLibrarySheet.qml");
-}
-
 QCoro::Task<std::optional<QJsonObject>> showTtsLibrary(Sheets *sheets)
 {
     if (!sheets)
         sheets = ProviderScope::current()->sheets();
-    QVariant answer = co_await sheets->show(ttsLibraryUrl());
+    QVariant answer = co_await sheets->show(Sheets::Sheet::TtsLibrary);
     if (answer.canConvert<QJSValue>())
         answer = answer.value<QJSValue>().toVariant();
     if (answer.typeId() != QMetaType::QVariantMap)

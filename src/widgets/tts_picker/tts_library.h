@@ -17,7 +17,6 @@ class ProviderScope;
 // The saved-message library sheet. Completes with the chosen message (a row tapped, or the
 // message just saved by "Save & use"), or nothing when dismissed. `sheets` defaults to the
 // current scope's. In QML, TtsIconButton opens it and emits picked(message).
-QString ttsLibraryUrl();
 QCoro::Task<std::optional<QJsonObject>> showTtsLibrary(Sheets *sheets = nullptr);
 
 // The voice catalogue for QML: voices [{id, label}], label(id), shortLabel(id), and the

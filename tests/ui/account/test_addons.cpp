@@ -1,4 +1,5 @@
 #include "ui/account/addons_screen.h"
+#include "support/sheet_answers.h"
 
 #include "core/feedback.h"
 #include "core/network/session_notifier.h"
@@ -163,13 +164,13 @@ private slots:
         AddonsScreenState screen;
         QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
         QVariantMap dialogProps;
-        t.scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &props) {
+        sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &props) {
             dialogProps = props;
             return QVariant();
         };
         syncAwait(screen.subscribeAsync(QStringLiteral("email")));
         QCOMPARE(t.service.requestsTo("POST", "/addons/subscribe").first().body, QByteArray(R"({"key":"email"})"));
-        QCOMPARE(t.scope->sheets()->shownUrls.contains(QLatin1String(AddonsScreenState::kPaymentDialog)), dialog);
+        QCOMPARE(sheetAnswers(t.scope->sheets()).shown.contains(Sheets::Sheet::AddonsPayment), dialog);
         if (dialog)
             QCOMPARE(dialogProps.value("reference").toString(), QStringLiteral("ref-1"));
         QTEST(t.snacks(), "shown");
@@ -188,7 +189,7 @@ private slots:
         QVERIFY(spinUntil([&] { return t.service.requestsTo("POST", "/addons/subscribe").size() == 1; }));
         t.scope->router()->go(QStringLiteral("/dashboard"));
         QTest::qWait(250);
-        QVERIFY(t.scope->sheets()->shownUrls.isEmpty());
+        QCOMPARE(t.scope->sheets()->openCount(), 0);
     }
 
     void verifyOutcomes_data()

@@ -9,6 +9,7 @@
 #include "core/theme/theme_mode.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -47,14 +48,14 @@ struct Page
 struct Dialogs
 {
     QList<int> ids;
-    QStringList urls;
+    QList<Sheets::Sheet> sheetsShown;
     QList<QPointer<QObject>> states;
     explicit Dialogs(Sheets *sheets)
     {
         QObject::connect(sheets, &Sheets::showRequested, sheets,
-                         [this](int id, const QString &url, const QVariantMap &props, int) {
+                         [this](int id, Sheets::Sheet sheet, const QUrl &, const QVariantMap &props, Sheets::Kind) {
                              ids << id;
-                             urls << url;
+                             sheetsShown << sheet;
                              states << props.value(QStringLiteral("dialog")).value<QObject *>();
                          });
     }
@@ -200,7 +201,7 @@ private slots:
         SettingsScreenState s;
         Dialogs dialogs(p.t.scope->sheets());
         auto flow = s.changePasswordAsync();
-        QCOMPARE(dialogs.urls, QStringList{QString::fromLatin1(SettingsScreenState::kPasswordDialog)});
+        QCOMPARE(dialogs.sheetsShown, QList{Sheets::Sheet::SettingsPassword});
         QPointer<SettingsPasswordDialogState> d = dialogs.last<SettingsPasswordDialogState>();
         QVERIFY(d);
         d->setCurrentPassword(QString()); // no rule on the current password
@@ -257,7 +258,7 @@ private slots:
         QVERIFY(spinUntil([&] { return !dialogs.states.isEmpty(); }));
         QCOMPARE(p.t.service.requestsTo("POST", "/auth/2fa/enable").size(), 1);
         QCOMPARE(p.t.service.requestsTo("POST", "/auth/2fa/enable").first().body, QByteArray());
-        QCOMPARE(dialogs.urls.last(), QString::fromLatin1(SettingsScreenState::kTwoFactorDialog));
+        QCOMPARE(dialogs.sheetsShown.last(), Sheets::Sheet::SettingsTwoFactor);
         QPointer<SettingsTwoFactorDialogState> d = dialogs.last<SettingsTwoFactorDialogState>();
         QVERIFY(d);
         QCOMPARE(d->secret(), QStringLiteral("JBSWY3DPEHPK3PXP"));
@@ -389,8 +390,8 @@ private slots:
         Page p(userWith({{"two_factor_enabled", true}}));
         p.t.service.on("POST", "/auth/2fa/disable", ::answer(status, body));
         p.t.service.onJson("GET", "/me", userWith({{"two_factor_enabled", false}}));
-        p.t.scope->sheets()->autoAnswer = [&](const QString &url, const QVariantMap &) {
-            return url == QLatin1String(SettingsScreenState::kDisableDialog) ? answer : QVariant();
+        sheetAnswers(p.t.scope->sheets()).answer = [&](Sheets::Sheet url, const QVariantMap &) {
+            return url == Sheets::Sheet::SettingsDisableTwoFactor ? answer : QVariant();
         };
         SettingsScreenState s;
         QVERIFY(s.twoFactorOn());
@@ -477,7 +478,7 @@ private slots:
         QFETCH(QByteArray, body);
         Page p(userWith({{"own_caller_id", true}}));
         p.t.service.on("POST", "/me/caller-id/send", answer(status, body));
-        p.t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) { return QVariant(); };
+        sheetAnswers(p.t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(); };
         SettingsScreenState s;
         syncAwait(s.startCallerIdVerifyAsync());
         if (status == 200) {

@@ -192,7 +192,8 @@ private slots:
         QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
     }
 
-    // A tap outside closes the password dialog, not the authenticator set-up; Escape closes that one.
+    // A tap outside and Escape close the password dialog, not the authenticator set-up; its
+    // "Cancel" does.
     void tapOutside()
     {
         Window w;
@@ -218,6 +219,9 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(sheets->openCount(), 1);
         QTest::keyClick(window, Qt::Key_Escape);
+        QTest::qWait(200);
+        QCOMPARE(sheets->openCount(), 1);
+        QVERIFY(w.drive.clickItem(w.drive.find(QStringLiteral("twoFactorCancel"))));
         QTRY_COMPARE(sheets->openCount(), 0);
         QTest::qWait(250);
         QCOMPARE(w.t.service.requestsTo("POST", "/auth/2fa/confirm").size(), 0);

@@ -1,4 +1,5 @@
 #include "ui/account/wallet_screen.h"
+#include "support/sheet_answers.h"
 
 #include "app/app_startup.h"
 #include "core/feedback.h"
@@ -251,8 +252,8 @@ private slots:
         WalletScreenState wallet;
         QVariantList opened;
         QVariantList answers{2000, QVariant(), 5000};
-        t.scope->sheets()->autoAnswer = [&](const QString &url, const QVariantMap &props) {
-            if (url == QLatin1String(WalletScreenState::kAddFundsSheet))
+        sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet url, const QVariantMap &props) {
+            if (url == Sheets::Sheet::WalletAddFunds)
                 opened << props.value("amount");
             return answers.takeFirst();
         };
@@ -272,7 +273,7 @@ private slots:
         TestScope t;
         openWallet(t);
         QQmlEngine engine;
-        auto sheet = createQml(engine, QString::fromLatin1(WalletScreenState::kAddFundsSheet), {{"amount", 1000}, {"width", 520}});
+        auto sheet = createQml(engine, Sheets::urlOf(Sheets::Sheet::WalletAddFunds).toString(), {{"amount", 1000}, {"width", 520}});
         QVERIFY(sheet);
         auto *pay = sheet->findChild<QQuickItem *>("payButton");
         QVERIFY(pay);
@@ -433,8 +434,8 @@ private slots:
         openWallet(t);
         WalletScreenState wallet;
         QVariant answer;
-        t.scope->sheets()->autoAnswer = [&](const QString &url, const QVariantMap &props) {
-            if (url == QLatin1String(WalletScreenState::kRedeemSheet))
+        sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet url, const QVariantMap &props) {
+            if (url == Sheets::Sheet::WalletRedeem)
                 props.value("screen").value<QObject *>()->setProperty("code", QStringLiteral("GIFT1"));
             return answer;
         };

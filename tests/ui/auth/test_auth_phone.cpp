@@ -5,6 +5,7 @@
 #include "core/sheets.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 #include "ui/auth/verify_phone_screen.h"
 
 #include <QTest>
@@ -298,7 +299,7 @@ private slots:
         o.roots = {QUrl(t.service.root().toString() + QStringLiteral("/geo"))};
         o.timeoutMs = 2000;
         DetectCountryOptions::setDefaults(o);
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) {
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) {
             return QVariant(countryByCode(QStringLiteral("NG"))->toVariantMap());
         };
 
@@ -321,7 +322,7 @@ private slots:
     void dismissedPickerKeepsCountry()
     {
         PhoneScope t;
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) { return QVariant(); };
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(); };
         VerifyPhoneScreenState s(false, nullptr);
         syncAwait(s.pickCountryAsync());
         QCOMPARE(s.countryCode(), QStringLiteral("US"));

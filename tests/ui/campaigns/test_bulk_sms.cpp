@@ -4,6 +4,7 @@
 #include "core/sheets.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 #include "ui/campaigns/bulk_sms_screen.h"
 
 #include <QTest>
@@ -189,7 +190,7 @@ private slots:
         tzset();
         SmsScope t;
         t.service.on("POST", "/sms/schedule", answer(200, j("{'status':'scheduled'}")));
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) {
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) {
             return QVariant(QVariantMap{{"date", "2026-03-07"}, {"hour", 9}, {"minute", 5}});
         };
         BulkSmsScreenState s;

@@ -7,6 +7,7 @@
 #include "widgets/date_time_picker/date_time_picker.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -40,8 +41,8 @@ class EmailComposerTest : public QObject
     }
     void answerPicker(std::optional<QVariant> answer)
     {
-        t->scope->sheets()->autoAnswer = [=](const QString &url, const QVariantMap &) -> QVariant {
-            return url == dateTimePickerUrl() && answer ? *answer : QVariant();
+        sheetAnswers(t->scope->sheets()).answer = [=](Sheets::Sheet url, const QVariantMap &) -> QVariant {
+            return url == Sheets::Sheet::DateTimePicker && answer ? *answer : QVariant();
         };
     }
 
@@ -137,7 +138,7 @@ private slots:
         syncAwait(s->scheduleAsync());
         QCOMPARE(s->recipients(), QStringList{"a@b.co"});
         QCOMPARE(s->banner(), QStringLiteral("Add a subject and message body."));
-        QVERIFY(t->scope->sheets()->shownUrls.isEmpty());
+        QVERIFY(sheetAnswers(t->scope->sheets()).shown.isEmpty());
         QVERIFY(t->service.requestsTo("POST", "/email/send").isEmpty());
     }
 
@@ -209,7 +210,7 @@ private slots:
         auto s = open();
         fill(*s);
         QVariantMap props;
-        t->scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &p) -> QVariant {
+        sheetAnswers(t->scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &p) -> QVariant {
             props = p;
             return moment(QDate(2026, 3, 7), QTime(9, 5));
         };

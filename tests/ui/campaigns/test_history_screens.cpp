@@ -268,7 +268,7 @@ private slots:
         int opened = 0;
         QVariantMap props;
         connect(t.scope->sheets(), &Sheets::showRequested, this,
-                [&](int, const QString &, const QVariantMap &p, int) { ++opened; props = p; });
+                [&](int, Sheets::Sheet, const QUrl &, const QVariantMap &p) { ++opened; props = p; });
         QTest::keyClick(ui.window, Qt::Key_Return);
         QTRY_COMPARE(opened, 1);
         QVERIFY(props.value("title").toString().endsWith(QLatin1Char('1')));

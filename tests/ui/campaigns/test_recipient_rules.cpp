@@ -7,6 +7,7 @@
 #include "core/sheets.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 #include "ui/campaigns/bulk_sms_screen.h"
 #include "ui/campaigns/voice_calls_screen.h"
 #include "widgets/recipient_picker/recipient_picker.h"
@@ -53,7 +54,7 @@ struct VoiceHost : Host
     RecipientList &list() override { return *voice.recipientList(); }
     QString draft(TestScope &t, const QString &before) override
     {
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) { return QVariant(QStringLiteral("remind")); };
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(QStringLiteral("remind")); };
         voice.source()->setSpeech(before);
         syncAwait(voice.source()->draftTask());
         return voice.source()->speech();
@@ -101,8 +102,8 @@ class RecipientRulesTest : public QObject
     // Group sheet answers with the first row and keeps the rows it was shown.
     void answerGroupSheetWithFirstRow()
     {
-        t->scope->sheets()->autoAnswer = [this](const QString &url, const QVariantMap &props) {
-            if (url == groupPickerUrl())
+        sheetAnswers(t->scope->sheets()).answer = [this](Sheets::Sheet url, const QVariantMap &props) {
+            if (url == Sheets::Sheet::GroupPicker)
                 groupRowsShown = props.value("groups").toList();
             return QVariant(0);
         };
@@ -258,7 +259,7 @@ private slots:
             answerGroupSheetWithFirstRow();
             syncAwait(p.pickGroupAsync());
             QCOMPARE(snacks(), QStringList{"You haven’t created any contact groups yet."});
-            QVERIFY(t->scope->sheets()->shownUrls.isEmpty());
+            QVERIFY(sheetAnswers(t->scope->sheets()).shown.isEmpty());
             QCOMPARE(notified.size(), 0);
             break;
         case Rule::GroupAlreadyListed:
@@ -277,7 +278,7 @@ private slots:
             answerGroupSheetWithFirstRow();
             syncAwait(p.pickGroupAsync());
             QCOMPARE(snacks(), QStringList());
-            QVERIFY(t->scope->sheets()->shownUrls.isEmpty());
+            QVERIFY(sheetAnswers(t->scope->sheets()).shown.isEmpty());
             QCOMPARE(notified.size(), 0);
             break;
         case Rule::EmptyDraftKeepsText:

@@ -14,6 +14,7 @@
 #include "core/router/router.h"
 #include "support/qml_harness.h"
 #include "support/routed_window.h"
+#include "support/sheet_answers.h"
 
 #include <QAccessible>
 #include <QQmlEngine>
@@ -167,14 +168,14 @@ private slots:
         t.service.onJson("GET", "/voice/recordings", withData(QJsonArray{QJsonObject{{"id", 1101}}}));
         t.signIn();
         QVariantMap props;
-        t.scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &p) {
+        sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &p) {
             props = p;
             return QVariant();
         };
         RecordingsScreenState screen;
         QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
         syncAwait(screen.openDetailAsync(0));
-        QCOMPARE(t.scope->sheets()->shownUrls, QStringList{recordings::kDetailUrl});
+        QCOMPARE(sheetAnswers(t.scope->sheets()).shown, QList{Sheets::Sheet::RecordingDetail});
         QCOMPARE(props.value("recordingId").toInt(), 1101);
     }
 
@@ -281,7 +282,7 @@ private slots:
         t.signIn();
         QQmlEngine engine;
         WarningCatcher catcher;
-        auto sheet = createQml(engine, recordings::kDetailUrl, {{"recordingId", 3}});
+        auto sheet = createQml(engine, Sheets::urlOf(Sheets::Sheet::RecordingDetail).toString(), {{"recordingId", 3}});
         QVERIFY(sheet);
         auto find = [&](const char *name) { return sheet->findChild<QQuickItem *>(QLatin1String(name)); };
         QTRY_VERIFY(find("detailBody")->isVisible());

@@ -17,6 +17,7 @@
 #include "core/router/router.h"
 #include "support/qml_harness.h"
 #include "support/routed_window.h"
+#include "support/sheet_answers.h"
 
 #include <QAccessible>
 #include <QQmlEngine>
@@ -185,7 +186,7 @@ private slots:
         TestScope t;
         QQmlEngine engine;
         WarningCatcher catcher;
-        auto sheet = createQml(engine, reminders::kCreateSheetUrl);
+        auto sheet = createQml(engine, Sheets::urlOf(Sheets::Sheet::CreateReminder).toString());
         QVERIFY(sheet);
         auto *message = sheet->findChild<QQuickItem *>(QStringLiteral("reminderMessage"));
         QCOMPARE(message->property("label").toString(), QStringLiteral("Message"));
@@ -255,8 +256,8 @@ private slots:
         t.signIn();
         QVariantMap opened;
         QVariant answer;
-        t.scope->sheets()->autoAnswer = [&](const QString &url, const QVariantMap &props) {
-            if (url == dateTimePickerUrl())
+        sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet url, const QVariantMap &props) {
+            if (url == Sheets::Sheet::DateTimePicker)
                 opened = props;
             return answer;
         };
@@ -375,10 +376,10 @@ private slots:
         TestScope t;
         t.service.onJson("GET", "/reminders", withData(QJsonArray{}));
         t.signIn();
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) { return QVariant(); };
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(); };
         RemindersScreenState screen;
         screen.openCreate();
-        QCOMPARE(t.scope->sheets()->shownUrls, QStringList{reminders::kCreateSheetUrl});
+        QCOMPARE(sheetAnswers(t.scope->sheets()).shown, QList{Sheets::Sheet::CreateReminder});
     }
 };
 

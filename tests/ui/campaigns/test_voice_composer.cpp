@@ -6,6 +6,7 @@
 #include "core/sheets.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 
 #include <QTest>
 
@@ -38,9 +39,9 @@ private slots:
         user.insert("caller_id", "+15550100");
         t->signIn(QStringLiteral("tok-1"), user);
         answers.clear();
-        t->scope->sheets()->autoAnswer = [this](const QString &url, const QVariantMap &) -> QVariant {
+        sheetAnswers(t->scope->sheets()).answer = [this](Sheets::Sheet url, const QVariantMap &) -> QVariant {
             for (auto it = answers.cbegin(); it != answers.cend(); ++it)
-                if (url.contains(it.key()))
+                if (Sheets::urlOf(url).toString().contains(it.key()))
                     return it.value();
             return {};
         };
@@ -170,7 +171,7 @@ private slots:
         s->source()->selectSource(2);
         typeReadyNumber(*s);
         syncAwait(s->submission()->submitTask());
-        QVERIFY(t->scope->sheets()->shownUrls.contains(QStringLiteral("qrc:/Orvinta/widgets/calling_overlay/CallingScreen.qml")));
+        QVERIFY(sheetAnswers(t->scope->sheets()).shown.contains(Sheets::Sheet::CallingScreen));
         QCOMPARE(s->submission()->banner(), QString());
         QVERIFY(!s->submission()->hasBanner());
         QVERIFY(s->submission()->bannerOk());

@@ -6,6 +6,7 @@
 #include "core/router/router.h"
 #include "core/sheets.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -219,7 +220,7 @@ private slots:
         f.t.service.once("DELETE", "/contacts/3", Reply::json(QJsonObject{{"message", "Contact deleted."}}));
         f.t.service.onJson("GET", "/contacts", book(QJsonArray{rec(1, "Ann Lee", "+15550001")}));
         syncAwait(f.s->remove(f.indexOf(3)));
-        QVERIFY(f.t.scope->sheets()->shownUrls.isEmpty());
+        QCOMPARE(f.t.scope->sheets()->openCount(), 0);
         QVERIFY(spinUntil([&] { return f.gets() == gets + 1 && !f.s->loading(); }));
         QCOMPARE(f.s->book().size(), 1);
 
@@ -372,8 +373,8 @@ private slots:
         Fixture f;
         QVariantMap seen;
         QVariant answer;
-        f.t.scope->sheets()->autoAnswer = [&](const QString &url, const QVariantMap &props) {
-            if (url == QLatin1String(ContactsScreenState::kChooserUrl))
+        sheetAnswers(f.t.scope->sheets()).answer = [&](Sheets::Sheet url, const QVariantMap &props) {
+            if (url == Sheets::Sheet::TagChooser)
                 seen = props;
             return answer;
         };
@@ -394,18 +395,18 @@ private slots:
     void addDialogImportOpensThePhoneBookImport()
     {
         Fixture f;
-        QStringList urls;
+        QList<Sheets::Sheet> urls;
         QVariantMap importProps;
-        f.t.scope->sheets()->autoAnswer = [&](const QString &url, const QVariantMap &props) -> QVariant {
+        sheetAnswers(f.t.scope->sheets()).answer = [&](Sheets::Sheet url, const QVariantMap &props) -> QVariant {
             urls << url;
-            if (url == QLatin1String(ContactDialogState::kUrl))
+            if (url == Sheets::Sheet::ContactDialog)
                 return QString("import");
             importProps = props;
             return QString("Ann, +1 555 000 1234");
         };
         f.t.service.onJson("POST", "/contacts/import", QJsonObject{{"created", 1}});
         syncAwait(f.s->contactDialog(std::nullopt));
-        QCOMPARE(urls, (QStringList{ContactDialogState::kUrl, ContactsScreenState::kImportUrl}));
+        QCOMPARE(urls, (QList{Sheets::Sheet::ContactDialog, Sheets::Sheet::ContactImport}));
         QCOMPARE(importProps.value("title").toString(), QStringLiteral("Import from phone book"));
         QCOMPARE(importProps.value("hint").toString(), QStringLiteral("Paste numbers (or \"Name, +123…\") — one per line."));
         QCOMPARE(f.t.service.last().body,
@@ -441,7 +442,7 @@ private slots:
     {
         Fixture f;
         QVariantMap props;
-        f.t.scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &p) { props = p; return QVariant(); };
+        sheetAnswers(f.t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &p) { props = p; return QVariant(); };
         syncAwait(f.s->importDialog("import"));
         QCOMPARE(props.value("title").toString(), QStringLiteral("Import CSV"));
         QCOMPARE(props.value("subtitle").toString(), QStringLiteral("Paste rows from your CSV"));
@@ -499,7 +500,7 @@ private slots:
     void groupDialogHandsOverNameAndTicks()
     {
         Fixture f;
-        f.t.scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &props) -> QVariant {
+        sheetAnswers(f.t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &props) -> QVariant {
             auto *form = qobject_cast<GroupFormState *>(props.value("form").value<QObject *>());
             if (!form || form->contacts()->count() != 3)
                 return QVariant();
@@ -513,7 +514,7 @@ private slots:
         QCOMPARE(f.snacks().last(), QStringLiteral("Group \"Crew\" created with 1 contact(s)."));
 
         // Cancel: nothing is sent.
-        f.t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) { return QVariant(); };
+        sheetAnswers(f.t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(); };
         const int before = f.t.service.count();
         syncAwait(f.s->createGroupDialog());
         QCOMPARE(f.t.service.count(), before);
@@ -556,7 +557,7 @@ private slots:
         f.t.service.on("GET", "/contacts/duplicates", Reply::raw(check, "application/json", checkStatus));
         f.t.service.on("POST", "/contacts/dedupe", Reply::raw(dedupe.isEmpty() ? "{}" : dedupe, "application/json", dedupeStatus));
         QString asked;
-        f.t.scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &props) -> QVariant {
+        sheetAnswers(f.t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &props) -> QVariant {
             asked = props.value("question").toString();
             return merge ? QVariant(true) : QVariant();
         };
@@ -577,7 +578,7 @@ private slots:
         Fixture f;
         QVariantMap props;
         QVariant answer = QVariantMap{{"sort", "recent"}};
-        f.t.scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &p) { props = p; return answer; };
+        sheetAnswers(f.t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &p) { props = p; return answer; };
         syncAwait(f.s->showFiltersAsync());
         QCOMPARE(props.value("sort").toString(), QStringLiteral("name"));
         QCOMPARE(f.s->sort(), QStringLiteral("recent"));

@@ -3,6 +3,7 @@
 #include "core/sheets.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 #include "widgets/contact_picker/address_book.h"
 #include "widgets/contact_picker/contact_picker.h"
 
@@ -40,7 +41,7 @@ struct BookInPlace
 
 void answerExplainer(TestScope &t, QVariant answer)
 {
-    t.scope->sheets()->autoAnswer = [answer](const QString &, const QVariantMap &) { return answer; };
+    sheetAnswers(t.scope->sheets()).answer = [answer](Sheets::Sheet, const QVariantMap &) { return answer; };
 }
 
 QList<Recipient> picksOf(const QSignalSpy &spy)
@@ -171,7 +172,7 @@ private slots:
         ContactPickerSheetState s;
         s.setSource(QStringLiteral("device"));
         syncAwait(s.load());
-        QCOMPARE(t.scope->sheets()->shownUrls, QStringList{contactsExplainerUrl()});
+        QCOMPARE(sheetAnswers(t.scope->sheets()).shown, QList{Sheets::Sheet::ContactsExplainer});
         QCOMPARE(b.book.permissionAsks, asks);
         QVERIFY(s.filtered().isEmpty());
         QCOMPARE(s.emptyText(), text);
@@ -238,7 +239,7 @@ private slots:
     void showContactPickerMapsTheAnswer()
     {
         TestScope t;
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &props) {
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &props) {
             if (props.value("source") != "saved")
                 return QVariant();
             return QVariant(QVariantList{QVariantMap{{"name", "A"}, {"phone", "1"}}});

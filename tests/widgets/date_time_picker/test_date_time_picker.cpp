@@ -2,6 +2,7 @@
 #include "core/sheets.h"
 #include "support/qml_harness.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 #include "widgets/date_time_picker/date_time_picker.h"
 
 #include <QQuickItem>
@@ -107,7 +108,7 @@ private slots:
     {
         TestScope t;
         QVariantMap seen;
-        t.scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &props) {
+        sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &props) {
             seen = props;
             return QVariant(QVariantMap{{"date", "2026-05-01"}, {"hour", 7}, {"minute", 45}});
         };
@@ -119,11 +120,11 @@ private slots:
         QCOMPARE(seen.value("first").toString(), QStringLiteral("2026-04-01"));
         QCOMPARE(seen.value("last").toString(), QStringLiteral("2027-04-01"));
         QCOMPARE(seen.value("initial").toString(), QStringLiteral("2026-04-01T13:20"));
-        QCOMPARE(t.scope->sheets()->shownUrls, QStringList{dateTimePickerUrl()});
+        QCOMPARE(sheetAnswers(t.scope->sheets()).shown, QList{Sheets::Sheet::DateTimePicker});
         QVERIFY(at.has_value());
         QCOMPARE(*at, QDateTime(QDate(2026, 5, 1), QTime(7, 45), Qt::LocalTime));
 
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) { return QVariant(); };
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(); };
         QVERIFY(!syncAwait(showDateTimePicker(o)).has_value());
     }
 
@@ -132,7 +133,7 @@ private slots:
         TestScope t;
         QQmlEngine engine;
         WarningCatcher catcher;
-        auto root = createQml(engine, dateTimePickerUrl(),
+        auto root = createQml(engine, Sheets::urlOf(Sheets::Sheet::DateTimePicker).toString(),
                               {{"first", "2026-03-01"}, {"last", "2026-12-31"}, {"initial", "2026-03-07T09:05"}});
         QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
         QSignalSpy done(root.get(), SIGNAL(done(QVariant)));

@@ -46,7 +46,7 @@ struct Framed
     QQmlEngine engine;
     std::unique_ptr<QObject> root;
     WindowDriver drive;
-    QStringList sheetsShown;
+    QList<Sheets::Sheet> sheetsShown;
 
     bool open(QSize size, const QString &screen = QStringLiteral("dashboardScreen"))
     {
@@ -55,7 +55,7 @@ struct Framed
         });
         t.signIn();
         QObject::connect(t.scope->sheets(), &Sheets::showRequested, t.scope->sheets(),
-                         [this](int, const QString &url) { sheetsShown << url; });
+                         [this](int, Sheets::Sheet sheet) { sheetsShown << sheet; });
         root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
         drive.window = qobject_cast<QQuickWindow *>(root.get());
         if (!drive.window)
@@ -108,7 +108,7 @@ private slots:
             f.sheetsShown.clear();
             QTest::mouseClick(f.drive.window, Qt::LeftButton, {}, (c + QPointF(dx, 0)).toPoint());
             QVERIFY(spinUntil([&] { return !f.sheetsShown.isEmpty(); }, 2000));
-            QVERIFY(f.sheetsShown.first().endsWith(QStringLiteral("QuickActionsSheet.qml")));
+            QCOMPARE(f.sheetsShown.first(), Sheets::Sheet::QuickActions);
             QCOMPARE(f.t.scope->router()->path(), QStringLiteral("/dashboard"));
             QTest::keyClick(f.drive.window, Qt::Key_Escape);
             QVERIFY(spinUntil([&] { return !f.find(QStringLiteral("quick_Voice Calls")); }, 2000));
@@ -134,22 +134,22 @@ private slots:
     // Each sheet takes its own greatest height.
     void sheetsTakeTheirOwnMaximum_data()
     {
-        QTest::addColumn<QString>("url");
+        QTest::addColumn<Sheets::Sheet>("sheet");
         QTest::addColumn<QVariantMap>("props");
         QTest::addColumn<qreal>("ratio");
-        QTest::newRow("country") << "qrc:/Orvinta/widgets/kit/CountryPicker.qml" << QVariantMap{} << 0.94;
-        QTest::newRow("document") << "qrc:/Orvinta/widgets/frame/DocSheet.qml"
+        QTest::newRow("country") << Sheets::Sheet::CountryPicker << QVariantMap{} << 0.94;
+        QTest::newRow("document") << Sheets::Sheet::Document
                                   << QVariantMap{{"title", "Help"}, {"text", "Text"}} << 0.92;
-        QTest::newRow("notifications") << "qrc:/Orvinta/widgets/frame/NotificationsSheet.qml" << QVariantMap{} << 0.92;
+        QTest::newRow("notifications") << Sheets::Sheet::Notifications << QVariantMap{} << 0.92;
     }
     void sheetsTakeTheirOwnMaximum()
     {
-        QFETCH(QString, url);
+        QFETCH(Sheets::Sheet, sheet);
         QFETCH(QVariantMap, props);
         QFETCH(qreal, ratio);
         Framed f;
         QVERIFY(f.open(QSize(1000, 800)));
-        auto task = f.t.scope->sheets()->show(url, props, Sheets::BottomSheet);
+        auto task = f.t.scope->sheets()->show(sheet, props);
         QQuickItem *sheet = nullptr;
         QVERIFY(spinUntil([&] {
             for (QQuickItem *i : descendants(f.overlayRoot()))
@@ -212,8 +212,7 @@ private slots:
         bool finished = false;
         QVariant got = QStringLiteral("unset");
         auto run = [&]() -> QCoro::Task<> {
-            got = co_await f.t.scope->sheets()->show(QStringLiteral("qrc:/Orvinta/widgets/kit/CountryPicker.qml"), {},
-                                                     Sheets::BottomSheet);
+            got = co_await f.t.scope->sheets()->show(Sheets::Sheet::CountryPicker);
             finished = true;
         };
         auto task = run();

@@ -6,6 +6,7 @@
 #include "core/providers/data_providers.h"
 #include "core/sheets.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -265,7 +266,7 @@ private slots:
         t.service.onJson("GET", "/sms/history", withData(QJsonArray{QJsonObject{{"to", "+1555"}, {"status", "sent"}}}));
         t.signIn();
         QVariantMap seen;
-        t.scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &props) {
+        sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &props) {
             seen = props;
             return QVariant();
         };
@@ -273,13 +274,13 @@ private slots:
         QVERIFY(spinUntil([&] { return page.phase() == QStringLiteral("list"); }));
         t.service.clearRequests();
         syncAwait(page.openDetailAsync(0));
-        QCOMPARE(t.scope->sheets()->shownUrls, QStringList{history::kDetailSheetUrl});
+        QCOMPARE(sheetAnswers(t.scope->sheets()).shown, QList{Sheets::Sheet::HistoryDetail});
         QCOMPARE(seen.value("title").toString(), QStringLiteral("+1555"));
         QCOMPARE(seen.value("status").toString(), QStringLiteral("sent"));
         QCOMPARE(seen.value("rows").toList().at(1).toMap().value("value").toString(), QStringLiteral("\u2014"));
         // The sheet fetches nothing; an index out of range opens nothing.
         syncAwait(page.openDetailAsync(5));
-        QCOMPARE(t.scope->sheets()->shownUrls.size(), 1);
+        QCOMPARE(sheetAnswers(t.scope->sheets()).shown.size(), 1);
         QTest::qWait(20);
         QCOMPARE(t.service.count(), 0);
     }

@@ -6,6 +6,7 @@
 #include "core/sheets.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 #include "widgets/contact_picker/contact_picker.h"
 #include "widgets/recipient_picker/recipient_picker.h"
 
@@ -143,7 +144,7 @@ private slots:
         TestScope t;
         t.signIn();
         QStringList sources;
-        t.scope->sheets()->autoAnswer = [&](const QString &, const QVariantMap &props) {
+        sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &props) {
             sources << props.value("source").toString();
             return QVariant(QVariantList{QVariantMap{{"name", "Kofi"}, {"phone", "+233241"}}});
         };
@@ -162,8 +163,8 @@ private slots:
         t.service.on("GET", "/contact-groups", answer(200, j("{'data':[{'id':3,'name':'Clinic','contacts_count':2},{'id':4}]}")));
         t.service.on("GET", "/contacts", answer(200, j("{'data':[{'name':'A','phone':'+1'},{'name':'B','phone':'+2'}]}")));
         QVariantList rows;
-        t.scope->sheets()->autoAnswer = [&](const QString &url, const QVariantMap &props) {
-            if (url == groupPickerUrl())
+        sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet url, const QVariantMap &props) {
+            if (url == Sheets::Sheet::GroupPicker)
                 rows = props.value("groups").toList();
             return QVariant(0);
         };
@@ -191,7 +192,7 @@ private slots:
         syncAwait(p.state.pickGroupAsync());
         QCOMPARE(t.snacks().size(), 1);
         QCOMPARE(p.changed.size(), 0);
-        QVERIFY(t.scope->sheets()->shownUrls.isEmpty());
+        QCOMPARE(t.scope->sheets()->openCount(), 0);
     }
 
     void detectionYieldsToTheUsersChoiceButStillReports()

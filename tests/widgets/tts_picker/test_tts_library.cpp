@@ -6,6 +6,7 @@
 #include "support/json_text.h"
 #include "support/routed_window.h"
 #include "support/test_scope.h"
+#include "support/sheet_answers.h"
 #include "widgets/tts_picker/tts_library.h"
 #include "widgets/tts_picker/tts_voices.h"
 
@@ -226,14 +227,14 @@ private slots:
     void showReturnsThePickOrNothing()
     {
         TestScope t;
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) {
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) {
             return QVariant(QVariantMap{{"id", 3}, {"text", "Hi"}});
         };
         const auto picked = syncAwait(showTtsLibrary());
         QVERIFY(picked.has_value());
         QCOMPARE(picked->value("text").toString(), QStringLiteral("Hi"));
-        QCOMPARE(t.scope->sheets()->shownUrls, QStringList{ttsLibraryUrl()});
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) { return QVariant(); };
+        QCOMPARE(sheetAnswers(t.scope->sheets()).shown, QList{Sheets::Sheet::TtsLibrary});
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(); };
         QVERIFY(!syncAwait(showTtsLibrary()).has_value());
     }
 
