@@ -72,7 +72,7 @@ struct Window
     QQuickItem *item(const QString &name) const
     {
         QQuickItem *page = drive.page();
-        return page ? findItem(page, name) : nullptr;
+        return page ? findDelegate(page, name) : nullptr;
     }
 };
 } // namespace
@@ -239,7 +239,7 @@ private slots:
         QVERIFY(w.drive.click(QStringLiteral("enable2faButton")));
         QTRY_COMPARE(w.t.scope->sheets()->openCount(), 1);
         QQuickItem *text = nullptr;
-        QTRY_VERIFY((text = findItem(window->contentItem(), QStringLiteral("secretText"))) && text->isVisible());
+        QTRY_VERIFY((text = findDelegate(window->contentItem(), QStringLiteral("secretText"))) && text->isVisible());
         QTest::qWait(300); // the dialog's entrance
         const QPointF centre = text->mapToScene(QPointF(text->width() / 2, text->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());

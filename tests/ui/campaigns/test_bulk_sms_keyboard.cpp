@@ -87,7 +87,7 @@ private slots:
         // The rail's "New" opens the quick actions.
         QVERIFY2(tabTo(QStringLiteral("railNew"), named), qPrintable(passed.join(", ")));
         key(Qt::Key_Return);
-        QVERIFY(spinUntil([&] { return findItem(window->contentItem(), QStringLiteral("quick_Bulk SMS")) != nullptr; }));
+        QVERIFY(spinUntil([&] { return findDelegate(window->contentItem(), QStringLiteral("quick_Bulk SMS")) != nullptr; }));
         QTest::qWait(400); // the sheet's entrance
         QVERIFY2(tabTo(QStringLiteral("Bulk SMS"), spoken), qPrintable(passed.join(", ")));
         key(Qt::Key_Enter);
