@@ -62,10 +62,28 @@ struct WindowDriver
     // Clicks an item's centre, found as find() finds it.
     bool tap(const QString &name) const { return clickItem(find(name)); }
 
+    // Scrolls the lists and pages around `target` until it shows, as a user would before a click.
+    static void scrollIntoView(QQuickItem *target)
+    {
+        for (QQuickItem *p = target->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable"))
+                continue;
+            const QRectF r = target->mapRectToItem(p, QRectF(0, 0, target->width(), target->height()));
+            if (r.top() >= 0 && r.bottom() <= p->height())
+                continue;
+            const qreal originY = p->property("originY").toReal();
+            const qreal last = originY + qMax<qreal>(0, p->property("contentHeight").toReal() - p->height());
+            const qreal y = p->property("contentY").toReal() + r.center().y() - p->height() / 2;
+            p->setProperty("contentY", qBound(originY, y, last));
+        }
+    }
+
     bool clickItem(QQuickItem *target) const
     {
         if (!target || !target->isVisible())
             return false;
+        scrollIntoView(target);
+        QTest::qWait(30);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         if (!QRectF(QPointF(0, 0), window->size()).contains(centre))
             return false;
@@ -114,6 +132,15 @@ public:
             field = find(name);
         if (!field)
             return false;
+        // A kit field wraps its editor (a multi-line one in a loader): type into the editor itself.
+        if (!field->inherits("QQuickTextInput") && !field->inherits("QQuickTextEdit")) {
+            const auto editors = field->findChildren<QQuickItem *>();
+            for (QQuickItem *e : editors)
+                if (e->inherits("QQuickTextInput") || e->inherits("QQuickTextEdit")) {
+                    field = e;
+                    break;
+                }
+        }
         field->forceActiveFocus();
         if (!field->hasActiveFocus())
             return false;

@@ -60,17 +60,16 @@ QList<Hint> hintsIn(QQuickWindow *window, const QString &where)
 }
 
 // The sheets and dialogs of the module whose source holds a field.
-QStringList sheetsWithFields()
+// Every sheet and dialog of the table whose file holds a field.
+QList<Sheets::Sheet> sheetsWithFields()
 {
-    static const QRegularExpression kName(QStringLiteral("(Sheet|Dialog|CountryPicker)\\.qml$"));
     static const QRegularExpression kField(QStringLiteral("\\b(TextField|TextArea|AppTextField|SettingsField|SheetField|AuthInputBox)\\s*\\{"));
-    QStringList out;
-    for (const QString &url : allQmlFiles()) {
-        if (!kName.match(url).hasMatch() || url.endsWith(QLatin1String("/SheetField.qml")))
-            continue;
-        QFile f(QStringLiteral(":") + QUrl(url).path());
+    QList<Sheets::Sheet> out;
+    for (int i = 0; i < Sheets::kSheetCount; ++i) {
+        const auto sheet = Sheets::Sheet(i);
+        QFile f(QStringLiteral(":") + Sheets::urlOf(sheet).path());
         if (f.open(QIODevice::ReadOnly) && kField.match(QString::fromUtf8(f.readAll())).hasMatch())
-            out << url;
+            out << sheet;
     }
     return out;
 }
@@ -173,11 +172,11 @@ private slots:
             check(hints, failures);
         }
         QVERIFY(w.go(QStringLiteral("/contacts")));
-        const QStringList sheets = sheetsWithFields();
+        const QList<Sheets::Sheet> sheets = sheetsWithFields();
         QVERIFY(sheets.size() >= 8);
-        for (const QString &url : sheets) {
-            const int kind = url.endsWith(QLatin1String("Dialog.qml")) ? Sheets::Dialog : Sheets::BottomSheet;
-            w.t.scope->sheets()->open(url, {}, kind);
+        for (const Sheets::Sheet sheet : sheets) {
+            const QUrl url = Sheets::urlOf(sheet);
+            w.t.scope->sheets()->open(sheet, {});
             QTest::qWait(500);
             // The library's form shows only after "New".
             QQuickItem *toggle = nullptr;
@@ -189,7 +188,7 @@ private slots:
                 QMetaObject::invokeMethod(toggle, "clicked");
                 QTest::qWait(300);
             }
-            const QList<Hint> hints = hintsIn(w.ui.window, QUrl(url).fileName());
+            const QList<Hint> hints = hintsIn(w.ui.window, url.fileName());
             measured += int(hints.size());
             check(hints, failures);
             w.t.scope->sheets()->closeAll();

@@ -76,7 +76,7 @@ private slots:
         auto window = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
         QVERIFY(window);
         Sheets *sheets = t.scope->sheets();
-        auto task = sheets->show(QStringLiteral("qrc:/Orvinta/app/PlaceholderScreen.qml"), {{"screenName", "Sheet"}});
+        auto task = sheets->show(Sheets::Sheet::Document, {{"title", "Help"}, {"text", "Text"}});
         QCOMPARE(sheets->openCount(), 1);
         QTimer::singleShot(50, sheets, [sheets] { sheets->closeAll(); });
         const QVariant result = syncAwait(std::move(task));

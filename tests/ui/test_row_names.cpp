@@ -8,6 +8,7 @@
 #include "support/test_scope.h"
 #include "support/window_driver.h"
 
+#include <QMetaEnum>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -164,7 +165,7 @@ private slots:
         QTest::addColumn<QString>("place");
         for (const char *place : {"/tts", "/contacts", "/reminders", "/recordings", "/scheduled", "/voice-history",
                                   "/sms-history", "/email-history", "/audio", "/settings",
-                                  "qrc:/Orvinta/widgets/tts_picker/TtsLibrarySheet.qml"})
+                                  "TtsLibrary"})
             QTest::newRow(place) << QString::fromLatin1(place);
     }
     void rows()
@@ -178,13 +179,15 @@ private slots:
         } else {
             w.t.scope->router()->go(QStringLiteral("/tts"));
             QVERIFY(w.settle());
-            w.t.scope->sheets()->open(place, {}, Sheets::BottomSheet);
+            const auto sheet = QMetaEnum::fromType<Sheets::Sheet>().keyToValue(place.toLatin1().constData());
+            w.t.scope->sheets()->open(Sheets::Sheet(sheet), {});
         }
         QVERIFY(w.settle());
         // A sheet is read alone, not the page under it.
         QQuickItem *root = w.ui.window->contentItem();
         if (!place.startsWith(QLatin1Char('/'))) {
-            const QByteArray type = QUrl(place).fileName().chopped(4).toLatin1();
+            const auto sheet = QMetaEnum::fromType<Sheets::Sheet>().keyToValue(place.toLatin1().constData());
+            const QByteArray type = Sheets::urlOf(Sheets::Sheet(sheet)).fileName().chopped(4).toLatin1();
             root = nullptr;
             scan::walk(w.ui.window->contentItem(), [&](QQuickItem *i) {
                 if (!root && scan::isType(i, type.constData()))

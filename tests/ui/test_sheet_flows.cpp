@@ -124,6 +124,9 @@ private slots:
                         .contains(QStringLiteral("Daily")));
 
         QTest::qWait(200);
+        // "Text-to-Speech" shows the card that holds the draft.
+        QVERIFY(f.ui().tap(QStringLiteral("sourceTab2")));
+        QVERIFY(f.ui().waitFor(QStringLiteral("draftWithAi")));
         QVERIFY(f.ui().tap(QStringLiteral("draftWithAi")));
         QVERIFY(f.ui().waitFor(QStringLiteral("draftPrompt")));
         QVERIFY(f.ui().type(QStringLiteral("draftPrompt"), QStringLiteral("remind about tomorrow")));

@@ -1,6 +1,7 @@
 // Sheets and dialogs as a user drives them in the root window, by clicks and keys: a sheet that
 // opens another while it is being built, two closing in one turn, the paste import from each of
 // its entry points, ticks that keep the list's place, Escape and the focus coming back.
+#include "app/app_startup.h"
 #include "core/feedback.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
@@ -103,6 +104,7 @@ private slots:
     {
         Road r;
         QQmlEngine engine;
+        startup::prepareEngine(engine);
         const QMetaEnum sheets = QMetaEnum::fromType<Sheets::Sheet>();
         QCOMPARE(sheets.keyCount(), Sheets::kSheetCount);
         for (int i = 0; i < sheets.keyCount(); ++i) {

@@ -5,6 +5,7 @@
 #include "core/providers/data_providers.h"
 #include "core/sheets.h"
 #include "support/qml_harness.h"
+#include "support/sheet_answers.h"
 #include "support/test_scope.h"
 #include "support/tone_hex.h"
 #include "widgets/date_time_picker/date_time_picker.h"
@@ -292,7 +293,7 @@ private slots:
         TestScope t;
         t.service.onJson("POST", "/reminders", QJsonObject{});
         t.signIn();
-        t.scope->sheets()->autoAnswer = [](const QString &, const QVariantMap &) {
+        sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) {
             return QVariant(QVariantMap{{"date", "2026-03-08"}, {"hour", 2}, {"minute", 30}});
         };
         CreateReminderSheetState form;

@@ -79,7 +79,7 @@ private slots:
         syncAwait(s.load());
         QCOMPARE(s.filtered().size(), 5);
         QCOMPARE(s.filtered()[2].name, QString());
-        QCOMPARE(s.rows()[2].toMap().value("title").toString(), QStringLiteral("+233243333333"));
+        QCOMPARE(s.rows()->data(s.rows()->index(2), ContactPickerRows::TitleRole).toString(), QStringLiteral("+233243333333"));
         QCOMPARE(s.filtered()[4].phone, QStringLiteral("4455"));
 
         s.toggle(1); // Bo
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(s.filtered().size(), 1);
         s.toggle(0); // the nameless one
         s.setSearch({});
-        QVERIFY(s.rows()[0].toMap().value("ticked").toBool()); // Ama shares the phone
+        QVERIFY(s.rows()->data(s.rows()->index(0), ContactPickerRows::TickedRole).toBool()); // Ama shares the phone
         QCOMPARE(s.buttonLabel(), QStringLiteral("Add 3 recipients"));
 
         QSignalSpy done(&s, &ContactPickerSheetState::finished);

@@ -150,26 +150,26 @@ private slots:
         Framed f;
         QVERIFY(f.open(QSize(1000, 800)));
         auto task = f.t.scope->sheets()->show(sheet, props);
-        QQuickItem *sheet = nullptr;
+        QQuickItem *panel = nullptr;
         QVERIFY(spinUntil([&] {
             for (QQuickItem *i : descendants(f.overlayRoot()))
                 if (i->property("maxHeightRatio").isValid() && i->property("dragOffset").isValid())
-                    sheet = i;
-            return sheet != nullptr;
+                    panel = i;
+            return panel != nullptr;
         }));
-        QVERIFY(waitUntilSheetRests(sheet));
-        // Drag far up: the sheet stops at its own maximum, not at the frame's default.
-        const QPointF grip = sheet->mapToScene(QPointF(sheet->width() / 2, 12));
+        QVERIFY(waitUntilSheetRests(panel));
+        // Drag far up: the panel stops at its own maximum, not at the frame's default.
+        const QPointF grip = panel->mapToScene(QPointF(panel->width() / 2, 12));
         QTest::mousePress(f.drive.window, Qt::LeftButton, {}, grip.toPoint());
         for (int dy = 10; dy <= 500; dy += 10)
             QTest::mouseMove(f.drive.window, (grip - QPointF(0, dy)).toPoint(), 5);
         QTest::mouseRelease(f.drive.window, Qt::LeftButton, {}, (grip - QPointF(0, 500)).toPoint());
         QTest::qWait(100);
-        QCOMPARE(sheet->property("maxHeightRatio").toReal(), ratio);
-        QVERIFY2(qAbs(sheet->height() - 800 * ratio) <= 1.0, qPrintable(QString::number(sheet->height())));
+        QCOMPARE(panel->property("maxHeightRatio").toReal(), ratio);
+        QVERIFY2(qAbs(panel->height() - 800 * ratio) <= 1.0, qPrintable(QString::number(panel->height())));
     }
 
-    // A drag down on the quick actions moves the sheet with the pointer; far enough, it closes
+    // A drag down on the quick actions moves the panel with the pointer; far enough, it closes
     // with nothing chosen. A short drag springs back.
     void quickActionsCloseOnDragDown()
     {
@@ -219,7 +219,7 @@ private slots:
         QQuickItem *sheet = nullptr;
         QVERIFY(spinUntil([&] {
             for (QQuickItem *i : descendants(f.overlayRoot()))
-                if (i->property("extent").isValid())
+                if (i->property("extent").isValid() && i->property("dragOffset").isValid()) // not a shadow's
                     sheet = i;
             return sheet != nullptr;
         }));

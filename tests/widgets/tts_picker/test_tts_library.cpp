@@ -250,7 +250,7 @@ private slots:
         t.signIn();
         RoutedWindow w;
         QVERIFY(w.open(t, QStringLiteral("/tts"), QStringLiteral("ttsScreen")));
-        t.scope->sheets()->open(ttsLibraryUrl(), {}, Sheets::BottomSheet);
+        t.scope->sheets()->open(Sheets::Sheet::TtsLibrary, {});
         auto find = [&](const QString &name) {
             QQuickItem *found = nullptr;
             scan::walk(w.ui.window->contentItem(), [&](QQuickItem *i) {
