@@ -8,6 +8,8 @@
 #include "core/network/wire_time.h"
 #include "core/off_thread.h"
 
+#include <QPointer>
+
 namespace {
 const QString kCountry = QStringLiteral("US");
 
@@ -219,7 +221,8 @@ QCoro::Task<qint64> SessionNotifier::importContacts(QList<Recipient> contacts, Q
     if (contacts.isEmpty())
         co_return 0;
     // A pasted phone book may hold hundreds of thousands of entries: the body is written on a
-    // worker thread.
+    // worker thread, and the session may be gone when it is ready.
+    QPointer<SessionNotifier> self(this);
     auto building = offThread([contacts = std::move(contacts), source] {
         QList<JsonBody> items;
         items.reserve(contacts.size());
@@ -231,6 +234,8 @@ QCoro::Task<qint64> SessionNotifier::importContacts(QList<Recipient> contacts, Q
         return out;
     });
     const JsonBody body = co_await std::move(building);
+    if (!self)
+        throw RequestError(QStringLiteral("the session closed before the import was sent"));
     auto request = _apiClient()->post(QStringLiteral("/contacts/import"), body);
     const QJsonValue result = co_await std::move(request);
     co_return replynum::wholeOr(reply::wholeBody(result).value(QStringLiteral("created")));
