@@ -283,11 +283,23 @@ private slots:
         for (int i = 0; i < 40 && list->property("currentIndex").toInt() < 25; ++i)
             QTest::keyClick(r.w.ui.window, Qt::Key_Down);
         QCOMPARE(list->property("currentIndex").toInt(), 25);
-        const qreal scrolled = list->property("contentY").toReal();
+        // The list follows its current row with an animation: read its place once it rests.
+        const auto resting = [list] {
+            qreal before = list->property("contentY").toReal();
+            for (int i = 0; i < 50; ++i) {
+                QTest::qWait(100);
+                const qreal now = list->property("contentY").toReal();
+                if (now == before)
+                    break;
+                before = now;
+            }
+            return before;
+        };
+        const qreal scrolled = resting();
         QVERIFY(scrolled > 0);
         QTest::keyClick(r.w.ui.window, Qt::Key_Space);
         QCOMPARE(list->property("currentIndex").toInt(), 25);
-        QCOMPARE(list->property("contentY").toReal(), scrolled);
+        QCOMPARE(resting(), scrolled);
         QTest::keyClick(r.w.ui.window, Qt::Key_Down);
         QTest::keyClick(r.w.ui.window, Qt::Key_Space);
         QCOMPARE(list->property("currentIndex").toInt(), 26);

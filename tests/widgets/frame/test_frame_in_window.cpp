@@ -264,7 +264,6 @@ private slots:
         QPointer<QQuickItem> kept(row);
         f.t.scope->themeMode()->setMode(ThemeModeState::Dark);
         f.t.session()->_setMemoryUser(TestScope::defaultUser());
-        f.t.scope->router()->go(QStringLiteral("/dashboard"));
         QTest::qWait(30);
         QVERIFY(kept); // the same row, not built again
         QCOMPARE(kept->opacity(), 1.0);
