@@ -66,9 +66,6 @@ Item {
         SideRail {
             id: rail
             objectName: "sideRail"
-            // Drawn from a picture of its own: a frame that changes only a pulsing or blinking
-            // item elsewhere copies the rail instead of drawing it again.
-            layer.enabled: true
             visible: shell.wide
             Layout.preferredWidth: 240
             Layout.fillHeight: true
