@@ -16,6 +16,7 @@
 // "goals: N of M met". Exit code 0 when all are met.
 
 #include "bench_probe.h"
+#include "bench_session.h"
 #include "core/off_thread.h"
 
 #include "app/app_startup.h"
@@ -513,14 +514,7 @@ int runApp(const QString &subject, int count, int historyRows)
         return 2;
     }
     MemorySecureStore secure;
-    const QJsonObject user{{"name", "Ada Obi"},
-                           {"email", "ada@example.com"},
-                           {"phone", "+2348012345678"},
-                           {"phone_verified", true},
-                           {"addons", QJsonArray{QStringLiteral("sms"), QStringLiteral("email")}}};
-    secure.values.insert(Store::kToken, QStringLiteral("bench-token"));
-    secure.values.insert(Store::kUser, QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact)));
-    secure.values.insert(Store::kOnboardingSeen, QStringLiteral("1"));
+    bench::storeSignedInUser(secure);
     Store::setBackend(&secure);
     QCoro::waitFor(Store::boot());
 

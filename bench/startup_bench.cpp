@@ -7,6 +7,7 @@
 //   orvinta_startup_bench --app [--signed-in]        one start of the application (a child)
 
 #include "bench_probe.h"
+#include "bench_session.h"
 
 #include "core/provider_scope.h"
 #include "core/storage/secure_store.h"
@@ -60,14 +61,7 @@ int runApp(int argc, char *argv[], bool signedIn)
 
     MemorySecureStore secure;
     if (signedIn) {
-        const QJsonObject user{{"name", "Ada Obi"},
-                               {"email", "ada@example.com"},
-                               {"phone", "+2348012345678"},
-                               {"phone_verified", true},
-                               {"addons", QJsonArray{QStringLiteral("sms"), QStringLiteral("email")}}};
-        secure.values.insert(Store::kToken, QStringLiteral("bench-token"));
-        secure.values.insert(Store::kUser, QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact)));
-        secure.values.insert(Store::kOnboardingSeen, QStringLiteral("1"));
+        bench::storeSignedInUser(secure);
     }
     Store::setBackend(&secure);
     QCoro::waitFor(Store::boot());
