@@ -59,8 +59,14 @@ struct WindowDriver
         return byName ? byName : byText;
     }
 
-    // Clicks an item's centre, found as find() finds it.
-    bool tap(const QString &name) const { return clickItem(find(name)); }
+    // Clicks an item's centre, found as find() finds it, once it shows: a page still loading
+    // its data shows its controls a moment later, and a user waits for them.
+    bool tap(const QString &name, int timeoutMs = 5000) const
+    {
+        QQuickItem *target = nullptr;
+        spinUntil([&] { return (target = find(name)) != nullptr; }, timeoutMs);
+        return clickItem(target);
+    }
 
     // Scrolls the lists and pages around `target` until it shows, as a user would before a click.
     static void scrollIntoView(QQuickItem *target)
