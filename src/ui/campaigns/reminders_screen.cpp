@@ -5,7 +5,6 @@
 #include "core/format/format.h"
 #include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
-#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
 #include "core/sheets.h"
@@ -216,19 +215,15 @@ QCoro::Task<> CreateReminderSheetState::pickAsync()
         co_return;
     QPointer<CreateReminderSheetState> self(this);
     m_picking = true;
-    DateTimePickerOptions options;
-    options.first = QDate::currentDate();
-    options.last = options.first.addDays(365);
-    options.initial = m_remindAt;
-    auto shown = showDateTimePicker(options, m_scope->sheets());
+    auto shown = showDateTimePicker(DateTimePickerOptions::aYearFrom(QDate::currentDate(), m_remindAt), m_scope->sheets());
     const std::optional<QDateTime> picked = co_await std::move(shown);
     if (!self)
         co_return; // the sheet is gone
     m_picking = false;
     if (!picked)
         co_return;
-    // The picked day, hour and minute, seconds zero; past times are allowed.
-    m_remindAt = pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
+    // Past times are allowed.
+    m_remindAt = *picked;
     emit formChanged();
 }
 
