@@ -72,55 +72,9 @@ QString messageLabel(const QString &channel)
 
 // ---- RemindersScreenState
 
-RemindersScreenState::RemindersScreenState(QObject *parent) : QObject(parent), m_scope(ProviderScope::current())
+RemindersScreenState::RemindersScreenState(QObject *parent)
+    : CardListState(&DataProviders::remindersProvider, reminders::card, parent)
 {
-    if (!m_scope)
-        return;
-    m_provider = m_scope->providers()->remindersProvider();
-    connect(m_provider, &AsyncProviderBase::changed, this, &RemindersScreenState::rebuild);
-    m_watch = m_provider->watch();
-    rebuild();
-}
-
-RemindersScreenState::~RemindersScreenState()
-{
-    m_watch.reset();
-}
-
-void RemindersScreenState::rebuild()
-{
-    QVariantList cards;
-    if (m_provider && m_provider->status() != AsyncProviderBase::Failed && m_provider->value()) {
-        for (const QJsonValue &item : *m_provider->value())
-            cards << reminders::card(item.isObject() ? item.toObject() : QJsonObject{});
-    }
-    if (cards != m_cards) {
-        m_cards = std::move(cards);
-        emit cardsChanged();
-    }
-    emit phaseChanged();
-}
-
-QString RemindersScreenState::phase() const
-{
-    if (!m_provider)
-        return QStringLiteral("loading");
-    if (m_provider->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    if (!m_provider->value())
-        return QStringLiteral("loading");
-    return m_cards.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
-}
-
-bool RemindersScreenState::refreshing() const
-{
-    return m_provider && m_provider->loading() && m_provider->value().has_value();
-}
-
-void RemindersScreenState::refresh()
-{
-    if (m_provider)
-        m_provider->invalidate();
 }
 
 void RemindersScreenState::cancel(int index)
@@ -130,12 +84,13 @@ void RemindersScreenState::cancel(int index)
 
 QCoro::Task<> RemindersScreenState::cancelAsync(int index)
 {
-    if (!m_scope || index < 0 || index >= m_cards.size())
+    const QVariantList list = cards();
+    if (!scope() || index < 0 || index >= list.size())
         co_return;
-    QPointer<ProviderScope> scope(m_scope);
-    const QJsonValue id = QJsonValue::fromVariant(m_cards.at(index).toMap().value(QStringLiteral("id")));
+    QPointer<ProviderScope> scope(this->scope());
+    const QJsonValue id = QJsonValue::fromVariant(list.at(index).toMap().value(QStringLiteral("id")));
     try {
-        auto request = m_scope->session()->cancelReminder(id);
+        auto request = scope->session()->cancelReminder(id);
         co_await std::move(request);
     } catch (...) {
         logFailure(lcCampaigns(), "cancel");
@@ -147,8 +102,8 @@ QCoro::Task<> RemindersScreenState::cancelAsync(int index)
 
 void RemindersScreenState::openCreate()
 {
-    if (m_scope)
-        m_scope->sheets()->open(Sheets::Sheet::CreateReminder);
+    if (scope())
+        scope()->sheets()->open(Sheets::Sheet::CreateReminder);
 }
 
 // ---- CreateReminderSheetState
