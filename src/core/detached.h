@@ -95,16 +95,3 @@ private:
 
     Guard m_guard;
 };
-
-// Older forms, kept until their last callers move to Detached: the same guard, nothing shown.
-template<typename R>
-inline void detachTask(QCoro::Task<R> task)
-{
-    Detached(lcCore(), "detached task", nullptr).start(std::move(task));
-}
-
-template<typename T, typename Method, typename... Args>
-void startDetached(T *object, Method method, Args... args)
-{
-    Detached(lcCore(), "detached action", object).start(method, std::move(args)...);
-}

@@ -269,6 +269,67 @@ private slots:
         QCOMPARE(colors.snackRadius(), 14);
     }
 
+    // The colour a view gives each tone, in both brightnesses; out-of-range numbers read as neutral.
+    void toneColors_data()
+    {
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<QString>("color");
+        QTest::newRow("neutral") << int(tone::Neutral) << "#64748b";
+        QTest::newRow("positive") << int(tone::Positive) << "#10b981";
+        QTest::newRow("caution") << int(tone::Caution) << "#f59e0b";
+        QTest::newRow("negative") << int(tone::Negative) << "#f43f5e";
+        QTest::newRow("indigo") << int(tone::Indigo) << "#6366f1";
+        QTest::newRow("cyan") << int(tone::Cyan) << "#22d3ee";
+        QTest::newRow("violet") << int(tone::Violet) << "#8b5cf6";
+        QTest::newRow("orange") << int(tone::Orange) << "#f97316";
+        QTest::newRow("magenta") << int(tone::Magenta) << "#d946ef";
+        QTest::newRow("unknown") << 99 << "#64748b";
+        QTest::newRow("negative number") << -1 << "#64748b";
+    }
+    void toneColors()
+    {
+        QFETCH(int, tone);
+        QFETCH(QString, color);
+        ThemeModeState mode;
+        ThemeColors colors(&mode);
+        QCOMPARE(colors.tone(tone), QColor(color));
+        mode.setMode(ThemeModeState::Dark);
+        QCOMPARE(colors.tone(tone), QColor(color));
+    }
+
+    // The colours and the direction a view gives each gradient; Theme.brandColors and
+    // Theme.logoColors are the first two.
+    void gradients_data()
+    {
+        QTest::addColumn<int>("gradient");
+        QTest::addColumn<QStringList>("colors");
+        QTest::addColumn<bool>("horizontal");
+        QTest::newRow("brand") << int(gradient::Brand) << QStringList{"#6366f1", "#8b5cf6", "#d946ef"} << false;
+        QTest::newRow("logo") << int(gradient::Logo) << QStringList{"#6366f1", "#8b5cf6", "#f97316"} << false;
+        QTest::newRow("sunset") << int(gradient::Sunset) << QStringList{"#fb923c", "#f97316"} << false;
+        QTest::newRow("prism") << int(gradient::Prism) << QStringList{"#6366f1", "#8b5cf6", "#ec4899", "#22d3ee"} << false;
+        QTest::newRow("mint, left to right") << int(gradient::Mint) << QStringList{"#10b981", "#22d3ee"} << true;
+        QTest::newRow("unknown is the brand's") << 42 << QStringList{"#6366f1", "#8b5cf6", "#d946ef"} << false;
+    }
+    void gradients()
+    {
+        QFETCH(int, gradient);
+        QFETCH(QStringList, colors);
+        QFETCH(bool, horizontal);
+        const int g = gradient;
+        ThemeModeState mode;
+        ThemeColors theme(&mode);
+        QStringList got;
+        for (const QVariant &c : theme.gradient(g))
+            got << c.value<QColor>().name();
+        QCOMPARE(got, colors);
+        QCOMPARE(theme.horizontalGradient(g), horizontal);
+        if (g == gradient::Brand)
+            QCOMPARE(theme.brandColors(), theme.gradient(g));
+        if (g == gradient::Logo)
+            QCOMPARE(theme.logoColors(), theme.gradient(g));
+    }
+
     void lerpBlendsEveryChannel()
     {
         const QColor a = QColor::fromRgbF(0, 0.2, 1, 1), b = QColor::fromRgbF(1, 0.4, 0, 0);

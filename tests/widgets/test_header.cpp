@@ -7,7 +7,7 @@
 #include "core/feedback.h"
 #include "support/test_scope.h"
 #include "support/sheet_answers.h"
-#include "support/tone_hex.h"
+#include "support/tone_name.h"
 
 #include <QAccessible>
 #include <QJsonArray>
@@ -170,16 +170,16 @@ private slots:
         QTest::addColumn<QJsonObject>("notification");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("icon");
-        QTest::addColumn<QString>("color");
+        QTest::addColumn<QString>("tone");
         QTest::addColumn<bool>("unread");
         QJsonObject low = note(1, QStringLiteral("2026-01-01"), QStringLiteral("low_balance"));
         low.insert(QStringLiteral("payload"), QJsonObject{{QStringLiteral("message"), QStringLiteral("Top up soon")}});
         QTest::newRow("reward without payload") << note(2, QJsonValue::Undefined, QStringLiteral("reward")) << "reward"
-                                                << "card_giftcard" << "#10B981" << true;
-        QTest::newRow("neither payload nor type") << note(3) << "Notification" << "notifications" << "#6366F1" << true;
-        QTest::newRow("low balance, read") << low << "Top up soon" << "account_balance_wallet" << "#F59E0B" << false;
+                                                << "card_giftcard" << "Positive" << true;
+        QTest::newRow("neither payload nor type") << note(3) << "Notification" << "notifications" << "Indigo" << true;
+        QTest::newRow("low balance, read") << low << "Top up soon" << "account_balance_wallet" << "Caution" << false;
         QTest::newRow("other type") << note(4, QJsonValue::Null, QStringLiteral("promo")) << "promo" << "notifications"
-                                    << "#6366F1" << true;
+                                    << "Indigo" << true;
     }
     void tiles()
     {
@@ -187,7 +187,7 @@ private slots:
         const QVariantMap tile = notifications::tile(notification);
         QTEST(tile.value("text").toString(), "text");
         QTEST(tile.value("icon").toString(), "icon");
-        QTEST(hex(tile.value("tone").toInt()), "color");
+        QTEST(toneName(tile.value("tone").toInt()), "tone");
         QTEST(tile.value("unread").toBool(), "unread");
     }
 

@@ -175,11 +175,11 @@ private slots:
     {
         const QList<QuickAction> all = kit::quickActions({"sms", "email"});
         QStringList routes;
+        QList<gradient::Gradient> looks;
         for (const QuickAction &a : all)
-            routes << a.route;
+            routes << a.route, looks << a.gradient;
         QCOMPARE(routes, QStringList({"/voice", "/sms", "/tts", "/email"}));
-        QVERIFY(all[3].horizontal);
-        QCOMPARE(all[2].colors, QStringList({"#6366F1", "#8B5CF6", "#EC4899", "#22D3EE"}));
+        QCOMPARE(looks, (QList<gradient::Gradient>{gradient::Sunset, gradient::Brand, gradient::Prism, gradient::Mint}));
     }
 
     void menuShownEntries()
@@ -222,6 +222,28 @@ private slots:
             if (m.lit)
                 got << m.label;
         QCOMPARE(got, lit);
+    }
+
+    // Each entry's icon colour, as the theme colours its tone.
+    void menuTones()
+    {
+        using namespace tone;
+        const QList<std::pair<QString, Tone>> expected = {
+            {"Voice Calls", Orange},        {"Bulk SMS", Indigo},           {"Text-to-Speech", Violet},
+            {"Bulk Email", Cyan},           {"Scheduled", Orange},          {"Voice history", Indigo},
+            {"SMS history", Positive},      {"Email history", Violet},      {"Call recordings", Indigo},
+            {"Audio library", Magenta},     {"Home", Indigo},               {"Wallet & balances", Positive},
+            {"Contacts", Violet},           {"Reminders", Magenta},         {"Plans & upgrade", Orange},
+            {"Add-ons", Magenta},           {"Billing & invoices", Positive}, {"Help & support", Indigo},
+            {"Privacy policy", Violet},     {"Terms of service", Cyan},     {"About Orvinta", Positive},
+            {"Rate the app", Caution}};
+        QList<std::pair<QString, Tone>> got;
+        for (const MenuItem &m : menuItems({"sms", "email"}, false, "/dashboard"))
+            if (m.kind == MenuItem::Entry)
+                got.append({m.label, m.tone});
+        QCOMPARE(got, expected);
+        const QVariantList shown = kit::toVariant(menuItems({}, false, "/dashboard"));
+        QCOMPARE(shown.at(1).toMap().value("tone").toInt(), int(Orange));
     }
 
     void documents()

@@ -34,3 +34,11 @@ QColor ThemeColors::lerp(const QColor &a, const QColor &b, qreal t)
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
+
+QVariantList ThemeColors::gradient(int g) const
+{
+    QVariantList out;
+    for (const QColor &c : gradient::colors(g))
+        out << c;
+    return out;
+}

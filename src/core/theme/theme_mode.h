@@ -3,11 +3,13 @@
 #include <optional>
 
 #include "core/theme/app_theme.h"
+#include "core/theme/gradient.h"
 #include "core/theme/tone.h"
 
 #include <QColor>
 #include <QObject>
 #include <QVariantAnimation>
+#include <QVariantList>
 
 // themeModeProvider: light, dark or system; starts light on every run and is never stored.
 class ThemeModeState : public QObject
@@ -61,6 +63,8 @@ class ThemeColors : public QObject
     Q_PROPERTY(qreal inputFocusedLineWidth READ inputFocusedLineWidth CONSTANT)
     Q_PROPERTY(int inputPadding READ inputPadding CONSTANT)
     Q_PROPERTY(int snackRadius READ snackRadius CONSTANT)
+    Q_PROPERTY(QVariantList brandColors READ brandColors CONSTANT)
+    Q_PROPERTY(QVariantList logoColors READ logoColors CONSTANT)
 
 public:
     static constexpr int kAnimationMs = 200;
@@ -95,6 +99,11 @@ public:
 
     // The colour of a tone::Tone, the same in both brightnesses.
     Q_INVOKABLE QColor tone(int t) const { return tone::color(t); }
+    // The colours of a gradient::Gradient, and whether it runs left to right (else diagonally).
+    Q_INVOKABLE QVariantList gradient(int g) const;
+    Q_INVOKABLE bool horizontalGradient(int g) const { return gradient::horizontal(g); }
+    QVariantList brandColors() const { return gradient(gradient::Brand); }
+    QVariantList logoColors() const { return gradient(gradient::Logo); }
 
     // The settled theme of the current mode.
     const AppThemeData &current() const { return dark() ? darkData() : m_light; }

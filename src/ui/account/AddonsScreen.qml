@@ -63,7 +63,7 @@ Item {
                     width: Math.min(list.width - 32, 900)
                     height: introRow.implicitHeight + 40
                     radius: 24
-                    colors: Kit.brandColors
+                    colors: Theme.brandColors
                     Accessible.role: Accessible.StaticText
                     Accessible.name: "Extend your workspace. Add the channels you need. Pay only for what you use."
                     RowLayout {

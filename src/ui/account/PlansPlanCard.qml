@@ -148,7 +148,7 @@ Item {
         width: pillRow.implicitWidth + 24
         height: 28
         radius: 14
-        colors: Kit.brandColors
+        colors: Theme.brandColors
         Row {
             id: pillRow
             anchors.centerIn: parent

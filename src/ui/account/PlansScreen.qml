@@ -20,7 +20,7 @@ Item {
         Layout.preferredWidth: 1
         implicitHeight: tileColumn.implicitHeight + 28
         radius: 20
-        colors: Kit.brandColors
+        colors: Theme.brandColors
         Accessible.role: Accessible.StaticText
         Accessible.name: (stat.label || "") + " " + (stat.value || "") + ", " + (stat.caption || "")
         ColumnLayout {

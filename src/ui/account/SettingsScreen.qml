@@ -273,7 +273,7 @@ Item {
                                     anchors.fill: parent
                                     anchors.margins: 2
                                     radius: width / 2
-                                    colors: Kit.brandColors
+                                    colors: Theme.brandColors
                                 }
                                 Icon {
                                     anchors.centerIn: parent

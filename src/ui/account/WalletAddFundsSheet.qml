@@ -37,7 +37,7 @@ SheetContent {
             GradientBox {
                 anchors.fill: parent
                 radius: 14
-                colors: Kit.brandColors
+                colors: Theme.brandColors
                 opacity: chip.selected ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 180 } }
             }

@@ -59,7 +59,7 @@ BalancePager {
             anchors.fill: parent
             anchors.margins: 2
             radius: 24
-            colors: Kit.brandColors
+            colors: Theme.brandColors
             clip: true
 
             Icon { name: "account_balance_wallet"; size: 140; color: Qt.rgba(1, 1, 1, 0.08)

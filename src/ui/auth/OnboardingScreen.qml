@@ -37,7 +37,7 @@ Item {
         property bool current: false
         property string iconName: ""
         // The badge's gradient, top-left to bottom-right; the brand gradient unless a page says otherwise.
-        property var colors: Kit.brandColors
+        property var colors: Theme.brandColors
         property string title: ""
         property string body: ""
         default property alias content: extra.data
@@ -349,7 +349,7 @@ Item {
             StepShell {
                 current: SwipeView.isCurrentItem
                 iconName: "graphic_eq"
-                colors: Kit.logoColors
+                colors: Theme.logoColors
                 title: "Welcome to Orvinta"
                 body: "One platform to reach your audience by voice, SMS and email — with AI drafting and real delivery tracking."
                 FeatureItem { iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"; subtitle: "Automated calls & text-to-speech at scale" }

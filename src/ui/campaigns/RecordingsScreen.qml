@@ -162,7 +162,7 @@ Item {
                             Layout.preferredWidth: 46
                             Layout.preferredHeight: 46
                             radius: 14
-                            colors: Kit.brandColors
+                            colors: Theme.brandColors
                             Icon { anchors.centerIn: parent; name: "graphic_eq"; size: 24; color: "white" }
                         }
                         ColumnLayout {

@@ -351,7 +351,7 @@ Item {
                             spacing: 12
                             Item {
                                 width: 46; height: 46
-                                GradientBox { anchors.fill: parent; radius: 14; colors: Kit.brandColors }
+                                GradientBox { anchors.fill: parent; radius: 14; colors: Theme.brandColors }
                                 Icon { anchors.centerIn: parent; name: "music_note"; size: 24; color: "white" }
                             }
                             ColumnLayout {

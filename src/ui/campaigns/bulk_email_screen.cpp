@@ -4,11 +4,10 @@
 #include "core/feedback.h"
 #include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
-#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
 #include "core/router/router.h"
-#include "ui/campaigns/campaign_pickers.h"
+#include "widgets/date_time_picker/date_time_picker.h"
 #include "widgets/tts_picker/tts_voices.h"
 
 #include <QJsonArray>
@@ -348,10 +347,11 @@ QCoro::Task<> BulkEmailScreenState::scheduleAsync()
     QPointer<ProviderScope> scope = m_scope;
     const QDateTime start = now();
     const QDateTime inAnHour = start.addSecs(3600);
-    const auto picked = co_await campaigns::pickMoment(scope, start.date(), start.date().addDays(365), inAnHour);
+    auto shown = showDateTimePicker(DateTimePickerOptions::aYearFrom(start.date(), inAnHour), scope->sheets());
+    const auto picked = co_await std::move(shown);
     if (!picked || !self || !self->m_page.shown())
         co_return;
-    const QDateTime at = pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
+    const QDateTime at = *picked;
     if (at < now()) {
         setBanner(QStringLiteral("Pick a time in the future."), false);
         co_return;

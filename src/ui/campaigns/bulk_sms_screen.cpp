@@ -6,7 +6,6 @@
 #include "core/network/api_error.h"
 #include "core/network/reply_number.h"
 #include "core/network/session_notifier.h"
-#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 #include "core/web_io_stub/web_io.h"
@@ -265,14 +264,11 @@ QCoro::Task<> BulkSmsScreenState::pickDateTimeAsync()
 {
     QPointer<BulkSmsScreenState> self(this);
     const QDateTime now = QDateTime::currentDateTime();
-    DateTimePickerOptions o;
-    o.first = now.date();
-    o.initial = now.addSecs(3600);
-    o.last = now.addDays(365).date();
-    const auto picked = co_await showDateTimePicker(o, m_scope->sheets());
+    auto shown = showDateTimePicker(DateTimePickerOptions::aYearFrom(now.date(), now.addSecs(3600)), m_scope->sheets());
+    const auto picked = co_await std::move(shown);
     if (!picked || !self || !self->shown())
         co_return;
-    self->setScheduledAt(pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute(), 0)));
+    self->setScheduledAt(*picked);
 }
 
 QCoro::Task<> BulkSmsScreenState::submitAsync()

@@ -7,11 +7,6 @@
 namespace campaigns {
 
 namespace {
-constexpr auto kGreen = "#10B981";
-constexpr auto kIndigo = "#6366F1";
-constexpr auto kViolet = "#8B5CF6";
-constexpr auto kMagenta = "#D946EF";
-
 QString key(const QJsonObject &item, const char *name, const QString &fallback = QString())
 {
     return history::textOr(item.value(QLatin1String(name)), fallback);
@@ -32,7 +27,7 @@ history::Row smsHistoryRow(const QJsonObject &item)
     // A count of credits, not money.
     const QString charged = cost < 1 ? QStringLiteral("Free") : QStringLiteral("%1 credit(s)").arg(cost);
     return {QStringLiteral("sms"),
-            QLatin1String(kGreen),
+            tone::Positive,
             to,
             segments + QStringLiteral(" segment(s)") + history::kSeparator + sent,
             statusOf(item),
@@ -49,7 +44,7 @@ history::Row voiceHistoryRow(const QJsonObject &item)
     const QString to = key(item, "to");
     const QString placed = history::fmtWhen(item.value(QStringLiteral("created_at")));
     return {audio ? QStringLiteral("music_note") : QStringLiteral("call"),
-            QLatin1String(kIndigo),
+            tone::Indigo,
             key(item, "title", QStringLiteral("Voice Call")),
             to + history::kSeparator + placed,
             statusOf(item),
@@ -65,7 +60,7 @@ history::Row emailHistoryRow(const QJsonObject &item)
     const QString to = key(item, "to");
     const QString sent = history::fmtWhen(item.value(QStringLiteral("created_at")));
     return {QStringLiteral("alternate_email"),
-            QLatin1String(kViolet),
+            tone::Violet,
             subject,
             to + history::kSeparator + sent,
             statusOf(item),
@@ -84,13 +79,14 @@ history::Row scheduledRow(const QJsonObject &item)
     const QString audience = voice ? key(item, "to")
                                    : key(item, "recipients", QStringLiteral("0")) + QStringLiteral(" recipients");
     const QString when = history::fmtWhen(item.value(QStringLiteral("scheduled_at")));
-    QString icon = QStringLiteral("sms"), color = QLatin1String(kGreen), name = QStringLiteral("Bulk SMS");
+    QString icon = QStringLiteral("sms"), name = QStringLiteral("Bulk SMS");
+    tone::Tone look = tone::Positive;
     if (voice)
-        icon = QStringLiteral("call"), color = QLatin1String(kIndigo), name = QStringLiteral("Voice call");
+        icon = QStringLiteral("call"), look = tone::Indigo, name = QStringLiteral("Voice call");
     else if (email)
-        icon = QStringLiteral("alternate_email"), color = QLatin1String(kViolet), name = QStringLiteral("Bulk Email");
+        icon = QStringLiteral("alternate_email"), look = tone::Violet, name = QStringLiteral("Bulk Email");
     return {icon,
-            color,
+            look,
             key(item, "title", QStringLiteral("Campaign")),
             audience + history::kSeparator + when,
             statusOf(item),
@@ -105,7 +101,7 @@ history::Row audioClipRow(const QJsonObject &item)
     const QString source = key(item, "source", QStringLiteral("audio"));
     const QString duration = history::fmtDuration(item.value(QStringLiteral("duration_sec")));
     return {source == QLatin1String("recorded") ? QStringLiteral("mic") : QStringLiteral("music_note"),
-            QLatin1String(kMagenta),
+            tone::Magenta,
             key(item, "name", QStringLiteral("Audio clip")),
             source + history::kSeparator + duration,
             std::nullopt,

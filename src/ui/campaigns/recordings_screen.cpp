@@ -63,53 +63,8 @@ QVariantMap card(const QJsonObject &item)
 // ---- RecordingsScreenState
 
 RecordingsScreenState::RecordingsScreenState(QObject *parent)
-    : QObject(parent), m_scope(ProviderScope::current())
+    : CardListState(&DataProviders::recordingsProvider, recordings::card, parent)
 {
-    if (!m_scope)
-        return;
-    m_provider = m_scope->providers()->recordingsProvider();
-    connect(m_provider, &AsyncProviderBase::changed, this, &RecordingsScreenState::rebuild);
-    m_watch = m_provider->watch();
-    rebuild();
-}
-
-RecordingsScreenState::~RecordingsScreenState()
-{
-    m_watch.reset();
-}
-
-void RecordingsScreenState::rebuild()
-{
-    QVariantList cards;
-    if (m_provider && m_provider->status() != AsyncProviderBase::Failed && m_provider->value()) {
-        for (const QJsonValue &item : *m_provider->value())
-            cards << recordings::card(item.isObject() ? item.toObject() : QJsonObject{});
-    }
-    if (cards != m_cards) {
-        m_cards = std::move(cards);
-        emit cardsChanged();
-    }
-    emit phaseChanged();
-}
-
-QString RecordingsScreenState::phase() const
-{
-    if (!m_provider || (!m_provider->value() && m_provider->status() != AsyncProviderBase::Failed))
-        return QStringLiteral("loading");
-    if (m_provider->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    return m_cards.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
-}
-
-bool RecordingsScreenState::refreshing() const
-{
-    return m_provider && m_provider->loading() && m_provider->value().has_value();
-}
-
-void RecordingsScreenState::refresh()
-{
-    if (m_provider)
-        m_provider->invalidate();
 }
 
 void RecordingsScreenState::openDetail(int index)
@@ -119,10 +74,11 @@ void RecordingsScreenState::openDetail(int index)
 
 QCoro::Task<> RecordingsScreenState::openDetailAsync(int index)
 {
-    if (index < 0 || index >= m_cards.size() || !m_scope)
+    const QVariantList list = cards();
+    if (index < 0 || index >= list.size() || !scope())
         co_return;
-    const QVariant id = m_cards.at(index).toMap().value(QStringLiteral("id"));
-    auto shown = m_scope->sheets()->show(Sheets::Sheet::RecordingDetail, {{QStringLiteral("recordingId"), id}});
+    const QVariant id = list.at(index).toMap().value(QStringLiteral("id"));
+    auto shown = scope()->sheets()->show(Sheets::Sheet::RecordingDetail, {{QStringLiteral("recordingId"), id}});
     co_await std::move(shown);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/providers/async_provider.h"
 #include "core/theme/tone.h"
+#include "ui/campaigns/card_list.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -28,44 +29,22 @@ Pill transcriptionPill(const QJsonValue &status);
 QString clock(const QJsonValue &durationSec);
 // "3/5" in local time; "" when absent or unreadable.
 QString shortDate(const QJsonValue &createdAt);
-// One card: {id, title, duration, date, pill, pillColor}.
+// One card: {id, title, duration, date, pill, pillTone}.
 QVariantMap card(const QJsonObject &item);
 } // namespace recordings
 
 // "/recordings": the recordings list, pull-to-refresh and the detail sheet.
-class RecordingsScreenState : public QObject
+class RecordingsScreenState : public CardListState
 {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "error", "empty" or "list".
-    Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY phaseChanged)
 
 public:
     explicit RecordingsScreenState(QObject *parent = nullptr);
-    ~RecordingsScreenState() override;
 
-    QString phase() const;
-    QVariantList cards() const { return m_cards; }
-    bool refreshing() const;
-
-    Q_INVOKABLE void refresh();
     // Opens the detail sheet of card `index` (for its record's id, whatever it holds).
     Q_INVOKABLE void openDetail(int index);
     QCoro::Task<> openDetailAsync(int index);
-
-signals:
-    void phaseChanged();
-    void cardsChanged();
-
-private:
-    void rebuild();
-
-    QPointer<ProviderScope> m_scope;
-    AsyncProvider<QJsonArray> *m_provider = nullptr;
-    AsyncProviderBase::Watch m_watch;
-    QVariantList m_cards;
 };
 
 // The detail sheet of one recording: it watches the auto-disposed detail provider of its id

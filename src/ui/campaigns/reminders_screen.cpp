@@ -5,7 +5,6 @@
 #include "core/format/format.h"
 #include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
-#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
 #include "core/sheets.h"
@@ -73,55 +72,9 @@ QString messageLabel(const QString &channel)
 
 // ---- RemindersScreenState
 
-RemindersScreenState::RemindersScreenState(QObject *parent) : QObject(parent), m_scope(ProviderScope::current())
+RemindersScreenState::RemindersScreenState(QObject *parent)
+    : CardListState(&DataProviders::remindersProvider, reminders::card, parent)
 {
-    if (!m_scope)
-        return;
-    m_provider = m_scope->providers()->remindersProvider();
-    connect(m_provider, &AsyncProviderBase::changed, this, &RemindersScreenState::rebuild);
-    m_watch = m_provider->watch();
-    rebuild();
-}
-
-RemindersScreenState::~RemindersScreenState()
-{
-    m_watch.reset();
-}
-
-void RemindersScreenState::rebuild()
-{
-    QVariantList cards;
-    if (m_provider && m_provider->status() != AsyncProviderBase::Failed && m_provider->value()) {
-        for (const QJsonValue &item : *m_provider->value())
-            cards << reminders::card(item.isObject() ? item.toObject() : QJsonObject{});
-    }
-    if (cards != m_cards) {
-        m_cards = std::move(cards);
-        emit cardsChanged();
-    }
-    emit phaseChanged();
-}
-
-QString RemindersScreenState::phase() const
-{
-    if (!m_provider)
-        return QStringLiteral("loading");
-    if (m_provider->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    if (!m_provider->value())
-        return QStringLiteral("loading");
-    return m_cards.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
-}
-
-bool RemindersScreenState::refreshing() const
-{
-    return m_provider && m_provider->loading() && m_provider->value().has_value();
-}
-
-void RemindersScreenState::refresh()
-{
-    if (m_provider)
-        m_provider->invalidate();
 }
 
 void RemindersScreenState::cancel(int index)
@@ -131,12 +84,13 @@ void RemindersScreenState::cancel(int index)
 
 QCoro::Task<> RemindersScreenState::cancelAsync(int index)
 {
-    if (!m_scope || index < 0 || index >= m_cards.size())
+    const QVariantList list = cards();
+    if (!scope() || index < 0 || index >= list.size())
         co_return;
-    QPointer<ProviderScope> scope(m_scope);
-    const QJsonValue id = QJsonValue::fromVariant(m_cards.at(index).toMap().value(QStringLiteral("id")));
+    QPointer<ProviderScope> scope(this->scope());
+    const QJsonValue id = QJsonValue::fromVariant(list.at(index).toMap().value(QStringLiteral("id")));
     try {
-        auto request = m_scope->session()->cancelReminder(id);
+        auto request = scope->session()->cancelReminder(id);
         co_await std::move(request);
     } catch (...) {
         logFailure(lcCampaigns(), "cancel");
@@ -148,8 +102,8 @@ QCoro::Task<> RemindersScreenState::cancelAsync(int index)
 
 void RemindersScreenState::openCreate()
 {
-    if (m_scope)
-        m_scope->sheets()->open(Sheets::Sheet::CreateReminder);
+    if (scope())
+        scope()->sheets()->open(Sheets::Sheet::CreateReminder);
 }
 
 // ---- CreateReminderSheetState
@@ -216,19 +170,15 @@ QCoro::Task<> CreateReminderSheetState::pickAsync()
         co_return;
     QPointer<CreateReminderSheetState> self(this);
     m_picking = true;
-    DateTimePickerOptions options;
-    options.first = QDate::currentDate();
-    options.last = options.first.addDays(365);
-    options.initial = m_remindAt;
-    auto shown = showDateTimePicker(options, m_scope->sheets());
+    auto shown = showDateTimePicker(DateTimePickerOptions::aYearFrom(QDate::currentDate(), m_remindAt), m_scope->sheets());
     const std::optional<QDateTime> picked = co_await std::move(shown);
     if (!self)
         co_return; // the sheet is gone
     m_picking = false;
     if (!picked)
         co_return;
-    // The picked day, hour and minute, seconds zero; past times are allowed.
-    m_remindAt = pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
+    // Past times are allowed.
+    m_remindAt = *picked;
     emit formChanged();
 }
 

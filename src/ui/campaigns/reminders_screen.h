@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "ui/campaigns/card_list.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -18,7 +19,7 @@ class ProviderScope;
 namespace reminders {
 // "3/5 09:07" in local time; "" when absent or unreadable.
 QString cardTime(const QJsonValue &remindAtUtc);
-// One card: {id, icon, color, message, time, toNumber, status, pending}.
+// One card: {id, icon, tone, message, time, toNumber, status, pending}.
 QVariantMap card(const QJsonObject &item);
 // The sheet's time row: "2026-03-05  09:07".
 QString timeRow(const QDateTime &local);
@@ -27,40 +28,18 @@ QString messageLabel(const QString &channel);
 } // namespace reminders
 
 // "/reminders": the list, cancel, pull-to-refresh and the create sheet.
-class RemindersScreenState : public QObject
+class RemindersScreenState : public CardListState
 {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "error", "empty" or "list".
-    Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY phaseChanged)
 
 public:
     explicit RemindersScreenState(QObject *parent = nullptr);
-    ~RemindersScreenState() override;
 
-    QString phase() const;
-    QVariantList cards() const { return m_cards; }
-    bool refreshing() const;
-
-    Q_INVOKABLE void refresh();
     // Cancels card `index` at once; any failure (an id that is not an integer too) is ignored.
     Q_INVOKABLE void cancel(int index);
     QCoro::Task<> cancelAsync(int index);
     Q_INVOKABLE void openCreate();
-
-private:
-    void rebuild();
-
-    QPointer<ProviderScope> m_scope;
-    AsyncProvider<QJsonArray> *m_provider = nullptr;
-    AsyncProviderBase::Watch m_watch;
-    QVariantList m_cards;
-
-signals:
-    void phaseChanged();
-    void cardsChanged();
 };
 
 // The create sheet's state: the channel, the two fields, the time and the busy mark.

@@ -2,14 +2,13 @@
 
 #include "core/detached.h"
 #include "core/network/session_notifier.h"
-#include "core/network/wire_time.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
-#include "ui/campaigns/campaign_pickers.h"
 #include "ui/campaigns/campaign_support.h"
 #include "ui/campaigns/voice_calls_screen.h"
 #include "ui/campaigns/voice_page.h"
+#include "widgets/date_time_picker/date_time_picker.h"
 
 #include <QPointer>
 
@@ -126,10 +125,11 @@ QCoro::Task<> VoiceScheduleState::pickDateTimeTask()
     const QDateTime initial = m_scheduledAt.value_or(start.addSecs(3600));
     // A moment left on an earlier day opens on the first selectable day, at its hour and minute.
     const QDateTime opening = initial.date() < start.date() ? QDateTime(start.date(), initial.time(), Qt::LocalTime) : initial;
-    const auto picked = co_await campaigns::pickMoment(scope, start.date(), start.date().addDays(365), opening);
+    auto shown = showDateTimePicker(DateTimePickerOptions::aYearFrom(start.date(), opening), scope->sheets());
+    const auto picked = co_await std::move(shown);
     if (!picked || !self || !m_page->shown())
         co_return;
-    m_scheduledAt = pickedLocalTime(picked->date(), QTime(picked->time().hour(), picked->time().minute()));
+    m_scheduledAt = picked;
     m_scheduleOn = true;
     emit scheduleChanged();
 }

@@ -217,7 +217,7 @@ Item {
                             id: summaryFill
                             anchors.fill: parent
                             radius: 24
-                            colors: Kit.brandColors
+                            colors: Theme.brandColors
                         }
                         ColumnLayout {
                             id: summaryColumn
@@ -426,7 +426,7 @@ Item {
                                             anchors.bottom: parent.bottom
                                             height: 3
                                             radius: 1.5
-                                            colors: Kit.brandColors
+                                            colors: Theme.brandColors
                                             width: tab.selected ? 34 : 0
                                             visible: width > 0
                                             Behavior on width { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
@@ -560,13 +560,13 @@ Item {
                                     name: model.name
                                     phone: model.phone
                                     favorite: model.favorite
-                                    consentColor: model.consentColor || "#F59E0B"
+                                    consentColor: Theme.tone(model.consentTone)
                                     sourceLabel: model.sourceLabel
-                                    sourceColor: model.sourceColor || "#8B5CF6"
+                                    sourceColor: Theme.tone(model.sourceTone)
                                     divider: model.divider
                                     hasId: model.hasId
                                     tag: model.tag
-                                    tagColor: model.tagColor || "#8B5CF6"
+                                    tagColor: Theme.tone(model.tagTone)
                                     countText: model.countText
                                     width: ListView.view ? ListView.view.width : 0
                                     height: root.rowHeight
@@ -724,7 +724,7 @@ Item {
                         id: fabFill
                         anchors.fill: parent
                         radius: 29
-                        colors: Kit.brandColors
+                        colors: Theme.brandColors
                     }
                     FocusRing { visible: fab.visualFocus; radius: 32 }
                 }

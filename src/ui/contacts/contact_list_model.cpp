@@ -22,8 +22,13 @@ QVariant ContactListModel::data(const QModelIndex &index, int role) const
             return QStringLiteral("header");
         case TagRole:
             return tag;
-        case TagColorRole:
-            return contacts::tagColor(tag);
+        case TagToneRole:
+            return int(contacts::tagTone(tag));
+        // A header shows no dot nor badge; their tones stay numbers for the row's bindings.
+        case ConsentToneRole:
+            return int(contacts::consentTone(contacts::Consent::Other));
+        case SourceToneRole:
+            return int(contacts::sourceTone(QString()));
         case CountTextRole:
             return contacts::countLabel(e.members);
         case DividerRole:
@@ -44,12 +49,14 @@ QVariant ContactListModel::data(const QModelIndex &index, int role) const
         return c.phone;
     case FavoriteRole:
         return c.favorite;
-    case ConsentColorRole:
-        return contacts::consentColor(c.consent);
+    case ConsentToneRole:
+        return int(contacts::consentTone(c.consent));
     case SourceLabelRole:
         return contacts::sourceLabel(c.source);
-    case SourceColorRole:
-        return contacts::sourceColor(c.source);
+    case SourceToneRole:
+        return int(contacts::sourceTone(c.source));
+    case TagToneRole:
+        return int(contacts::tagTone(QString()));
     case DividerRole:
         return e.divider;
     case HasIdRole:
@@ -65,13 +72,13 @@ QHash<int, QByteArray> ContactListModel::roleNames() const
             {NameRole, "name"},
             {PhoneRole, "phone"},
             {FavoriteRole, "favorite"},
-            {ConsentColorRole, "consentColor"},
+            {ConsentToneRole, "consentTone"},
             {SourceLabelRole, "sourceLabel"},
-            {SourceColorRole, "sourceColor"},
+            {SourceToneRole, "sourceTone"},
             {DividerRole, "divider"},
             {HasIdRole, "hasId"},
             {TagRole, "tag"},
-            {TagColorRole, "tagColor"},
+            {TagToneRole, "tagTone"},
             {CountTextRole, "countText"}};
 }
 

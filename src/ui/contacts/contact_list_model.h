@@ -21,13 +21,13 @@ public:
         NameRole,
         PhoneRole,
         FavoriteRole,
-        ConsentColorRole,
+        ConsentToneRole, // tone::Tone of the consent dot
         SourceLabelRole,
-        SourceColorRole,
+        SourceToneRole,
         DividerRole,  // a thin line under the row
         HasIdRole,    // the record has an integer id: its actions can reach the server
         TagRole,      // headers: the bucket's tag
-        TagColorRole,
+        TagToneRole,
         CountTextRole // headers: "3 contacts"
     };
 

@@ -124,42 +124,42 @@ QString sourceLabel(const QString &source)
     return QStringLiteral("Manual");
 }
 
-QString sourceColor(const QString &source)
+tone::Tone sourceTone(const QString &source)
 {
     if (source == QLatin1String("device"))
-        return QStringLiteral("#6366F1");
+        return tone::Indigo;
     if (source == QLatin1String("import"))
-        return QStringLiteral("#10B981");
-    return QStringLiteral("#8B5CF6");
+        return tone::Positive;
+    return tone::Violet;
 }
 
-QString consentColor(Consent consent)
+tone::Tone consentTone(Consent consent)
 {
     switch (consent) {
     case Consent::OptedIn:
-        return QStringLiteral("#10B981");
+        return tone::Positive;
     case Consent::OptedOut:
-        return QStringLiteral("#F43F5E");
+        return tone::Negative;
     case Consent::Other:
         break;
     }
-    return QStringLiteral("#F59E0B");
+    return tone::Caution;
 }
 
-QString tagColor(const QString &tag)
+tone::Tone tagTone(const QString &tag)
 {
     const QString t = tag.toLower();
     if (t == QLatin1String("clients"))
-        return QStringLiteral("#6366F1");
+        return tone::Indigo;
     if (t == QLatin1String("leads"))
-        return QStringLiteral("#10B981");
+        return tone::Positive;
     if (t == QLatin1String("partners"))
-        return QStringLiteral("#22D3EE");
+        return tone::Cyan;
     if (t == QLatin1String("vip") || t == QLatin1String("favorite"))
-        return QStringLiteral("#F59E0B");
+        return tone::Caution;
     if (t == QLatin1String("ungrouped"))
-        return QStringLiteral("#64748B");
-    return QStringLiteral("#8B5CF6");
+        return tone::Neutral;
+    return tone::Violet;
 }
 
 QString countLabel(qsizetype count)

@@ -2,6 +2,7 @@
 
 #include "core/network/json_body.h"
 #include "core/network/session_notifier.h"
+#include "core/theme/tone.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -62,9 +63,10 @@ QString displayName(const QString &name, const QString &phone);
 // Whole numbers with "," between groups of three digits.
 QString fmt(qint64 n);
 QString sourceLabel(const QString &source);
-QString sourceColor(const QString &source);
-QString consentColor(Consent consent);
-QString tagColor(const QString &tag);
+// What a row's source badge, consent dot and a group's tag say; the theme colours them.
+tone::Tone sourceTone(const QString &source);
+tone::Tone consentTone(Consent consent);
+tone::Tone tagTone(const QString &tag);
 // "3 contact" / "3 contacts".
 QString countLabel(qsizetype count);
 

@@ -122,7 +122,7 @@ SectionCard {
                     }
                     GradientText {
                         text: row.modelData.amount
-                        colors: Kit.brandColors
+                        colors: Theme.brandColors
                         font.pixelSize: 14
                         font.weight: Font.ExtraBold
                         font.family: Theme.fontFamily

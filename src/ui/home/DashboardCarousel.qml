@@ -23,7 +23,7 @@ BalancePager {
             anchors.fill: parent
             anchors.margins: 2
             radius: 24
-            colors: Kit.brandColors
+            colors: Theme.brandColors
             clip: true
 
             // Decoration: whole, inside the card and clear of the badge above it.

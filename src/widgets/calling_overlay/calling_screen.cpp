@@ -162,7 +162,7 @@ void CallingScreenState::hangup()
 {
     if (m_hangingUp || m_ended)
         return;
-    startDetached(this, &CallingScreenState::hangupAsync);
+    Detached(lcWidgets(), "live call: hang up", this).start(&CallingScreenState::hangupAsync);
 }
 
 QCoro::Task<> CallingScreenState::hangupAsync()

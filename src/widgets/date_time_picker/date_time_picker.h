@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <QCoroTask>
 #include <optional>
+#include <utility>
 
 class Sheets;
 
@@ -27,6 +28,12 @@ struct DateTimePickerOptions
     QDate first;       // invalid: no lower bound
     QDate last;        // invalid: no upper bound
     QDateTime initial; // invalid: now
+
+    // What the composers and reminders offer: any day from `today` to a year on.
+    static DateTimePickerOptions aYearFrom(QDate today, QDateTime initial)
+    {
+        return {today, today.addDays(365), std::move(initial)};
+    }
 };
 
 // `sheets` defaults to the current scope's.

@@ -41,7 +41,7 @@ Drawer {
         GradientBox {
             Layout.fillWidth: true
             implicitHeight: head.implicitHeight + 44
-            colors: Kit.brandColors
+            colors: Theme.brandColors
             ColumnLayout {
                 id: head
                 x: 20
@@ -171,7 +171,7 @@ Drawer {
             readonly property var entry: parent ? parent.entry : ({})
             objectName: "menu_" + (entry.label || "")
             iconName: entry.icon || "info"
-            color: entry.color || "#6366F1"
+            color: Theme.tone(entry.tone ?? 0)
             label: entry.label || ""
             selected: entry.lit === true
             onClicked: drawer.run(entry)

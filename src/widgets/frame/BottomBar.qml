@@ -59,7 +59,7 @@ Item {
                 GradientBox {
                     anchors.fill: parent
                     radius: 12
-                    colors: Kit.brandColors
+                    colors: Theme.brandColors
                     opacity: tab.lit ? 1 : 0
                     Behavior on opacity { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
                 }
@@ -145,7 +145,7 @@ Item {
                             id: disc
                             anchors.fill: parent
                             radius: 28
-                            colors: Kit.brandColors
+                            colors: Theme.brandColors
                             shimmer: fab.ms < 1000 ? -1 : (fab.ms - 1000) / 1700
                             shimmerColor: Qt.rgba(1, 1, 1, 0.38)
                         }

@@ -35,7 +35,7 @@ Drawer {
             GradientBox {
                 Layout.fillWidth: true
                 implicitHeight: head.implicitHeight + 48
-                colors: Kit.logoColors
+                colors: Theme.logoColors
                 ColumnLayout {
                     id: head
                     x: 20

@@ -115,8 +115,8 @@ SheetContent {
                         implicitWidth: 46
                         implicitHeight: 46
                         radius: 14
-                        colors: tile.modelData.colors
-                        direction: tile.modelData.horizontal ? GradientBox.Horizontal : GradientBox.Diagonal
+                        colors: Theme.gradient(tile.modelData.gradient)
+                        direction: Theme.horizontalGradient(tile.modelData.gradient) ? GradientBox.Horizontal : GradientBox.Diagonal
                         Icon { anchors.centerIn: parent; name: tile.modelData.icon; size: 24; color: "white" }
                     }
                     ColumnLayout {

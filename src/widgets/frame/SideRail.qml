@@ -52,7 +52,7 @@ Rectangle {
                     GradientBox {
                         anchors.fill: parent
                         radius: 14
-                        colors: Kit.brandColors
+                        colors: Theme.brandColors
                         opacity: tile.lit ? 1 : 0
                         Behavior on opacity { NumberAnimation { duration: 220 } }
                     }
@@ -92,7 +92,7 @@ Rectangle {
             onClicked: rail.newRequested()
             background: GradientBox {
                 radius: 14
-                colors: Kit.brandColors
+                colors: Theme.brandColors
                 FocusRing { visible: newButton.visualFocus; radius: 16 }
             }
             contentItem: Item {

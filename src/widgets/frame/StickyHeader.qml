@@ -52,7 +52,7 @@ Item {
                 anchors.fill: parent
                 visible: pill.onGradient
                 radius: height / 2
-                colors: Kit.brandColors
+                colors: Theme.brandColors
                 opacity: pill.down ? 0.85 : 1
             }
             FocusRing { visible: pill.visualFocus; radius: height / 2 }

@@ -9,7 +9,8 @@ SheetContent {
     id: root
     cornerRadius: 24
     property string icon: "sms"
-    property color color: "#6366F1"
+    property int tone: 4 // tone::Indigo
+    readonly property color tint: Theme.tone(root.tone)
     property string title
     property string status
     property var rows: []
@@ -45,8 +46,8 @@ SheetContent {
                 Layout.preferredWidth: 48
                 Layout.preferredHeight: 48
                 radius: 14
-                color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0.14)
-                Icon { anchors.centerIn: parent; name: root.icon; size: 24; color: root.color }
+                color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.14)
+                Icon { anchors.centerIn: parent; name: root.icon; size: 24; color: root.tint }
             }
             Label {
                 objectName: "detailTitle"

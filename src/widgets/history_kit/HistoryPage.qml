@@ -108,7 +108,7 @@ Item {
                     width: ListView.view.width - 32
                     focus: ListView.isCurrentItem
                     glyph: modelData.icon
-                    tint: modelData.color
+                    tint: Theme.tone(modelData.tone)
                     title: modelData.title
                     subtitle: modelData.subtitle
                     status: modelData.status

@@ -97,13 +97,13 @@ int staggerDelay(int index, int stepMs, int capMs)
 QVariantMap Row::toVariant() const
 {
     return {{QStringLiteral("icon"), icon},
-            {QStringLiteral("color"), color},
+            {QStringLiteral("tone"), int(tone)},
             {QStringLiteral("title"), title},
             {QStringLiteral("subtitle"), subtitle},
             {QStringLiteral("status"), status.value_or(QString())}};
 }
 
-QVariantMap detailProps(const QList<DetailRow> &rows, const QString &icon, const QString &color, const QString &title,
+QVariantMap detailProps(const QList<DetailRow> &rows, const QString &icon, tone::Tone tone, const QString &title,
                         const std::optional<QString> &status)
 {
     QVariantList lines;
@@ -111,18 +111,18 @@ QVariantMap detailProps(const QList<DetailRow> &rows, const QString &icon, const
         lines << QVariantMap{{QStringLiteral("label"), r.label},
                              {QStringLiteral("value"), r.value.isEmpty() ? QStringLiteral("\u2014") : r.value}};
     return {{QStringLiteral("icon"), icon},
-            {QStringLiteral("color"), color},
+            {QStringLiteral("tone"), int(tone)},
             {QStringLiteral("title"), title},
             {QStringLiteral("status"), status.value_or(QString())},
             {QStringLiteral("rows"), lines}};
 }
 
-QCoro::Task<> showHistoryDetail(Sheets *sheets, QList<DetailRow> rows, QString icon, QString color, QString title,
+QCoro::Task<> showHistoryDetail(Sheets *sheets, QList<DetailRow> rows, QString icon, tone::Tone tone, QString title,
                                 std::optional<QString> status)
 {
     if (!sheets)
         co_return;
-    auto shown = sheets->show(Sheets::Sheet::HistoryDetail, detailProps(rows, icon, color, title, status));
+    auto shown = sheets->show(Sheets::Sheet::HistoryDetail, detailProps(rows, icon, tone, title, status));
     co_await std::move(shown);
 }
 
@@ -209,6 +209,6 @@ QCoro::Task<> HistoryPageState::openDetailAsync(int index)
         co_return;
     // The sheet shows the data of the row that opened it; it fetches nothing.
     const history::Row row = m_rows.at(index);
-    auto shown = history::showHistoryDetail(m_scope->sheets(), row.details, row.icon, row.color, row.title, row.status);
+    auto shown = history::showHistoryDetail(m_scope->sheets(), row.details, row.icon, row.tone, row.title, row.status);
     co_await std::move(shown);
 }

@@ -55,7 +55,7 @@ struct DetailRow
 struct Row
 {
     QString icon;
-    QString color;
+    tone::Tone tone = tone::Indigo; // the icon tile's
     QString title;
     QString subtitle;
     std::optional<QString> status;
@@ -65,13 +65,13 @@ struct Row
 
 using RowBuilder = std::function<Row(const QJsonObject &item)>;
 
-// The detail sheet's properties: {icon, color, title, status, rows: [{label, value}]};
+// The detail sheet's properties: {icon, tone, title, status, rows: [{label, value}]};
 // an empty value shows as "—".
-QVariantMap detailProps(const QList<DetailRow> &rows, const QString &icon, const QString &color,
-                        const QString &title, const std::optional<QString> &status);
+QVariantMap detailProps(const QList<DetailRow> &rows, const QString &icon, tone::Tone tone, const QString &title,
+                        const std::optional<QString> &status);
 
 // Opens the detail sheet; completes when it is closed.
-QCoro::Task<> showHistoryDetail(Sheets *sheets, QList<DetailRow> rows, QString icon, QString color, QString title,
+QCoro::Task<> showHistoryDetail(Sheets *sheets, QList<DetailRow> rows, QString icon, tone::Tone tone, QString title,
                                 std::optional<QString> status = std::nullopt);
 
 } // namespace history

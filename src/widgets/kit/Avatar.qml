@@ -28,7 +28,7 @@ Item {
         id: disc
         anchors.fill: parent
         radius: root.size / 2
-        colors: Kit.logoColors
+        colors: Theme.logoColors
         visible: !picture.ready
     }
     Label {

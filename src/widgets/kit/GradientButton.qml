@@ -9,7 +9,7 @@ Item {
     property string label
     property string icon
     property bool loading: false
-    property var gradient: Kit.brandColors
+    property var gradient: Theme.brandColors
     property int gradientDirection: GradientBox.Diagonal
     readonly property bool interactive: enabled && !loading
     readonly property bool pressed: button.down

@@ -30,7 +30,7 @@ Item {
         anchors.fill: parent
         visible: !root.soft
         radius: root.radius
-        colors: Kit.brandColors
+        colors: Theme.brandColors
     }
     Rectangle {
         anchors.fill: parent

@@ -37,7 +37,7 @@ Item {
         id: tile
         anchors.fill: parent
         radius: root.radius
-        colors: Kit.logoColors
+        colors: Theme.logoColors
         shimmer: root.shimmer
         shimmerColor: Qt.rgba(1, 1, 1, 0.38)
     }

@@ -42,7 +42,7 @@ Item {
         id: card
         anchors.fill: parent
         radius: 24
-        colors: Kit.brandColors
+        colors: Theme.brandColors
     }
     Item {
         anchors.fill: parent

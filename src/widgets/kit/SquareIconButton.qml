@@ -18,7 +18,7 @@ AbstractButton {
 
     background: GradientBox {
         radius: 14
-        colors: Kit.brandColors
+        colors: Theme.brandColors
         FocusRing { visible: root.visualFocus; radius: 14 }
     }
     contentItem: Item {

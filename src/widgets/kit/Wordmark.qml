@@ -17,7 +17,7 @@ Row {
     GradientText {
         visible: !root.whiteFirst
         text: "Orv"
-        colors: Kit.brandColors
+        colors: Theme.brandColors
         font.family: Theme.fontFamily
         font.pixelSize: root.pixelSize
         font.weight: root.weight

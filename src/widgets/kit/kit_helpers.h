@@ -14,17 +14,12 @@ class KitHelpers : public QObject
     QML_SINGLETON
     Q_PROPERTY(int wideMinWidth READ wideMinWidth CONSTANT)
     Q_PROPERTY(QVariantList navItems READ navItems CONSTANT)
-    // Indigo, violet, magenta: the brand gradient. Indigo, violet, orange: the logo gradient.
-    Q_PROPERTY(QVariantList brandColors READ brandColors CONSTANT)
-    Q_PROPERTY(QVariantList logoColors READ logoColors CONSTANT)
 
 public:
     explicit KitHelpers(QObject *parent = nullptr) : QObject(parent) {}
 
     int wideMinWidth() const;
     QVariantList navItems() const;
-    QVariantList brandColors() const { return {QStringLiteral("#6366F1"), QStringLiteral("#8B5CF6"), QStringLiteral("#D946EF")}; }
-    QVariantList logoColors() const { return {QStringLiteral("#6366F1"), QStringLiteral("#8B5CF6"), QStringLiteral("#F97316")}; }
 
     Q_INVOKABLE QString initials(const QString &name) const;
     Q_INVOKABLE bool isImageAddress(const QString &url) const;

@@ -107,20 +107,15 @@ QList<QuickAction> quickActions(const QStringList &addons)
 {
     QList<QuickAction> out;
     out << QuickAction{QStringLiteral("campaign"), QStringLiteral("Voice Calls"),
-                       QStringLiteral("TTS, saved voice or your own audio"), QStringLiteral("/voice"),
-                       {QStringLiteral("#FB923C"), QStringLiteral("#F97316")}};
+                       QStringLiteral("TTS, saved voice or your own audio"), QStringLiteral("/voice"), gradient::Sunset};
     if (addons.contains(QStringLiteral("sms")))
         out << QuickAction{QStringLiteral("sms"), QStringLiteral("Bulk SMS"), QStringLiteral("AI drafting & voice dictation"),
-                           QStringLiteral("/sms"),
-                           {QStringLiteral("#6366F1"), QStringLiteral("#8B5CF6"), QStringLiteral("#D946EF")}};
+                           QStringLiteral("/sms"), gradient::Brand};
     out << QuickAction{QStringLiteral("record_voice_over"), QStringLiteral("Text-to-Speech"),
-                       QStringLiteral("Generate & save reusable voices"), QStringLiteral("/tts"),
-                       {QStringLiteral("#6366F1"), QStringLiteral("#8B5CF6"), QStringLiteral("#EC4899"),
-                        QStringLiteral("#22D3EE")}};
+                       QStringLiteral("Generate & save reusable voices"), QStringLiteral("/tts"), gradient::Prism};
     if (addons.contains(QStringLiteral("email")))
         out << QuickAction{QStringLiteral("alternate_email"), QStringLiteral("Bulk Email"),
-                           QStringLiteral("Branded campaigns via Brevo"), QStringLiteral("/email"),
-                           {QStringLiteral("#10B981"), QStringLiteral("#22D3EE")}, true};
+                           QStringLiteral("Branded campaigns via Brevo"), QStringLiteral("/email"), gradient::Mint};
     return out;
 }
 
@@ -128,13 +123,12 @@ QList<MenuItem> menuItems(const QStringList &addons, bool highest, const QString
 {
     const bool sms = addons.contains(QStringLiteral("sms"));
     const bool email = addons.contains(QStringLiteral("email"));
-    const QString orange = QStringLiteral("#F97316"), indigo = QStringLiteral("#6366F1"),
-                  violet = QStringLiteral("#8B5CF6"), cyan = QStringLiteral("#22D3EE"),
-                  green = QStringLiteral("#10B981"), magenta = QStringLiteral("#D946EF"),
-                  amber = QStringLiteral("#F59E0B");
+    using namespace tone;
+    const Tone orange = Orange, indigo = Indigo, violet = Violet, cyan = Cyan, green = Positive, magenta = Magenta,
+               amber = Caution;
     QList<MenuItem> out;
-    auto section = [&](const QString &label) { out << MenuItem{MenuItem::Section, label, {}, {}, {}, {}, false}; };
-    auto go = [&](bool shown, const QString &label, const QString &icon, const QString &color, const QString &route) {
+    auto section = [&](const QString &label) { out << MenuItem{MenuItem::Section, label, {}, Indigo, {}, {}, false}; };
+    auto go = [&](bool shown, const QString &label, const QString &icon, Tone color, const QString &route) {
         if (!shown)
             return;
         bool lit = path == route;
@@ -142,7 +136,7 @@ QList<MenuItem> menuItems(const QStringList &addons, bool highest, const QString
             lit = true;
         out << MenuItem{MenuItem::Entry, label, icon, color, route, {}, lit};
     };
-    auto act = [&](const QString &label, const QString &icon, const QString &color, const QString &action) {
+    auto act = [&](const QString &label, const QString &icon, Tone color, const QString &action) {
         out << MenuItem{MenuItem::Entry, label, icon, color, {}, action, false};
     };
     section(QStringLiteral("Create"));
@@ -171,7 +165,7 @@ QList<MenuItem> menuItems(const QStringList &addons, bool highest, const QString
     act(QStringLiteral("Terms of service"), QStringLiteral("description"), cyan, QStringLiteral("terms"));
     act(QStringLiteral("About Orvinta"), QStringLiteral("info"), green, QStringLiteral("about"));
     act(QStringLiteral("Rate the app"), QStringLiteral("star_outline"), amber, QStringLiteral("rate"));
-    out << MenuItem{MenuItem::Version, QStringLiteral("Orvinta · v1.0.0"), {}, {}, {}, {}, false};
+    out << MenuItem{MenuItem::Version, QStringLiteral("Orvinta · v1.0.0"), {}, Indigo, {}, {}, false};
     return out;
 }
 
@@ -229,14 +223,10 @@ Document document(const QString &key)
 QVariantList toVariant(const QList<QuickAction> &actions)
 {
     QVariantList out;
-    for (const QuickAction &a : actions) {
-        QVariantList colors;
-        for (const QString &c : a.colors)
-            colors << c;
+    for (const QuickAction &a : actions)
         out << QVariantMap{{QStringLiteral("icon"), a.icon},         {QStringLiteral("title"), a.title},
                            {QStringLiteral("subtitle"), a.subtitle}, {QStringLiteral("route"), a.route},
-                           {QStringLiteral("colors"), colors},       {QStringLiteral("horizontal"), a.horizontal}};
-    }
+                           {QStringLiteral("gradient"), int(a.gradient)}};
     return out;
 }
 
@@ -248,7 +238,7 @@ QVariantList toVariant(const QList<MenuItem> &items)
         out << QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(kinds[m.kind])},
                            {QStringLiteral("label"), m.label},
                            {QStringLiteral("icon"), m.icon},
-                           {QStringLiteral("color"), m.color},
+                           {QStringLiteral("tone"), int(m.tone)},
                            {QStringLiteral("route"), m.route},
                            {QStringLiteral("action"), m.action},
                            {QStringLiteral("lit"), m.lit}};

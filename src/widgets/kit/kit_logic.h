@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QColor>
+#include "core/theme/gradient.h"
+#include "core/theme/tone.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -51,8 +53,7 @@ struct QuickAction
     QString title;
     QString subtitle;
     QString route;
-    QStringList colors;
-    bool horizontal = false; // false: top-left to bottom-right
+    gradient::Gradient gradient = gradient::Brand;
 };
 // The shown quick actions for the user's add-on keys, compared exactly.
 QList<QuickAction> quickActions(const QStringList &addons);
@@ -63,7 +64,7 @@ struct MenuItem
     enum Kind { Section, Entry, Version } kind = Entry;
     QString label;
     QString icon;
-    QString color;
+    tone::Tone tone = tone::Indigo;
     QString route;  // for entries that navigate
     QString action; // "help", "privacy", "terms", "about", "rate" for the others
     bool lit = false;

@@ -118,7 +118,7 @@ Item {
                             anchors.fill: parent
                             radius: 17
                             visible: root.picker?.ready ?? false
-                            colors: Kit.brandColors
+                            colors: Theme.brandColors
                         }
                         Rectangle {
                             anchors.fill: parent
@@ -229,7 +229,7 @@ Item {
                             implicitWidth: 26
                             implicitHeight: 26
                             radius: 13
-                            colors: Kit.brandColors
+                            colors: Theme.brandColors
                             Text {
                                 anchors.centerIn: parent
                                 text: chip.modelData.initial

@@ -7,7 +7,7 @@
 #include "core/router/router.h"
 #include "core/sheets.h"
 #include "money_window.h"
-#include "support/tone_hex.h"
+#include "support/tone_name.h"
 
 #include <QJsonArray>
 #include <QQuickStyle>
@@ -51,21 +51,21 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("addon");
         QTest::addColumn<QString>("icon");
-        QTest::addColumn<QString>("color");
+        QTest::addColumn<QString>("tone");
         QTest::addColumn<QStringList>("bullets");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("note");
-        QTest::newRow("sms") << kSms << "sms" << "#6366F1"
+        QTest::newRow("sms") << kSms << "sms" << "Indigo"
                              << QStringList{"Send SMS to one or thousands of numbers", "AI drafting + voice dictation",
                                             "Scheduling & delivery tracking"}
                              << "From $0.01" << "per SMS \u2014 pay only for what you send";
-        QTest::newRow("email") << kEmail << "alternate_email" << "#8B5CF6"
+        QTest::newRow("email") << kEmail << "alternate_email" << "Violet"
                                << QStringList{"Branded bulk email campaigns", "Custom logo, colours & reply-to",
                                               "Full send history"}
                                << "$0.003" << "per email \u2014 just $3 per 1,000";
-        QTest::newRow("other") << QJsonObject{{"key", "voice_pro"}, {"name", "Voice Pro"}} << "bolt" << "#6366F1"
+        QTest::newRow("other") << QJsonObject{{"key", "voice_pro"}, {"name", "Voice Pro"}} << "bolt" << "Indigo"
                                << QStringList{} << "Pay-as-you-go" << "";
-        QTest::newRow("no key") << QJsonObject{{"name", "Mystery"}} << "bolt" << "#6366F1" << QStringList{}
+        QTest::newRow("no key") << QJsonObject{{"name", "Mystery"}} << "bolt" << "Indigo" << QStringList{}
                                 << "Pay-as-you-go" << "";
     }
     void cardContent()
@@ -73,7 +73,7 @@ private slots:
         QFETCH(QJsonObject, addon);
         const QVariantMap c = addons::card(addon, {});
         QTEST(c.value("icon").toString(), "icon");
-        QTEST(hex(c.value("tone").toInt()), "color");
+        QTEST(toneName(c.value("tone").toInt()), "tone");
         QTEST(c.value("bullets").toStringList(), "bullets");
         QTEST(c.value("rate").toString(), "rate");
         QTEST(c.value("note").toString(), "note");

@@ -5,7 +5,7 @@
 #include "core/providers/data_providers.h"
 #include "core/router/router.h"
 #include "money_window.h"
-#include "support/tone_hex.h"
+#include "support/tone_name.h"
 
 #include <QJsonArray>
 #include <QQuickStyle>
@@ -50,22 +50,22 @@ private slots:
     {
         QTest::addColumn<QJsonValue>("status");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("color");
-        QTest::newRow("success") << QJsonValue("success") << "Paid" << "#10B981";
-        QTest::newRow("refunded") << QJsonValue("refunded") << "Refunded" << "#F59E0B";
-        QTest::newRow("pending") << QJsonValue("pending") << "Pending" << "#F59E0B";
-        QTest::newRow("chargeback") << QJsonValue("chargeback") << "Chargeback" << "#F43F5E";
-        QTest::newRow("failed") << QJsonValue("failed") << "Failed" << "#F43F5E";
-        QTest::newRow("empty") << QJsonValue("") << "Failed" << "#F43F5E";
-        QTest::newRow("absent") << QJsonValue() << "Failed" << "#F43F5E";
-        QTest::newRow("other case") << QJsonValue("Success") << "Failed" << "#F43F5E";
+        QTest::addColumn<QString>("tone");
+        QTest::newRow("success") << QJsonValue("success") << "Paid" << "Positive";
+        QTest::newRow("refunded") << QJsonValue("refunded") << "Refunded" << "Caution";
+        QTest::newRow("pending") << QJsonValue("pending") << "Pending" << "Caution";
+        QTest::newRow("chargeback") << QJsonValue("chargeback") << "Chargeback" << "Negative";
+        QTest::newRow("failed") << QJsonValue("failed") << "Failed" << "Negative";
+        QTest::newRow("empty") << QJsonValue("") << "Failed" << "Negative";
+        QTest::newRow("absent") << QJsonValue() << "Failed" << "Negative";
+        QTest::newRow("other case") << QJsonValue("Success") << "Failed" << "Negative";
     }
     void pills()
     {
         QFETCH(QJsonValue, status);
         const QVariantMap pill = billing::statusPill(status);
         QTEST(pill.value("label").toString(), "label");
-        QTEST(hex(pill.value("tone").toInt()), "color"); // the colour the theme gives the tone
+        QTEST(toneName(pill.value("tone").toInt()), "tone"); // what the pill says
     }
 
     void dates_data()

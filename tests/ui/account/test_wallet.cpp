@@ -8,7 +8,7 @@
 #include "core/router/router.h"
 #include "core/sheets.h"
 #include "money_window.h"
-#include "support/tone_hex.h"
+#include "support/tone_name.h"
 #include "widgets/kit/balance_carousel.h"
 
 #include <QJsonArray>
@@ -153,35 +153,35 @@ private slots:
         QTest::addColumn<QJsonObject>("record");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("icon");
-        QTest::addColumn<QString>("color");
+        QTest::addColumn<QString>("tone");
         QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("amountColor");
-        QTest::newRow("topup") << move("topup", "cash", 2000, "credit") << "Added Funds" << "arrow_downward" << "#10B981"
-                               << "+ $20.00" << "#10B981";
+        QTest::addColumn<QString>("amountTone");
+        QTest::newRow("topup") << move("topup", "cash", 2000, "credit") << "Added Funds" << "arrow_downward" << "Positive"
+                               << "+ $20.00" << "Positive";
         QTest::newRow("purchase") << move("purchase", "sms_credit", 50, "credit") << "Credit purchase" << "swap_horiz"
-                                  << "#6366F1" << "+50" << "#10B981";
-        QTest::newRow("conversion") << move("conversion", "cash", 5) << "Credit purchase" << "swap_horiz" << "#6366F1"
-                                    << "- $0.05" << "#F43F5E";
-        QTest::newRow("voice usage") << move("usage", "voice_credit", 30, "debit") << "Voice call" << "phone" << "#22D3EE"
-                                     << "-30" << "#F43F5E";
-        QTest::newRow("sms usage") << move("usage", "sms_credit", 2, "debit") << "SMS sent" << "sms" << "#6366F1" << "-2"
-                                   << "#F43F5E";
+                                  << "Indigo" << "+50" << "Positive";
+        QTest::newRow("conversion") << move("conversion", "cash", 5) << "Credit purchase" << "swap_horiz" << "Indigo"
+                                    << "- $0.05" << "Negative";
+        QTest::newRow("voice usage") << move("usage", "voice_credit", 30, "debit") << "Voice call" << "phone" << "Cyan"
+                                     << "-30" << "Negative";
+        QTest::newRow("sms usage") << move("usage", "sms_credit", 2, "debit") << "SMS sent" << "sms" << "Indigo" << "-2"
+                                   << "Negative";
         QTest::newRow("grant") << move("grant", "voice_credit", 100, "credit") << "Plan credits" << "workspace_premium"
-                               << "#F97316" << "+100" << "#10B981";
-        QTest::newRow("reward") << move("reward", "reward_points", 5, "credit") << "Reward" << "stars" << "#F97316" << "+5"
-                                << "#10B981";
-        QTest::newRow("commission") << move("commission", "cash", 150, "credit") << "Commission" << "groups" << "#8B5CF6"
-                                    << "+ $1.50" << "#10B981";
-        QTest::newRow("refund") << move("refund", "cash", 100, "credit") << "Refund" << "undo" << "#F59E0B" << "+ $1.00"
-                                << "#10B981";
-        QTest::newRow("reversal") << move("reversal", "cash", 100, "credit") << "Refund" << "undo" << "#F59E0B"
-                                  << "+ $1.00" << "#10B981";
-        QTest::newRow("clawback") << move("clawback", "cash", 100, "debit") << "Adjustment" << "report" << "#F43F5E"
-                                  << "- $1.00" << "#F43F5E";
+                               << "Orange" << "+100" << "Positive";
+        QTest::newRow("reward") << move("reward", "reward_points", 5, "credit") << "Reward" << "stars" << "Orange" << "+5"
+                                << "Positive";
+        QTest::newRow("commission") << move("commission", "cash", 150, "credit") << "Commission" << "groups" << "Violet"
+                                    << "+ $1.50" << "Positive";
+        QTest::newRow("refund") << move("refund", "cash", 100, "credit") << "Refund" << "undo" << "Caution" << "+ $1.00"
+                                << "Positive";
+        QTest::newRow("reversal") << move("reversal", "cash", 100, "credit") << "Refund" << "undo" << "Caution"
+                                  << "+ $1.00" << "Positive";
+        QTest::newRow("clawback") << move("clawback", "cash", 100, "debit") << "Adjustment" << "report" << "Negative"
+                                  << "- $1.00" << "Negative";
         QTest::newRow("unknown type") << move("mystery", "cash", QJsonValue::Undefined, "credit") << "Transaction"
-                                      << "receipt" << "#64748B" << "+ $0.00" << "#10B981";
-        QTest::newRow("no type") << QJsonObject{{"amount", 3}} << "Transaction" << "receipt" << "#64748B" << "-3"
-                                 << "#F43F5E";
+                                      << "receipt" << "Neutral" << "+ $0.00" << "Positive";
+        QTest::newRow("no type") << QJsonObject{{"amount", 3}} << "Transaction" << "receipt" << "Neutral" << "-3"
+                                 << "Negative";
     }
     void rows()
     {
@@ -189,9 +189,9 @@ private slots:
         const QVariantMap row = wallet::txRow(record);
         QTEST(row.value("label").toString(), "label");
         QTEST(row.value("icon").toString(), "icon");
-        QTEST(hex(row.value("tone").toInt()), "color"); // the colours the theme gives the tones
+        QTEST(toneName(row.value("tone").toInt()), "tone");
         QTEST(row.value("amount").toString(), "amount");
-        QTEST(hex(row.value("amountTone").toInt()), "amountColor");
+        QTEST(toneName(row.value("amountTone").toInt()), "amountTone");
     }
 
     void dates_data()

@@ -77,7 +77,7 @@ private slots:
         QFETCH(QJsonObject, item);
         const history::Row row = campaigns::smsHistoryRow(item);
         QCOMPARE(row.icon, QStringLiteral("sms"));
-        QCOMPARE(row.color, QStringLiteral("#10B981"));
+        QCOMPARE(row.tone, tone::Positive);
         QCOMPARE(row.title, item.value("to").toString());
         QTEST(row.subtitle, "subtitle");
         QTEST(detailLines(row), "details");
@@ -103,7 +103,7 @@ private slots:
         QFETCH(QJsonObject, item);
         const history::Row row = campaigns::voiceHistoryRow(item);
         QTEST(row.icon, "icon");
-        QCOMPARE(row.color, QStringLiteral("#6366F1"));
+        QCOMPARE(row.tone, tone::Indigo);
         QTEST(row.title, "title");
         QTEST(detailLines(row), "details");
     }
@@ -113,7 +113,7 @@ private slots:
         const history::Row full = campaigns::emailHistoryRow(
             QJsonObject{{"subject", "News"}, {"to", "a@b.c"}, {"created_at", at}, {"status", "sent"}});
         QCOMPARE(full.icon, QStringLiteral("alternate_email"));
-        QCOMPARE(full.color, QStringLiteral("#8B5CF6"));
+        QCOMPARE(full.tone, tone::Violet);
         QCOMPARE(full.title, QStringLiteral("News"));
         QCOMPARE(full.subtitle, "a@b.c" + sep + when);
         QCOMPARE(detailLines(full), (QStringList{"To: a@b.c", "Subject: News", "Sent: " + when, "Status: sent"}));
@@ -126,32 +126,32 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("item");
         QTest::addColumn<QString>("icon");
-        QTest::addColumn<QString>("color");
+        QTest::addColumn<int>("tone");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<QStringList>("details");
         QTest::newRow("voice") << QJsonObject{{"channel", "voice"}, {"title", "Clinic"}, {"to", "+254"},
                                               {"recipients", 1}, {"scheduled_at", at}, {"status", "scheduled"}}
-                               << "call" << "#6366F1" << "+254" + sep + when
+                               << "call" << int(tone::Indigo) << "+254" + sep + when
                                << QStringList{"Channel: Voice call", "Recipient: +254", "Scheduled for: " + when,
                                               "Status: scheduled"};
         QTest::newRow("sms") << QJsonObject{{"channel", "sms"}, {"recipients", 42}, {"scheduled_at", at}}
-                             << "sms" << "#10B981" << "42 recipients" + sep + when
+                             << "sms" << int(tone::Positive) << "42 recipients" + sep + when
                              << QStringList{"Channel: Bulk SMS", "Recipients: 42 recipients", "Scheduled for: " + when,
                                             "Status: "};
         // An e-mail campaign is labelled as one, not as bulk SMS.
         QTest::newRow("email") << QJsonObject{{"channel", "email"}, {"recipients", 4}}
-                               << "alternate_email" << "#8B5CF6" << "4 recipients" + sep
+                               << "alternate_email" << int(tone::Violet) << "4 recipients" + sep
                                << QStringList{"Channel: Bulk Email", "Recipients: 4 recipients", "Scheduled for: ",
                                               "Status: "};
         QTest::newRow("other channel reads as sms") << QJsonObject{{"channel", "whatsapp"}}
-                                                    << "sms" << "#10B981" << "0 recipients" + sep
+                                                    << "sms" << int(tone::Positive) << "0 recipients" + sep
                                                     << QStringList{"Channel: Bulk SMS", "Recipients: 0 recipients",
                                                                    "Scheduled for: ", "Status: "};
-        QTest::newRow("no channel") << QJsonObject{} << "sms" << "#10B981" << "0 recipients" + sep
+        QTest::newRow("no channel") << QJsonObject{} << "sms" << int(tone::Positive) << "0 recipients" + sep
                                     << QStringList{"Channel: Bulk SMS", "Recipients: 0 recipients", "Scheduled for: ",
                                                    "Status: "};
         QTest::newRow("Voice in capitals is not voice") << QJsonObject{{"channel", "Voice"}, {"to", "+1"}}
-                                                        << "sms" << "#10B981" << "0 recipients" + sep
+                                                        << "sms" << int(tone::Positive) << "0 recipients" + sep
                                                         << QStringList{"Channel: Bulk SMS", "Recipients: 0 recipients",
                                                                        "Scheduled for: ", "Status: "};
     }
@@ -160,7 +160,7 @@ private slots:
         QFETCH(QJsonObject, item);
         const history::Row row = campaigns::scheduledRow(item);
         QTEST(row.icon, "icon");
-        QTEST(row.color, "color");
+        QTEST(int(row.tone), "tone");
         QTEST(row.subtitle, "subtitle");
         QTEST(detailLines(row), "details");
         QCOMPARE(row.title, item.contains("title") ? item.value("title").toString() : QStringLiteral("Campaign"));
@@ -171,7 +171,7 @@ private slots:
         const history::Row rec = campaigns::audioClipRow(QJsonObject{
             {"name", "Hello"}, {"source", "recorded"}, {"duration_sec", 75}, {"size_bytes", 1536}, {"created_at", at}});
         QCOMPARE(rec.icon, QStringLiteral("mic"));
-        QCOMPARE(rec.color, QStringLiteral("#D946EF"));
+        QCOMPARE(rec.tone, tone::Magenta);
         QCOMPARE(rec.subtitle, "recorded" + sep + "1m 15s");
         QVERIFY(!rec.status);
         QCOMPARE(detailLines(rec), (QStringList{"Source: recorded", "Duration: 1m 15s", "Size: 2 KB", "Added: " + when}));

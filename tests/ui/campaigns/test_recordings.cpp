@@ -6,7 +6,7 @@
 #include "core/sheets.h"
 #include "support/qml_harness.h"
 #include "support/test_scope.h"
-#include "support/tone_hex.h"
+#include "support/tone_name.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -80,21 +80,21 @@ private slots:
     {
         QTest::addColumn<QJsonValue>("status");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("color");
-        QTest::newRow("done") << QJsonValue("done") << "Transcribed" << "#10B981";
-        QTest::newRow("processing") << QJsonValue("processing") << "Transcribing\u2026" << "#F59E0B";
-        QTest::newRow("failed") << QJsonValue("failed") << "Failed" << "#F43F5E";
-        QTest::newRow("absent") << QJsonValue() << "No transcript" << "#64748B";
-        QTest::newRow("queued") << QJsonValue("queued") << "No transcript" << "#64748B";
-        QTest::newRow("Done in capitals") << QJsonValue("Done") << "No transcript" << "#64748B";
-        QTest::newRow("number") << QJsonValue(1) << "No transcript" << "#64748B";
+        QTest::addColumn<QString>("tone");
+        QTest::newRow("done") << QJsonValue("done") << "Transcribed" << "Positive";
+        QTest::newRow("processing") << QJsonValue("processing") << "Transcribing\u2026" << "Caution";
+        QTest::newRow("failed") << QJsonValue("failed") << "Failed" << "Negative";
+        QTest::newRow("absent") << QJsonValue() << "No transcript" << "Neutral";
+        QTest::newRow("queued") << QJsonValue("queued") << "No transcript" << "Neutral";
+        QTest::newRow("Done in capitals") << QJsonValue("Done") << "No transcript" << "Neutral";
+        QTest::newRow("number") << QJsonValue(1) << "No transcript" << "Neutral";
     }
     void transcriptionPills()
     {
         QFETCH(QJsonValue, status);
         const auto pill = recordings::transcriptionPill(status);
         QTEST(pill.label, "label");
-        QTEST(hex(pill.tone), "color"); // the colour the theme gives the tone
+        QTEST(toneName(pill.tone), "tone"); // what the pill says
     }
 
     void clock_data()

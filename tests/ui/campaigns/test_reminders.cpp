@@ -7,7 +7,7 @@
 #include "support/qml_harness.h"
 #include "support/sheet_answers.h"
 #include "support/test_scope.h"
-#include "support/tone_hex.h"
+#include "support/tone_name.h"
 #include "widgets/date_time_picker/date_time_picker.h"
 
 #include <QQmlEngine>
@@ -93,14 +93,14 @@ private slots:
         QTest::newRow("voice") << QJsonObject{{"id", 1}, {"channel", "voice"}, {"message", "Call"},
                                               {"remind_at_utc", "2026-03-05T09:07:00Z"}, {"to_number", "+1"},
                                               {"status", "pending"}}
-                               << QStringList{"call", "#6366F1", "Call", "3/5 09:07", "+1", "pending", "true"};
+                               << QStringList{"call", "Indigo", "Call", "3/5 09:07", "+1", "pending", "true"};
         QTest::newRow("whatsapp sent") << QJsonObject{{"channel", "whatsapp"}, {"status", "sent"}}
-                                       << QStringList{"chat", "#10B981", "", "", "", "sent", "false"};
+                                       << QStringList{"chat", "Positive", "", "", "", "sent", "false"};
         QTest::newRow("no status is pending, no channel is sms")
             << QJsonObject{{"remind_at_utc", "later"}, {"to_number", "+44"}}
-            << QStringList{"sms", "#8B5CF6", "", "", "+44", "pending", "true"};
+            << QStringList{"sms", "Violet", "", "", "+44", "pending", "true"};
         QTest::newRow("other channel") << QJsonObject{{"channel", "email"}, {"remind_at_utc", "2027-12-31T23:05:00"}}
-                                       << QStringList{"sms", "#8B5CF6", "", "12/31 23:05", "", "pending", "true"};
+                                       << QStringList{"sms", "Violet", "", "12/31 23:05", "", "pending", "true"};
     }
     void cards()
     {
@@ -108,7 +108,7 @@ private slots:
         const QVariantMap c = reminders::card(item);
         QStringList got;
         for (const char *k : {"icon", "tone", "message", "time", "toNumber", "status", "pending"})
-            got << (k == QByteArray("tone") ? hex(c.value(QLatin1String(k)).toInt()) : c.value(QLatin1String(k)).toString());
+            got << (k == QByteArray("tone") ? toneName(c.value(QLatin1String(k)).toInt()) : c.value(QLatin1String(k)).toString());
         QTEST(got, "expected");
     }
 

@@ -121,14 +121,51 @@ private slots:
         QCOMPARE(c.source, QStringLiteral("manual"));
         QVERIFY(!c.favorite); // only the value true counts
         QCOMPARE(c.tags, (QStringList{"a", "7"}));
-        QCOMPARE(consentColor(fromJson({{"consent", "opted_in"}}).consent), QStringLiteral("#10B981"));
-        QCOMPARE(consentColor(fromJson({{"consent", "opted_out"}}).consent), QStringLiteral("#F43F5E"));
-        QCOMPARE(consentColor(fromJson({{"consent", "OPTED_IN"}}).consent), QStringLiteral("#F59E0B"));
         QCOMPARE(sourceLabel("device"), QStringLiteral("Phone"));
         QCOMPARE(sourceLabel("import"), QStringLiteral("Imported"));
         QCOMPARE(sourceLabel("manual"), QStringLiteral("Manual"));
         QCOMPARE(sourceLabel("csv"), QStringLiteral("Manual"));
-        QCOMPARE(sourceColor("csv"), QStringLiteral("#8B5CF6"));
+    }
+
+    // What the consent dot, the source badge and a group's tag say, as the theme colours them.
+    void marks_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("opted in") << "consent" << QJsonValue("opted_in") << int(tone::Positive);
+        QTest::newRow("opted out") << "consent" << QJsonValue("opted_out") << int(tone::Negative);
+        QTest::newRow("consent in capitals is unknown") << "consent" << QJsonValue("OPTED_IN") << int(tone::Caution);
+        QTest::newRow("consent absent") << "consent" << QJsonValue(QJsonValue::Undefined) << int(tone::Caution);
+        QTest::newRow("consent not text") << "consent" << QJsonValue(true) << int(tone::Caution);
+        QTest::newRow("from the phone") << "source" << QJsonValue("device") << int(tone::Indigo);
+        QTest::newRow("imported") << "source" << QJsonValue("import") << int(tone::Positive);
+        QTest::newRow("manual") << "source" << QJsonValue("manual") << int(tone::Violet);
+        QTest::newRow("source absent") << "source" << QJsonValue(QJsonValue::Undefined) << int(tone::Violet);
+        QTest::newRow("other source") << "source" << QJsonValue("csv") << int(tone::Violet);
+        QTest::newRow("clients") << "tag" << QJsonValue("clients") << int(tone::Indigo);
+        QTest::newRow("leads, any case") << "tag" << QJsonValue("Leads") << int(tone::Positive);
+        QTest::newRow("partners") << "tag" << QJsonValue("Partners") << int(tone::Cyan);
+        QTest::newRow("vip") << "tag" << QJsonValue("vip") << int(tone::Caution);
+        QTest::newRow("VIP as vip") << "tag" << QJsonValue("VIP") << int(tone::Caution);
+        QTest::newRow("favorite") << "tag" << QJsonValue("favorite") << int(tone::Caution);
+        QTest::newRow("ungrouped") << "tag" << QJsonValue("Ungrouped") << int(tone::Neutral);
+        QTest::newRow("other tag") << "tag" << QJsonValue("friends") << int(tone::Violet);
+        QTest::newRow("a tag padded is another tag") << "tag" << QJsonValue(" vip") << int(tone::Violet);
+    }
+    void marks()
+    {
+        QFETCH(QString, mark);
+        QFETCH(QJsonValue, value);
+        QFETCH(int, expected);
+        QJsonObject record{{"name", "Ann"}};
+        if (!value.isUndefined())
+            record.insert(mark, value);
+        const Contact c = fromJson(record);
+        const int got = mark == "consent" ? consentTone(c.consent)
+            : mark == "source"            ? sourceTone(c.source)
+                                          : tagTone(value.toString());
+        QCOMPARE(got, expected);
     }
 
     void lazyFieldsReadFromTheRecord()
@@ -223,11 +260,6 @@ private slots:
         QCOMPARE(members.at(1), (QStringList{"Cy"}));
         QCOMPARE(members.at(2), (QStringList{"Ann", "Eve"}));
         QCOMPARE(members.at(4), (QStringList{"Ann"}));
-        // Both spellings take the colour of the lower-cased word.
-        QCOMPARE(tagColor("VIP"), tagColor("vip"));
-        QCOMPARE(tagColor("Ungrouped"), QStringLiteral("#64748B"));
-        QCOMPARE(tagColor("Partners"), QStringLiteral("#22D3EE"));
-        QCOMPARE(tagColor("friends"), QStringLiteral("#8B5CF6"));
 
         // Only the query applies; no bucket passes: nothing to show.
         const auto ben = groups(b, queryOf("BEN"));

@@ -171,14 +171,15 @@ private slots:
 
     void detailProps()
     {
-        const QVariantMap props = history::detailProps({{"A", "1"}, {"B", ""}}, "sms", "#10B981", "Title", QString("sent"));
+        const QVariantMap props = history::detailProps({{"A", "1"}, {"B", ""}}, "sms", tone::Positive, "Title", QString("sent"));
         QCOMPARE(props.value("title").toString(), QStringLiteral("Title"));
         QCOMPARE(props.value("status").toString(), QStringLiteral("sent"));
+        QCOMPARE(props.value("tone").toInt(), int(tone::Positive));
         const QVariantList rows = props.value("rows").toList();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).toMap().value("value").toString(), QStringLiteral("1"));
         QCOMPARE(rows.at(1).toMap().value("value").toString(), QStringLiteral("\u2014"));
-        QCOMPARE(history::detailProps({}, "sms", "#10B981", "T", std::nullopt).value("status").toString(), QString());
+        QCOMPARE(history::detailProps({}, "sms", tone::Positive, "T", std::nullopt).value("status").toString(), QString());
     }
 
     void pagePhases_data()

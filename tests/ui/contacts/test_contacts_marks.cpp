@@ -1,0 +1,88 @@
+// The contacts list in the real root window: each row's consent dot and source badge, and each
+// group header's tag, show the colour of the tone their state gives them.
+#include "support/item_scan.h"
+#include "support/routed_window.h"
+
+#include <QQuickStyle>
+#include <QTest>
+
+namespace {
+QJsonObject rec(qint64 id, const QString &name, const QJsonValue &source, const QJsonValue &consent, const QString &tag)
+{
+    QJsonObject o{{"id", id}, {"name", name}, {"phone", QStringLiteral("+1555000%1").arg(id)}, {"tags", QJsonArray{tag}}};
+    if (!source.isUndefined())
+        o.insert("source", source);
+    if (!consent.isUndefined())
+        o.insert("consent", consent);
+    return o;
+}
+
+// The shown rows (or headers) by their name (or tag): the colours they draw.
+QHash<QString, QStringList> shown(QQuickItem *rows, const char *key, QList<const char *> colors)
+{
+    QHash<QString, QStringList> out;
+    scan::walk(rows, [&](QQuickItem *i) {
+        if (!scan::isType(i, "ContactRow") || !i->isVisible())
+            return;
+        if (i->property("kind").toString() != (QByteArray(key) == "tag" ? "header" : "row"))
+            return;
+        QStringList c;
+        for (const char *p : colors)
+            c << i->property(p).value<QColor>().name().toUpper();
+        out.insert(i->property(key).toString(), c);
+    });
+    return out;
+}
+} // namespace
+
+class ContactsMarksTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+
+    void marksShowTheirColours()
+    {
+        TestScope t;
+        t.signIn();
+        t.service.onJson("GET", "/contacts",
+                         QJsonObject{{"data", QJsonArray{rec(1, "Ann", "device", "opted_in", "clients"),
+                                                         rec(2, "Ben", "import", "opted_out", "Partners"),
+                                                         rec(3, "Cy", QJsonValue::Undefined, QJsonValue::Undefined, "friends"),
+                                                         rec(4, "Dee", "manual", "unknown", "VIP")}}});
+        t.service.setFallback([](const ServiceDouble::Request &) {
+            return ServiceDouble::Reply::json(QJsonObject{{"data", QJsonArray{}}});
+        });
+
+        WarningCatcher catcher;
+        RoutedWindow w;
+        QVERIFY2(w.open(t, QStringLiteral("/contacts"), QStringLiteral("contactsScreen")),
+                 qPrintable(catcher.warnings().join('\n')));
+        const WindowDriver &ui = w.ui;
+        QQuickItem *rows = nullptr;
+        QVERIFY(spinUntil([&] {
+            rows = ui.item(QStringLiteral("contactsRows"));
+            return rows && rows->isVisible() && shown(rows, "name", {}).size() == 4;
+        }));
+
+        // Consent dot, then source badge.
+        const QHash<QString, QStringList> contactRows = shown(rows, "name", {"consentColor", "sourceColor"});
+        QCOMPARE(contactRows.value("Ann"), (QStringList{"#10B981", "#6366F1"}));
+        QCOMPARE(contactRows.value("Ben"), (QStringList{"#F43F5E", "#10B981"}));
+        QCOMPARE(contactRows.value("Cy"), (QStringList{"#F59E0B", "#8B5CF6"}));
+        QCOMPARE(contactRows.value("Dee"), (QStringList{"#F59E0B", "#8B5CF6"}));
+
+        QVERIFY(ui.tap(QStringLiteral("tabGroups")));
+        QVERIFY(spinUntil([&] { return shown(rows, "tag", {}).size() == 4; }));
+        const QHash<QString, QStringList> headers = shown(rows, "tag", {"tagColor"});
+        QCOMPARE(headers.value("clients"), QStringList{"#6366F1"});
+        QCOMPARE(headers.value("Partners"), QStringList{"#22D3EE"});
+        QCOMPARE(headers.value("friends"), QStringList{"#8B5CF6"});
+        QCOMPARE(headers.value("VIP"), QStringList{"#F59E0B"});
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+};
+
+QTEST_MAIN(ContactsMarksTest)
+#include "test_contacts_marks.moc"
