@@ -29,6 +29,9 @@ void capture(QtMsgType type, const QMessageLogContext &context, const QString &m
 
 // Something that starts actions: it counts the starts, and a started action fails after one
 // turn of the event loop without touching its owner again.
+// Actions that got past their first suspension, wherever their owner went.
+int s_resumed = 0;
+
 class Owner : public QObject
 {
     Q_OBJECT
@@ -39,6 +42,7 @@ public:
     {
         ++started;
         co_await QCoro::sleepFor(1ms);
+        ++s_resumed;
         switch (what) {
         case Throw::Nothing:
             co_return;
@@ -78,7 +82,11 @@ private slots:
         s_previous = qInstallMessageHandler(capture);
     }
     void cleanupTestCase() { qInstallMessageHandler(s_previous); }
-    void init() { s_lines.clear(); }
+    void init()
+    {
+        s_lines.clear();
+        s_resumed = 0;
+    }
 
     void failures_data()
     {
@@ -133,6 +141,8 @@ private slots:
         if (routeLeft)
             current = false;
 
+        // A loaded machine may resume the action late: wait for it, then for what its end posts.
+        QTRY_COMPARE(s_resumed, 1);
         QTest::qWait(30);
         if (snack.isEmpty()) {
             QCOMPARE(snacks.count(), 0);
