@@ -49,6 +49,7 @@ FocusScope {
     // them without a smoother look.
     LoopClock {
         id: slide
+        objectName: "pagerSlide"
         property int toPage: 0
         property real from: 0
         property real to: 0
