@@ -57,6 +57,19 @@ void serveDashboard(TestScope &t, const QJsonArray &activity = {}, const QJsonOb
 }
 } // namespace
 
+// The dashboard's carousel, 400 px wide, with the four balances.
+std::unique_ptr<QObject> carouselOfFour(QQmlEngine &engine)
+{
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/ui/home/DashboardCarousel.qml")));
+    QVariantList items;
+    for (const char *label : {"ACCOUNT", "SMS", "VOICE", "POINTS"})
+        items << QVariantMap{{"value", "1"}, {"label", label}};
+    std::unique_ptr<QObject> object(component.createWithInitialProperties({{"items", items}, {"width", 400}}));
+    if (!object)
+        qWarning().noquote() << component.errorString();
+    return object;
+}
+
 // Notes each change of a property whose notifier only the meta-object knows.
 class StepNote : public QObject
 {
@@ -448,12 +461,8 @@ private slots:
         TestScope t;
         QQmlEngine engine;
         startup::prepareEngine(engine);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/ui/home/DashboardCarousel.qml")));
-        QVariantList items;
-        for (const char *label : {"ACCOUNT", "SMS", "VOICE", "POINTS"})
-            items << QVariantMap{{"value", "1"}, {"label", label}};
-        std::unique_ptr<QObject> object(component.createWithInitialProperties({{"items", items}, {"width", 400}}));
-        QVERIFY2(object, qPrintable(component.errorString()));
+        const std::unique_ptr<QObject> object = carouselOfFour(engine);
+        QVERIFY(object);
         auto *paging = object->property("carousel").value<BalanceCarousel *>();
         QVERIFY(paging);
         QVERIFY(paging->attached());
@@ -474,12 +483,8 @@ private slots:
         TestScope t;
         QQmlEngine engine;
         startup::prepareEngine(engine);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/ui/home/DashboardCarousel.qml")));
-        QVariantList items;
-        for (const char *label : {"ACCOUNT", "SMS", "VOICE", "POINTS"})
-            items << QVariantMap{{"value", "1"}, {"label", label}};
-        std::unique_ptr<QObject> object(component.createWithInitialProperties({{"items", items}, {"width", 400}}));
-        QVERIFY2(object, qPrintable(component.errorString()));
+        const std::unique_ptr<QObject> object = carouselOfFour(engine);
+        QVERIFY(object);
         auto *paging = object->property("carousel").value<BalanceCarousel *>();
         auto *pages = object->findChild<QQuickItem *>(QStringLiteral("balancePages"));
         QVERIFY(paging && pages);
