@@ -99,8 +99,8 @@ private slots:
         QCOMPARE(finished.count(), 2);
     }
 
-    // A full-width bar's shadow clipped to the strip beyond its edge looks as the whole shadow
-    // does: the bar covers the rest, the window's edges cut the other sides.
+    // A bar's shadow clipped to the strip beyond its inner edge and beside its ends looks as the
+    // whole shadow does: the bar covers the rest, the window's edge cuts the far side.
     void edgeShadowLooksAsTheWholeShadow_data()
     {
         QTest::addColumn<QString>("edge");
@@ -127,7 +127,7 @@ private slots:
                                  " color: Qt.rgba(0, 0, 0.3, 0.4) }").arg(offsetY);
             component.setData(QStringLiteral("import QtQuick\nimport Orvinta\n"
                                              "Rectangle { width: 300; height: 200; color: \"white\"\n%1\n"
-                                             "Rectangle { id: bar; x: 0; y: %2; width: 300; height: 60; color: \"#F1F5F9\" } }")
+                                             "Rectangle { id: bar; x: 40; y: %2; width: 220; height: 60; color: \"#F1F5F9\" } }")
                                   .arg(shadow).arg(barY).toUtf8(),
                               QUrl(QStringLiteral("qrc:/Orvinta/widgets/frame/EdgeShadowTest.qml")));
             std::unique_ptr<QObject> root(component.create());
