@@ -57,9 +57,10 @@ void serveDashboard(TestScope &t, const QJsonArray &activity = {}, const QJsonOb
 }
 } // namespace
 
-// The dashboard's carousel, 400 px wide, with the four balances.
+// The dashboard's carousel, 400 px wide, with the four balances, in a prepared engine.
 std::unique_ptr<QObject> carouselOfFour(QQmlEngine &engine)
 {
+    startup::prepareEngine(engine);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/ui/home/DashboardCarousel.qml")));
     QVariantList items;
     for (const char *label : {"ACCOUNT", "SMS", "VOICE", "POINTS"})
@@ -460,7 +461,6 @@ private slots:
         BalanceCarousel::setDefaultInterval(500);
         TestScope t;
         QQmlEngine engine;
-        startup::prepareEngine(engine);
         const std::unique_ptr<QObject> object = carouselOfFour(engine);
         QVERIFY(object);
         auto *paging = object->property("carousel").value<BalanceCarousel *>();
@@ -482,7 +482,6 @@ private slots:
         BalanceCarousel::setDefaultInterval(60'000);
         TestScope t;
         QQmlEngine engine;
-        startup::prepareEngine(engine);
         const std::unique_ptr<QObject> object = carouselOfFour(engine);
         QVERIFY(object);
         auto *paging = object->property("carousel").value<BalanceCarousel *>();
