@@ -6,6 +6,10 @@
 // one where nothing moves no frame at all.
 //
 //   orvinta_idle_bench [--settle-ms 3000] [--measure-ms 10000] [--only <name>] [--grab <folder>]
+//                      [--hide <class>[,<class>...]]
+//
+// --hide leaves out of the settled screen every item whose class name starts with one of the
+// names (SoftShadow, GradientBox, QQuickText...): what a frame costs without them.
 //
 // The dashboard's carousel steps every 5 s; "quiet" is the cost up to the window's first frame
 // (for the dashboard: between two steps).
@@ -32,6 +36,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QQuickItem>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -55,6 +61,18 @@ constexpr double kLoopCpuGoal = 10;  // % of one core
 constexpr double kCursorCpuGoal = 2; // % of one core
 // Where nothing moves: no frame, and no more than timers' and sockets' noise.
 constexpr double kStillCpuGoal = 0.5;
+
+// Opacity 0 takes an item and its children out of every frame.
+void hideItems(QQuickItem *from, const QStringList &classes)
+{
+    for (QQuickItem *child : from->childItems()) {
+        const QLatin1String name(child->metaObject()->className());
+        if (std::any_of(classes.cbegin(), classes.cend(), [&](const QString &c) { return name.startsWith(c); }))
+            child->setOpacity(0);
+        else
+            hideItems(child, classes);
+    }
+}
 
 void wait(int ms)
 {
@@ -81,6 +99,9 @@ int main(int argc, char *argv[])
     // --grab <folder>: a picture of each settled screen, to compare how screens look at rest.
     const qsizetype grab = args.indexOf(QStringLiteral("--grab"));
     const QString grabDir = grab >= 0 && grab + 1 < args.size() ? args.at(grab + 1) : QString();
+    const qsizetype hide = args.indexOf(QStringLiteral("--hide"));
+    const QStringList hidden = hide >= 0 && hide + 1 < args.size() ? args.at(hide + 1).split(QLatin1Char(','))
+                                                                   : QStringList();
 
     startup::prepareApplication();
     standin::Options serviceOptions;
@@ -144,6 +165,8 @@ int main(int argc, char *argv[])
             // The root view has shown the initial location already: going there again would
             // build the screen a second time.
             wait(settleMs);
+            if (!hidden.isEmpty())
+                hideItems(window->contentItem(), hidden);
             int frames = 0;
             // Start the window right after a burst of frames (a carousel step) has ended, so a
             // screen that only moves now and then is measured between two of its moves.

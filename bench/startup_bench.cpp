@@ -178,7 +178,7 @@ int runDriver(int argc, char *argv[])
     const bool offscreen = env.value(QStringLiteral("QT_QPA_PLATFORM")) == QLatin1String("offscreen");
     const double timeTarget = offscreen ? kOffscreenRatioTarget : kDisplayRatioTarget;
     std::vector<double> bareMs, appMs, bareCpu, appCpu, bareMb, appMb, ratios, cpuRatios, extraMb, controlsRatios,
-        controlsMs, controlsMb, appToControls;
+        controlsMs, controlsMb, appToControls, controlsCpu, cpuToControls;
     std::printf("%4s %9s %9s %6s %10s %10s %6s %8s %8s %7s %8s %7s\n", "run", "bare ms", "app ms", "ratio", "bare cpu",
                 "app cpu", "ratio", "bare MB", "app MB", "+MB", "ctl ms", "app/ctl");
     for (int i = 0; i < runs; ++i) {
@@ -206,6 +206,8 @@ int runDriver(int argc, char *argv[])
         controlsMs.push_back(c->ms);
         controlsMb.push_back(c->mb);
         appToControls.push_back(a->ms / c->ms);
+        controlsCpu.push_back(c->cpu);
+        cpuToControls.push_back(a->cpu / c->cpu);
         std::printf("%4d %9.1f %9.1f %6.2f %10.1f %10.1f %6.2f %8.1f %8.1f %+7.1f %8.1f %7.2f\n", i + 1, b->ms, a->ms,
                     ratios.back(), b->cpu, a->cpu, cpuRatios.back(), b->mb, a->mb, extraMb.back(), c->ms,
                     appToControls.back());
@@ -223,6 +225,9 @@ int runDriver(int argc, char *argv[])
                 fastApp, fastApp / fastBare);
     std::printf("median CPU time to first frame: bare %.1f ms, app %.1f ms, ratio %.2fx (for reference)\n",
                 median(bareCpu), median(appCpu), median(cpuRatios));
+    // CPU time swings less than wall time on a machine shared with other work.
+    std::printf("median CPU time to first frame: controls %.1f ms, ratio app/controls %.2fx (for reference)\n",
+                median(controlsCpu), median(cpuToControls));
     std::printf("median time ratio of the smallest Material window (a label and a button) to bare: %.2fx "
                 "(for reference: what the toolkit alone costs)\n",
                 median(controlsRatios));

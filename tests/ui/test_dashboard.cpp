@@ -5,7 +5,9 @@
 #include "core/router/router.h"
 #include "core/feedback.h"
 #include "support/test_scope.h"
+#include "widgets/kit/loop_clock.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,7 +17,9 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <ctime>
+#include <functional>
 
 namespace {
 QJsonObject move(const QString &type, const QString &sub, const QJsonValue &amount,
@@ -52,6 +56,34 @@ void serveDashboard(TestScope &t, const QJsonArray &activity = {}, const QJsonOb
     t.service.onJson("GET", "/notifications", withData(QJsonArray{}));
 }
 } // namespace
+
+// The dashboard's carousel, 400 px wide, with the four balances, in a prepared engine.
+std::unique_ptr<QObject> carouselOfFour(QQmlEngine &engine)
+{
+    startup::prepareEngine(engine);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/ui/home/DashboardCarousel.qml")));
+    QVariantList items;
+    for (const char *label : {"ACCOUNT", "SMS", "VOICE", "POINTS"})
+        items << QVariantMap{{"value", "1"}, {"label", label}};
+    std::unique_ptr<QObject> object(component.createWithInitialProperties({{"items", items}, {"width", 400}}));
+    if (!object)
+        qWarning().noquote() << component.errorString();
+    return object;
+}
+
+// Notes each change of a property whose notifier only the meta-object knows.
+class StepNote : public QObject
+{
+    Q_OBJECT
+public:
+    std::function<void()> note;
+public slots:
+    void step()
+    {
+        if (note)
+            note();
+    }
+};
 
 class DashboardTest : public QObject
 {
@@ -429,13 +461,8 @@ private slots:
         BalanceCarousel::setDefaultInterval(500);
         TestScope t;
         QQmlEngine engine;
-        startup::prepareEngine(engine);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvinta/ui/home/DashboardCarousel.qml")));
-        QVariantList items;
-        for (const char *label : {"ACCOUNT", "SMS", "VOICE", "POINTS"})
-            items << QVariantMap{{"value", "1"}, {"label", label}};
-        std::unique_ptr<QObject> object(component.createWithInitialProperties({{"items", items}, {"width", 400}}));
-        QVERIFY2(object, qPrintable(component.errorString()));
+        const std::unique_ptr<QObject> object = carouselOfFour(engine);
+        QVERIFY(object);
         auto *paging = object->property("carousel").value<BalanceCarousel *>();
         QVERIFY(paging);
         QVERIFY(paging->attached());
@@ -446,6 +473,59 @@ private slots:
         auto *pages = object->findChild<QQuickItem *>(QStringLiteral("balancePages"));
         QVERIFY(pages);
         QCOMPARE(pages->property("contentX").toDouble(), pages->property("originX").toDouble());
+    }
+
+    // A slide keeps its curve and length (450 ms, ease-out cubic) in steps on whole pixels, fewer
+    // than the display's rate would draw, and ends on the page exactly.
+    void carouselSlideCurve()
+    {
+        BalanceCarousel::setDefaultInterval(60'000);
+        TestScope t;
+        QQmlEngine engine;
+        const std::unique_ptr<QObject> object = carouselOfFour(engine);
+        QVERIFY(object);
+        auto *paging = object->property("carousel").value<BalanceCarousel *>();
+        auto *pages = object->findChild<QQuickItem *>(QStringLiteral("balancePages"));
+        QVERIFY(paging && pages);
+        QTRY_VERIFY(pages->width() > 0);
+        const qreal from = pages->property("contentX").toDouble();
+        const qreal to = pages->property("originX").toDouble() + pages->width();
+        QElapsedTimer clock;
+        QList<QPair<qint64, qreal>> steps;
+        // From the moment the slide's clock starts.
+        auto *slide = object->findChild<LoopClock *>(QStringLiteral("pagerSlide"));
+        QVERIFY(slide);
+        StepNote note;
+        note.note = [&] { steps << qMakePair(clock.elapsed(), pages->property("contentX").toDouble()); };
+        QVERIFY(connect(pages, SIGNAL(contentXChanged()), &note, SLOT(step())));
+        qint64 settledAt = -1;
+        connect(paging, &BalanceCarousel::pageChanged, this, [&] { settledAt = clock.elapsed(); });
+        connect(slide, &LoopClock::runningChanged, this, [&] { if (slide->running()) clock.start(); });
+        QMetaObject::invokeMethod(object.get(), "animateTo", Q_ARG(QVariant, 1));
+        QVERIFY(spinUntil([&] { return settledAt >= 0; }, 5000));
+        note.note = nullptr;
+        QCOMPARE(paging->page(), 1);
+        QVERIFY2(settledAt >= 440, qPrintable(QString::number(settledAt)));
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(steps.last().second, to);
+        QVERIFY2(steps.size() <= 20, qPrintable(QString::number(steps.size())));
+        // Each step was computed after the previous one was seen and before it was seen itself,
+        // so it lies between the curve at those two moments (a millisecond either way).
+        auto curve = [&](qint64 ms) {
+            const qreal p = qBound<qreal>(0, ms / 450.0, 1);
+            return from + (to - from) * (1 - std::pow(1 - p, 3));
+        };
+        qint64 seenBefore = 0;
+        qreal last = from;
+        for (const auto &[ms, x] : steps) {
+            QVERIFY(x >= last);
+            QCOMPARE(x, std::round(x));
+            QVERIFY2(x >= curve(seenBefore - 1) - 1 && x <= curve(ms + 1) + 1,
+                     qPrintable(QStringLiteral("%1 px seen at %2 ms, after %3 ms").arg(x).arg(ms).arg(seenBefore)));
+            last = x;
+            seenBefore = ms;
+        }
+        BalanceCarousel::setDefaultInterval(0);
     }
 
     void carouselDefaultInterval()

@@ -18,10 +18,17 @@ BalancePager {
         Accessible.role: Accessible.PageTab
         Accessible.name: modelData.label + " " + modelData.value
 
+        // Every page stays built, but only those in view draw: the view's clip hides the others,
+        // yet the renderer would still draw them on every frame.
+        readonly property bool inView: ListView.view !== null
+                                       && x + width > ListView.view.contentX
+                                       && x < ListView.view.contentX + ListView.view.width
+
         GradientBox {
             id: card
             anchors.fill: parent
             anchors.margins: 2
+            visible: page.inView
             radius: 24
             colors: Theme.brandColors
             clip: true

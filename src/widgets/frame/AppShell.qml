@@ -97,9 +97,9 @@ Item {
                     visible: !shell.header
                     width: parent.width
                     implicitHeight: 68
-                    SoftShadow {
-                        anchors.fill: headerFill
-                        anchors.margins: -extent
+                    EdgeShadow {
+                        box: headerFill
+                        edge: Qt.BottomEdge
                         blur: 18
                         offsetY: 4
                         color: Theme.softShadow

@@ -17,9 +17,9 @@ Item {
 
     ShellController { id: ctl }
 
-    SoftShadow {
-        anchors.fill: surface
-        anchors.margins: -extent
+    EdgeShadow {
+        box: surface
+        edge: Qt.TopEdge
         blur: 20
         offsetY: -4
         color: Theme.softShadow

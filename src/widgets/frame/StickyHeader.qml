@@ -91,9 +91,9 @@ Item {
         }
     }
 
-    SoftShadow {
-        anchors.fill: bar
-        anchors.margins: -extent
+    EdgeShadow {
+        box: bar
+        edge: Qt.BottomEdge
         blur: 18
         offsetY: 4
         color: Theme.softShadow

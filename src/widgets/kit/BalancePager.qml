@@ -27,11 +27,11 @@ FocusScope {
     }
 
     function animateTo(page) {
-        slide.stop()
+        slide.running = false
         slide.toPage = page
         slide.from = pages.contentX
         slide.to = pages.originX + page * pages.width
-        slide.start()
+        slide.restart()
     }
 
     // Keeps the shown page in place when the width or the entries change.
@@ -44,13 +44,20 @@ FocusScope {
     Keys.onLeftPressed: if (paging.page > 0) animateTo(paging.page - 1)
     Keys.onRightPressed: if (paging.page < root.items.length - 1) animateTo(paging.page + 1)
 
-    NumberAnimation {
+    // The slide (450 ms, ease-out cubic) in steps paced at 30 a second, on whole pixels: with a
+    // software renderer each step redraws the whole window, and the display's rate would double
+    // them without a smoother look.
+    LoopClock {
         id: slide
+        objectName: "pagerSlide"
         property int toPage: 0
-        target: pages
-        property: "contentX"
+        property real from: 0
+        property real to: 0
+        repeat: false
         duration: 450
-        easing.type: Easing.OutCubic
+        rate: 30
+        onPositionChanged: if (running)
+            pages.contentX = position >= 1 ? to : Math.round(from + (to - from) * (1 - Math.pow(1 - position, 3)))
         onFinished: paging.settle(slide.toPage)
     }
 
@@ -67,7 +74,7 @@ FocusScope {
         interactive: root.items.length > 1
         // Every page stays built, so a swipe never waits for one.
         cacheBuffer: Math.max(0, width * root.items.length)
-        onMovementStarted: slide.stop()
+        onMovementStarted: slide.running = false
         onMovementEnded: paging.settle(Math.round((contentX - originX) / Math.max(1, width)))
         onWidthChanged: root.snapToPage()
     }
@@ -82,14 +89,34 @@ FocusScope {
             model: root.items.length
             Rectangle {
                 required property int index
-                readonly property bool current: index === paging.page
+                // 1 for the current page's dot, 0 for the others; the dots of the page left and
+                // the page reached change over 250 ms.
+                readonly property real lit: index === paging.page ? dotChange.at
+                                          : index === dotChange.fromPage ? 1 - dotChange.at : 0
                 height: 8
-                width: current ? 22 : 8
+                width: Math.round(8 + 14 * lit)
                 radius: 4
-                color: current ? "#6366F1" : Qt.rgba(0.388, 0.4, 0.945, 0.25)
-                Behavior on width { NumberAnimation { duration: 250 } }
-                Behavior on color { ColorAnimation { duration: 250 } }
+                color: Qt.rgba(0.388, 0.4, 0.945, 0.25 + 0.75 * lit)
             }
+        }
+    }
+    // Paced like the slide, at a rate for a change of a few pixels; at rest (and before the
+    // first change) at its end.
+    LoopClock {
+        id: dotChange
+        property int fromPage: -1
+        property int shown: 0
+        readonly property real at: running ? position : 1
+        repeat: false
+        duration: 250
+        rate: 20
+    }
+    Connections {
+        target: paging
+        function onPageChanged() {
+            dotChange.fromPage = dotChange.shown
+            dotChange.shown = paging.page
+            dotChange.restart()
         }
     }
 

@@ -28,6 +28,14 @@ void LoopClock::setRate(int perSecond)
     emit rateChanged();
 }
 
+void LoopClock::setRepeat(bool repeat)
+{
+    if (m_repeat == repeat)
+        return;
+    m_repeat = repeat;
+    emit repeatChanged();
+}
+
 void LoopClock::setRunning(bool running)
 {
     if (running == m_timer.isActive())
@@ -43,6 +51,17 @@ void LoopClock::setRunning(bool running)
     emit runningChanged();
 }
 
+void LoopClock::restart()
+{
+    if (!m_timer.isActive()) {
+        setRunning(true);
+        return;
+    }
+    m_clock.start();
+    setPosition(0);
+    m_timer.start();
+}
+
 qreal LoopClock::positionAt(qint64 elapsedMs, int durationMs)
 {
     const qint64 round = 2 * qint64(durationMs);
@@ -50,9 +69,24 @@ qreal LoopClock::positionAt(qint64 elapsedMs, int durationMs)
     return at <= durationMs ? qreal(at) / durationMs : qreal(round - at) / durationMs;
 }
 
+qreal LoopClock::onceAt(qint64 elapsedMs, int durationMs)
+{
+    return elapsedMs >= durationMs ? 1.0 : qreal(std::max<qint64>(0, elapsedMs)) / durationMs;
+}
+
 void LoopClock::tick()
 {
-    setPosition(positionAt(m_clock.elapsed(), m_duration));
+    const qint64 elapsed = m_clock.elapsed();
+    if (m_repeat) {
+        setPosition(positionAt(elapsed, m_duration));
+        return;
+    }
+    setPosition(onceAt(elapsed, m_duration));
+    if (elapsed >= m_duration) {
+        m_timer.stop();
+        emit runningChanged();
+        emit finished();
+    }
 }
 
 void LoopClock::setPosition(qreal p)

@@ -11,6 +11,8 @@
 // rate: a loop of a small item changes what is visible a few times a second, and with a
 // software renderer each frame redraws the whole window. Ticks that leave the picture as it was
 // cost no frame, since nothing in the scene changed.
+// With `repeat` false it plays once, 0 -> 1, stops at 1 and emits `finished`: a short transition
+// (a carousel's slide) paced like the loops instead of at the display's rate.
 class LoopClock : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,7 @@ class LoopClock : public QObject
     Q_PROPERTY(int duration READ duration WRITE setDuration NOTIFY durationChanged)
     Q_PROPERTY(int rate READ rate WRITE setRate NOTIFY rateChanged)
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    Q_PROPERTY(bool repeat READ repeat WRITE setRepeat NOTIFY repeatChanged)
     Q_PROPERTY(qreal position READ position NOTIFY positionChanged)
 
 public:
@@ -29,16 +32,26 @@ public:
     void setRate(int perSecond);
     bool running() const { return m_timer.isActive(); }
     void setRunning(bool running);
+    bool repeat() const { return m_repeat; }
+    void setRepeat(bool repeat);
     qreal position() const { return m_position; }
+
+    // Starts again from the beginning, running or not.
+    Q_INVOKABLE void restart();
 
     // The position `elapsedMs` into a loop of `durationMs` each way.
     static qreal positionAt(qint64 elapsedMs, int durationMs);
+    // The position `elapsedMs` into a single run of `durationMs`.
+    static qreal onceAt(qint64 elapsedMs, int durationMs);
 
 signals:
     void durationChanged();
     void rateChanged();
     void runningChanged();
     void positionChanged();
+    void repeatChanged();
+    // A single run reached its end.
+    void finished();
 
 private:
     void tick();
@@ -46,6 +59,7 @@ private:
 
     int m_duration = 1000;
     int m_rate = 8;
+    bool m_repeat = true;
     qreal m_position = 0;
     QTimer m_timer;
     QElapsedTimer m_clock;

@@ -59,6 +59,104 @@ private slots:
         clock.setRunning(false);
     }
 
+    void singleRunEndsAtOne_data()
+    {
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<qreal>("position");
+        QTest::newRow("start") << qint64(0) << 0.0;
+        QTest::newRow("a third") << qint64(150) << 1.0 / 3;
+        QTest::newRow("the end") << qint64(450) << 1.0;
+        QTest::newRow("a late tick") << qint64(480) << 1.0;
+    }
+    void singleRunEndsAtOne()
+    {
+        QFETCH(qint64, elapsed);
+        QFETCH(qreal, position);
+        QCOMPARE(LoopClock::onceAt(elapsed, 450), position);
+    }
+
+    // Without `repeat` the clock plays once: it stops at 1 and says so once; a restart plays again.
+    void singleRunStopsAndRestarts()
+    {
+        LoopClock clock;
+        clock.setRepeat(false);
+        clock.setDuration(200);
+        clock.setRate(30);
+        QSignalSpy finished(&clock, &LoopClock::finished);
+        QElapsedTimer wall;
+        wall.start();
+        clock.setRunning(true);
+        QVERIFY(finished.wait(3000));
+        QVERIFY(wall.elapsed() >= 200);
+        QCOMPARE(clock.position(), 1.0);
+        QVERIFY(!clock.running());
+        QTest::qWait(100);
+        QCOMPARE(finished.count(), 1);
+        clock.restart();
+        QVERIFY(clock.running());
+        QCOMPARE(clock.position(), 0.0);
+        QVERIFY(finished.wait(3000));
+        QCOMPARE(finished.count(), 2);
+    }
+
+    // A bar's shadow clipped to the strip beyond its inner edge and beside its ends looks as the
+    // whole shadow does: the bar covers the rest, the window's edge cuts the far side.
+    void edgeShadowLooksAsTheWholeShadow_data()
+    {
+        QTest::addColumn<QString>("edge");
+        QTest::addColumn<qreal>("offsetY");
+        QTest::addColumn<int>("barY");
+        QTest::addColumn<int>("probeY");
+        QTest::newRow("below a header") << QStringLiteral("Qt.BottomEdge") << 4.0 << 0 << 64;
+        QTest::newRow("above a bottom bar") << QStringLiteral("Qt.TopEdge") << -4.0 << 140 << 136;
+    }
+    void edgeShadowLooksAsTheWholeShadow()
+    {
+        QFETCH(QString, edge);
+        QFETCH(qreal, offsetY);
+        QFETCH(int, barY);
+        QFETCH(int, probeY);
+        auto picture = [&](bool clipped) {
+            QQmlEngine engine;
+            engine.addImportPath(QStringLiteral("qrc:/"));
+            QQmlComponent component(&engine);
+            const QString shadow = clipped
+                ? QStringLiteral("EdgeShadow { box: bar; edge: %1; blur: 18; offsetY: %2; color: Qt.rgba(0, 0, 0.3, 0.4) }")
+                      .arg(edge).arg(offsetY)
+                : QStringLiteral("SoftShadow { anchors.fill: bar; anchors.margins: -extent; blur: 18; offsetY: %1;"
+                                 " color: Qt.rgba(0, 0, 0.3, 0.4) }").arg(offsetY);
+            component.setData(QStringLiteral("import QtQuick\nimport Orvinta\n"
+                                             "Rectangle { width: 300; height: 200; color: \"white\"\n%1\n"
+                                             "Rectangle { id: bar; x: 40; y: %2; width: 220; height: 60; color: \"#F1F5F9\" } }")
+                                  .arg(shadow).arg(barY).toUtf8(),
+                              QUrl(QStringLiteral("qrc:/Orvinta/widgets/frame/EdgeShadowTest.qml")));
+            std::unique_ptr<QObject> root(component.create());
+            auto *item = qobject_cast<QQuickItem *>(root.get());
+            if (!item) {
+                qWarning() << component.errorString();
+                return QImage();
+            }
+            QQuickWindow window;
+            item->setParentItem(window.contentItem());
+            window.resize(300, 200);
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window))
+                return QImage();
+            QImage seen;
+            // The shadow's picture is made on the render thread: wait until it shows next to the bar.
+            QTest::qWaitFor([&] {
+                seen = window.grabWindow();
+                return seen.pixelColor(150, probeY) != QColor(Qt::white);
+            }, 5000);
+            return seen;
+        };
+        const QImage whole = picture(false);
+        const QImage clipped = picture(true);
+        QVERIFY(!whole.isNull() && !clipped.isNull());
+        QVERIFY(clipped.pixelColor(150, probeY) != QColor(Qt::white));
+        QCOMPARE(clipped.convertToFormat(QImage::Format_RGB32), whole.convertToFormat(QImage::Format_RGB32));
+    }
+
     // A focused field's cursor blinks after a wake, then stays lit; an edit wakes it again.
     void cursorStopsBlinkingAndWakesOnEdit()
     {
