@@ -7,6 +7,7 @@
 #include "core/sheets.h"
 #include "support/qml_harness.h"
 #include "support/routed_window.h"
+#include "support/sheet_road.h"
 #include "support/test_scope.h"
 
 #include <QAccessible>
@@ -21,7 +22,7 @@
 namespace {
 QJsonObject withData(const QJsonValue &data)
 {
-    return QJsonObject{{QStringLiteral("data"), data}};
+    return Road::withData(data);
 }
 
 QJsonObject contact(qint64 id, const QString &name, const QString &phone)
@@ -37,54 +38,6 @@ QJsonArray contacts(int n)
                            QStringLiteral("+1555000%1").arg(i, 4, 10, QLatin1Char('0'))));
     return out;
 }
-
-// The snack's label, as the user reads it.
-QString snackShown(const WindowDriver &ui)
-{
-    QQuickItem *snack = ui.find(QStringLiteral("snack"));
-    if (!snack)
-        return {};
-    for (QQuickItem *child : snack->childItems())
-        if (child->property("text").isValid())
-            return child->property("text").toString();
-    return {};
-}
-
-QString focusedName(QQuickWindow *w)
-{
-    if (qEnvironmentVariableIsSet("DEBUG_FOCUS")) {
-        QStringList chain;
-        for (QQuickItem *i = w->activeFocusItem(); i; i = i->parentItem())
-            chain << QString::fromLatin1(i->metaObject()->className()) + ":" + i->objectName();
-        qDebug() << "focus" << chain;
-    }
-    for (QQuickItem *i = w->activeFocusItem(); i; i = i->parentItem())
-        if (!i->objectName().isEmpty())
-            return i->objectName();
-    return {};
-}
-
-// A signed-in window on `location` with a catch-all reply and a warning catcher.
-struct Road
-{
-    TestScope t;
-    WarningCatcher catcher;
-    RoutedWindow w;
-    Road()
-    {
-        t.service.setFallback([](const ServiceDouble::Request &) { return ServiceDouble::Reply::json(withData(QJsonArray{})); });
-        t.signIn();
-    }
-    bool open(const QString &location, const QString &screen)
-    {
-        if (!w.open(t, location, screen))
-            return false;
-        w.ui.window->resize(1280, 900);
-        return true;
-    }
-    Sheets *sheets() { return t.scope->sheets(); }
-    QString warnings() const { return catcher.warnings().join('\n'); }
-};
 } // namespace
 
 class SheetRoadsTest : public QObject
@@ -144,7 +97,7 @@ private slots:
         // Dismissed by Escape: nothing is added and the focus is back on the sources button.
         QTest::keyClick(r.w.ui.window, Qt::Key_Escape);
         QTRY_COMPARE(r.sheets()->openCount(), 0);
-        QTRY_COMPARE(focusedName(r.w.ui.window), QStringLiteral("recipientSources"));
+        QTRY_COMPARE(r.focusedName(), QStringLiteral("recipientSources"));
         QVERIFY(r.t.service.requestsTo("POST", "/contacts/import").isEmpty());
         QVERIFY2(r.catcher.warnings().isEmpty(), qPrintable(r.warnings()));
     }
@@ -166,7 +119,7 @@ private slots:
         QVERIFY(r.w.ui.tap(QStringLiteral("newGroup")));
         QVERIFY(r.w.ui.waitFor(QStringLiteral("promptAdd")));
         QCOMPARE(r.sheets()->openCount(), 3);
-        QTRY_COMPARE(focusedName(r.w.ui.window), QStringLiteral("groupName"));
+        QTRY_COMPARE(r.focusedName(), QStringLiteral("groupName"));
         r.w.ui.keys(QStringLiteral("Crew"));
         QSignalSpy closed(r.sheets(), &Sheets::finished);
         QVERIFY(r.w.ui.tap(QStringLiteral("promptAdd")));
@@ -175,7 +128,7 @@ private slots:
         QTRY_VERIFY(r.w.ui.find(QStringLiteral("groupField"))
                     && r.w.ui.find(QStringLiteral("groupField"))->property("chosen").toString() == QStringLiteral("Crew"));
         // Back on the control that opened the chooser.
-        QTRY_COMPARE(focusedName(r.w.ui.window), QStringLiteral("groupField"));
+        QTRY_COMPARE(r.focusedName(), QStringLiteral("groupField"));
         r.w.ui.keys(QStringLiteral("x")); // nothing but the dialog takes keys now
         QVERIFY(r.w.ui.tap(QStringLiteral("saveContact")));
         QTRY_COMPARE(r.t.service.requestsTo("POST", "/contacts").size(), 1);
@@ -249,7 +202,7 @@ private slots:
         }
         QVERIFY(r.w.ui.tap(entry));
         QVERIFY(r.w.ui.waitFor(QStringLiteral("pasteText")));
-        QTRY_COMPARE(focusedName(r.w.ui.window), QStringLiteral("pasteText"));
+        QTRY_COMPARE(r.focusedName(), QStringLiteral("pasteText"));
         r.w.ui.keys(QStringLiteral("Ann, +1 555 000 1234"));
         QTest::keyClick(r.w.ui.window, Qt::Key_Return);
         r.w.ui.keys(QStringLiteral("+447700900123"));
@@ -258,7 +211,7 @@ private slots:
         const QJsonObject body = r.t.service.requestsTo("POST", "/contacts/import").first().json().toObject();
         QCOMPARE(body.value("source").toString(), source);
         QCOMPARE(body.value("contacts").toArray().size(), 2);
-        QTRY_COMPARE(snackShown(r.w.ui), QStringLiteral("Imported 2 contact(s)."));
+        QTRY_COMPARE(r.snackShown(), QStringLiteral("Imported 2 contact(s)."));
         QTRY_COMPARE(r.sheets()->openCount(), 0);
         QVERIFY2(r.catcher.warnings().isEmpty(), qPrintable(r.warnings()));
     }
@@ -277,7 +230,7 @@ private slots:
         QVERIFY(list);
         QTRY_COMPARE(list->property("count").toInt(), 40);
         // From the search, Down enters the list; then down to row 25, out of the first screen.
-        QTRY_COMPARE(focusedName(r.w.ui.window), QStringLiteral("contactPickerSearch"));
+        QTRY_COMPARE(r.focusedName(), QStringLiteral("contactPickerSearch"));
         QTest::keyClick(r.w.ui.window, Qt::Key_Down);
         QTRY_VERIFY(list->hasActiveFocus());
         for (int i = 0; i < 40 && list->property("currentIndex").toInt() < 25; ++i)

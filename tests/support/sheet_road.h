@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/sheets.h"
+#include "support/qml_harness.h"
+#include "support/routed_window.h"
+#include "support/test_scope.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+// A signed-in root window for driving sheets and dialogs by clicks and keys: a catch-all reply,
+// a warning catcher, and the readings a road ends in (requests, snack, focus, open sheets).
+struct Road
+{
+    TestScope t;
+    WarningCatcher catcher;
+    RoutedWindow w;
+
+    static QJsonObject withData(const QJsonValue &data) { return QJsonObject{{QStringLiteral("data"), data}}; }
+
+    explicit Road(QJsonObject user = TestScope::defaultUser())
+    {
+        t.service.setFallback([](const ServiceDouble::Request &) { return ServiceDouble::Reply::json(withData(QJsonArray{})); });
+        t.signIn(QStringLiteral("tok-1"), std::move(user));
+    }
+    bool open(const QString &location, const QString &screen)
+    {
+        if (!w.open(t, location, screen))
+            return false;
+        w.ui.window->resize(1280, 900);
+        return true;
+    }
+    const WindowDriver &ui() const { return w.ui; }
+    Sheets *sheets() { return t.scope->sheets(); }
+    int openCount() const { return t.scope->sheets()->openCount(); }
+
+    int sent(const char *method, const char *path) const { return int(t.service.requestsTo(method, path).size()); }
+    int posts(const char *path) const { return sent("POST", path); }
+    QJsonObject lastBody(const char *path, const char *method = "POST") const
+    {
+        const auto requests = t.service.requestsTo(method, path);
+        return requests.isEmpty() ? QJsonObject() : requests.last().json().toObject();
+    }
+
+    // The snack's label, as the user reads it.
+    QString snackShown() const
+    {
+        QQuickItem *snack = w.ui.find(QStringLiteral("snack"));
+        if (!snack)
+            return {};
+        for (QQuickItem *child : snack->childItems())
+            if (child->property("text").isValid())
+                return child->property("text").toString();
+        return {};
+    }
+
+    // The nearest named item up from the one with the keyboard focus.
+    QString focusedName() const
+    {
+        for (QQuickItem *i = w.ui.window->activeFocusItem(); i; i = i->parentItem())
+            if (!i->objectName().isEmpty())
+                return i->objectName();
+        return {};
+    }
+
+    // No sheet, dialog or menu is left on the window, exit animations included: the page takes
+    // clicks again.
+    bool sheetsGone(int timeoutMs = 5000) const
+    {
+        return spinUntil([&] { return openCount() == 0 && !anyPopup(w.ui.window->contentItem()); }, timeoutMs);
+    }
+
+    QString warnings() const { return catcher.warnings().join('\n'); }
+
+private:
+    static bool anyPopup(QQuickItem *item)
+    {
+        if (!item || !item->isVisible())
+            return false;
+        if (item->inherits("QQuickPopupItem"))
+            return true;
+        for (QQuickItem *child : item->childItems())
+            if (anyPopup(child))
+                return true;
+        return false;
+    }
+};
