@@ -67,23 +67,25 @@ struct Road
 
     // No sheet, dialog or menu is left on the window, exit animations included: the page takes
     // clicks again.
-    bool sheetsGone(int timeoutMs = 5000) const
+    bool sheetsGone(int timeoutMs = 5000) const { return sheetsSettled(0, timeoutMs); }
+    // Exactly `open` sheets are open and shown, none still leaving: the topmost takes clicks.
+    bool sheetsSettled(int open, int timeoutMs = 5000) const
     {
-        return spinUntil([&] { return openCount() == 0 && !anyPopup(w.ui.window->contentItem()); }, timeoutMs);
+        return spinUntil([&] { return openCount() == open && popupsShown(w.ui.window->contentItem()) == open; }, timeoutMs);
     }
 
     QString warnings() const { return catcher.warnings().join('\n'); }
 
 private:
-    static bool anyPopup(QQuickItem *item)
+    static int popupsShown(QQuickItem *item)
     {
         if (!item || !item->isVisible())
-            return false;
+            return 0;
         if (item->inherits("QQuickPopupItem"))
-            return true;
+            return 1;
+        int n = 0;
         for (QQuickItem *child : item->childItems())
-            if (anyPopup(child))
-                return true;
-        return false;
+            n += popupsShown(child);
+        return n;
     }
 };

@@ -247,7 +247,11 @@ private slots:
         QVERIFY(f.ui().tap(QStringLiteral("scheduleEmail")));
         QVERIFY(f.ui().waitFor(QStringLiteral("pickerDone")));
         QVERIFY(f.ui().tap(QStringLiteral("pickerNextMonth")));
+        QVERIFY(f.ui().tap(QStringLiteral("pickerHour")));
+        QTRY_COMPARE(f.focusedName(), QStringLiteral("pickerHour"));
         QVERIFY(f.ui().tap(QStringLiteral("15")));
+        // The tapped day takes the keys: the arrows go on from it.
+        QTRY_COMPARE(f.focusedName(), QStringLiteral("pickerGrid"));
         QVERIFY(f.ui().tap(QStringLiteral("pickerDone")));
         QTRY_COMPARE(f.posts("/email/schedule"), 1);
         const QJsonObject body = f.lastBody("/email/schedule");
@@ -285,7 +289,7 @@ private slots:
         QVERIFY(f.ui().tap(QStringLiteral("pickerNextMonth")));
         QVERIFY(f.ui().tap(QStringLiteral("15")));
         QVERIFY(f.ui().tap(QStringLiteral("pickerDone")));
-        QTRY_COMPARE(f.openCount(), 1);
+        QVERIFY(f.sheetsSettled(1));
         QTRY_VERIFY(textOf(f, QStringLiteral("reminderTimeText")) != before);
         const QString shown = textOf(f, QStringLiteral("reminderTimeText"));
         QVERIFY(f.ui().tap(QStringLiteral("scheduleReminder")));
