@@ -382,6 +382,61 @@ private slots:
         QTRY_VERIFY(f.ui().find(QStringLiteral("Ann Lee")) && f.ui().find(QStringLiteral("Bo Ode")));
         QVERIFY2(f.catcher.warnings().isEmpty(), qPrintable(f.warnings()));
     }
+
+    // In the library: a deleted row goes and the list is fetched again; a new message made with
+    // "Save & use" is saved and written into the composer at once.
+    void savedMessageMadeInTheLibrary()
+    {
+        Road f;
+        f.t.service.onJson("GET", "/tts", withData(savedMessages()));
+        f.t.service.onJson("DELETE", "/tts/4", QJsonObject{});
+        f.t.service.onJson("POST", "/tts",
+                           withData(QJsonObject{{"id", 9}, {"name", "Promo"}, {"text", "Sale ends Friday"},
+                                                {"voice", "Telnyx.NaturalHD.andersen_johan"}}));
+        QVERIFY(f.open(QStringLiteral("/sms"), QStringLiteral("bulkSmsScreen")));
+        QVERIFY(f.ui().tap(QStringLiteral("smsInsertSaved")));
+        QVERIFY(f.ui().waitFor(QStringLiteral("ttsList")));
+        QTRY_COMPARE(f.ui().find(QStringLiteral("ttsList"))->property("count").toInt(), 2);
+        QVERIFY(f.ui().tap(QStringLiteral("ttsDelete0")));
+        QTRY_COMPARE(f.sent("DELETE", "/tts/4"), 1);
+        QTRY_COMPARE(f.sent("GET", "/tts"), 2);
+        QCOMPARE(f.openCount(), 1);
+
+        QVERIFY(f.ui().tap(QStringLiteral("ttsNewToggle")));
+        QVERIFY(f.ui().waitFor(QStringLiteral("ttsSave")));
+        QVERIFY(f.ui().type(QStringLiteral("ttsName"), QStringLiteral("Promo")));
+        QVERIFY(f.ui().type(QStringLiteral("ttsText"), QStringLiteral("Sale ends Friday")));
+        QVERIFY(f.ui().tap(QStringLiteral("ttsSave")));
+        QTRY_COMPARE(f.posts("/tts"), 1);
+        const QJsonObject body = f.lastBody("/tts");
+        QCOMPARE(body.value("name").toString(), QStringLiteral("Promo"));
+        QCOMPARE(body.value("text").toString(), QStringLiteral("Sale ends Friday"));
+        QCOMPARE(body.value("voice").toString(), QStringLiteral("Telnyx.NaturalHD.andersen_johan"));
+        QCOMPARE(body.value("language").toString(), QStringLiteral("en"));
+        QTRY_COMPARE(f.openCount(), 0);
+        QTRY_COMPARE(textOf(f, QStringLiteral("smsMessage")), QStringLiteral("Sale ends Friday"));
+        QTRY_COMPARE(f.focusedName(), QStringLiteral("smsInsertSaved"));
+        QVERIFY2(f.catcher.warnings().isEmpty(), qPrintable(f.warnings()));
+    }
+
+    // Voice composer, "Schedule Date": the picked day and time stand on the two tiles.
+    void voiceScheduleThroughThePicker()
+    {
+        Road f;
+        QVERIFY(f.open(QStringLiteral("/voice"), QStringLiteral("voiceCallsScreen")));
+        const QString before = f.ui().find(QStringLiteral("gridScheduleDate"))->property("value").toString();
+        QVERIFY(f.ui().tap(QStringLiteral("gridScheduleDate")));
+        QVERIFY(f.ui().waitFor(QStringLiteral("pickerDone")));
+        QVERIFY(f.ui().tap(QStringLiteral("pickerNextMonth")));
+        QVERIFY(f.ui().tap(QStringLiteral("15")));
+        QVERIFY(f.ui().tap(QStringLiteral("pickerDone")));
+        QTRY_COMPARE(f.openCount(), 0);
+        QTRY_VERIFY(f.ui().find(QStringLiteral("gridScheduleDate"))->property("value").toString() != before);
+        QVERIFY(f.ui().find(QStringLiteral("gridScheduleDate"))->property("value").toString().contains(QStringLiteral(" 15")));
+        QVERIFY(f.ui().find(QStringLiteral("gridTime"))->property("value").toString() != QStringLiteral("Immediate"));
+        QTRY_COMPARE(f.focusedName(), QStringLiteral("gridScheduleDate"));
+        QVERIFY2(f.catcher.warnings().isEmpty(), qPrintable(f.warnings()));
+    }
 };
 
 QTEST_MAIN(SheetFlowsTest)

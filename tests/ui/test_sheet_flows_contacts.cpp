@@ -149,13 +149,15 @@ private slots:
         QVERIFY2(r.catcher.warnings().isEmpty(), qPrintable(r.warnings()));
     }
 
-    // A row's own menu: "Favorite" and "Delete" act on that row's contact.
+    // A row's own menu acts on that row's contact: "Favorite", "Delete", and "Edit" through the
+    // contact dialog.
     void rowMenu_data()
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QByteArray>("method");
         QTest::newRow("favorite") << "Favorite" << QByteArray("PUT");
         QTest::newRow("delete") << "Delete" << QByteArray("DELETE");
+        QTest::newRow("edit") << "Edit" << QByteArray("PUT");
     }
     void rowMenu()
     {
@@ -173,9 +175,18 @@ private slots:
         QVERIFY(r.ui().clickItem(first));
         QVERIFY(r.ui().waitFor(entry));
         QVERIFY(r.ui().tap(entry));
+        if (entry == QLatin1String("Edit")) {
+            QVERIFY(r.ui().waitFor(QStringLiteral("saveContact")));
+            QTRY_COMPARE(r.ui().find(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Ann Lee"));
+            QVERIFY(r.ui().type(QStringLiteral("nameField"), QStringLiteral(" Ng")));
+            QVERIFY(r.ui().tap(QStringLiteral("saveContact")));
+        }
         QTRY_COMPARE(r.sent(method.constData(), "/contacts/1"), 1);
-        if (method == "PUT")
+        if (entry == QLatin1String("Favorite"))
             QCOMPARE(r.lastBody("/contacts/1", "PUT").value("favorite"), QJsonValue(true));
+        if (entry == QLatin1String("Edit"))
+            QCOMPARE(r.lastBody("/contacts/1", "PUT").value("name").toString(), QStringLiteral("Ann Lee Ng"));
+        QTRY_COMPARE(r.openCount(), 0);
         QCOMPARE(r.sent("PUT", "/contacts/2") + r.sent("DELETE", "/contacts/2"), 0);
         QVERIFY(r.sheetsGone());
         QVERIFY2(r.catcher.warnings().isEmpty(), qPrintable(r.warnings()));
