@@ -5,10 +5,12 @@
 #include "support/routed_window.h"
 #include "support/test_scope.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <functional>
 
 // A signed-in root window for driving sheets and dialogs by clicks and keys: a catch-all reply,
 // a warning catcher, and the readings a road ends in (requests, snack, focus, open sheets).
@@ -42,6 +44,39 @@ struct Road
     {
         const auto requests = t.service.requestsTo(method, path);
         return requests.isEmpty() ? QJsonObject() : requests.last().json().toObject();
+    }
+
+    // The `text` of the item find() finds by `name`.
+    QString textOf(const QString &name) const
+    {
+        QQuickItem *item = w.ui.find(name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    // Like find(), but only inside the item find() finds by `container`: the day "15" of a month
+    // grid, not a minute box that shows 15 too.
+    QQuickItem *findWithin(const QString &container, const QString &name) const
+    {
+        QQuickItem *found = nullptr;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (found || !item || !item->isVisible())
+                return;
+            if (item->objectName() == name || item->property("text").toString() == name) {
+                found = item;
+                return;
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(w.ui.find(container));
+        return found;
+    }
+
+    // What a screen reader says for `item`.
+    static QString spoken(QQuickItem *item)
+    {
+        QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return iface ? iface->text(QAccessible::Name) : QString();
     }
 
     // The snack's label, as the user reads it.

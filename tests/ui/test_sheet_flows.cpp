@@ -3,7 +3,6 @@
 // acts on the answer.
 #include "core/router/router.h"
 #include "core/sheets.h"
-#include "support/item_scan.h"
 #include "support/qml_harness.h"
 #include "support/routed_window.h"
 #include "support/sheet_road.h"
@@ -15,32 +14,6 @@
 #include <QTest>
 
 namespace {
-
-QJsonObject withData(const QJsonValue &data)
-{
-    return Road::withData(data);
-}
-
-QString textOf(const Road &f, const QString &name)
-{
-    QQuickItem *item = f.ui().find(name);
-    return item ? item->property("text").toString() : QString();
-}
-
-QString spoken(QQuickItem *item)
-{
-    QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return iface ? iface->text(QAccessible::Name) : QString();
-}
-
-// Whether something shown under the window is read out as `name`.
-bool showsSpoken(const Road &f, const QString &name)
-{
-    bool found = false;
-    scan::walk(f.ui().window->contentItem(), [&](QQuickItem *i) { found = found || (i->isVisible() && spoken(i) == name); });
-    return found;
-}
-
 // Two saved messages, as GET "/tts" lists them.
 QJsonArray savedMessages()
 {
@@ -177,7 +150,7 @@ private slots:
         QFETCH(bool, pick);
         QFETCH(QString, expected);
         Road f;
-        f.t.service.onJson("GET", "/tts", withData(savedMessages()));
+        f.t.service.onJson("GET", "/tts", Road::withData(savedMessages()));
         QVERIFY(f.open(location, screen));
         if (!typed.isEmpty())
             QVERIFY(f.ui().type(field, typed));
@@ -189,7 +162,7 @@ private slots:
         else
             QTest::keyClick(f.ui().window, Qt::Key_Escape);
         QTRY_COMPARE(f.openCount(), 0);
-        QTRY_COMPARE(textOf(f, field), expected);
+        QTRY_COMPARE(f.textOf(field), expected);
         QTRY_COMPARE(f.focusedName(), opener);
         if (location == QLatin1String("/voice")) {
             // The message's voice comes with it, and the composer shows the speech card.
@@ -209,16 +182,16 @@ private slots:
         QVERIFY(f.open(QStringLiteral("/voice"), QStringLiteral("voiceCallsScreen")));
         QQuickItem *tile = f.ui().find(QStringLiteral("gridCallSettings"));
         QVERIFY(tile);
-        QCOMPARE(spoken(tile), QStringLiteral("Call Settings: Caller ID, recording…"));
+        QCOMPARE(Road::spoken(tile), QStringLiteral("Call Settings: Caller ID, recording…"));
         QVERIFY(f.ui().tap(QStringLiteral("gridCallSettings")));
         QVERIFY(f.ui().waitFor(QStringLiteral("callSettingsDone")));
-        QCOMPARE(textOf(f, QStringLiteral("callerIdValue")), QStringLiteral("Tap to verify your number as caller ID"));
+        QCOMPARE(f.textOf(QStringLiteral("callerIdValue")), QStringLiteral("Tap to verify your number as caller ID"));
         QVERIFY(!f.ui().find(QStringLiteral("recordSwitch"))->property("checked").toBool());
         QVERIFY(f.ui().tap(QStringLiteral("recordSwitch")));
         QTRY_VERIFY(f.ui().find(QStringLiteral("recordSwitch"))->property("checked").toBool());
         QVERIFY(f.ui().tap(QStringLiteral("callSettingsDone")));
         QTRY_COMPARE(f.openCount(), 0);
-        QTRY_COMPARE(spoken(f.ui().find(QStringLiteral("gridCallSettings"))), QStringLiteral("Call Settings: Configured"));
+        QTRY_COMPARE(Road::spoken(f.ui().find(QStringLiteral("gridCallSettings"))), QStringLiteral("Call Settings: Configured"));
         QTRY_COMPARE(f.focusedName(), QStringLiteral("gridCallSettings"));
 
         QVERIFY(f.sheetsGone());
@@ -249,7 +222,7 @@ private slots:
         QVERIFY(f.ui().tap(QStringLiteral("pickerNextMonth")));
         QVERIFY(f.ui().tap(QStringLiteral("pickerHour")));
         QTRY_COMPARE(f.focusedName(), QStringLiteral("pickerHour"));
-        QVERIFY(f.ui().tap(QStringLiteral("15")));
+        QVERIFY(f.ui().clickItem(f.findWithin(QStringLiteral("pickerGrid"), QStringLiteral("15"))));
         // The tapped day takes the keys: the arrows go on from it.
         QTRY_COMPARE(f.focusedName(), QStringLiteral("pickerGrid"));
         QVERIFY(f.ui().tap(QStringLiteral("pickerDone")));
@@ -282,16 +255,16 @@ private slots:
         QTRY_VERIFY(f.ui().find(QStringLiteral("What to say (text-to-speech)")));
         QVERIFY(f.ui().type(QStringLiteral("reminderTo"), QStringLiteral(" +15550001 ")));
         QVERIFY(f.ui().type(QStringLiteral("reminderMessage"), QStringLiteral("Call the clinic")));
-        const QString before = textOf(f, QStringLiteral("reminderTimeText"));
+        const QString before = f.textOf(QStringLiteral("reminderTimeText"));
         QVERIFY(f.ui().tap(QStringLiteral("reminderTime")));
         QVERIFY(f.ui().waitFor(QStringLiteral("pickerDone")));
         QCOMPARE(f.openCount(), 2);
         QVERIFY(f.ui().tap(QStringLiteral("pickerNextMonth")));
-        QVERIFY(f.ui().tap(QStringLiteral("15")));
+        QVERIFY(f.ui().clickItem(f.findWithin(QStringLiteral("pickerGrid"), QStringLiteral("15"))));
         QVERIFY(f.ui().tap(QStringLiteral("pickerDone")));
         QVERIFY(f.sheetsSettled(1));
-        QTRY_VERIFY(textOf(f, QStringLiteral("reminderTimeText")) != before);
-        const QString shown = textOf(f, QStringLiteral("reminderTimeText"));
+        QTRY_VERIFY(f.textOf(QStringLiteral("reminderTimeText")) != before);
+        const QString shown = f.textOf(QStringLiteral("reminderTimeText"));
         QVERIFY(f.ui().tap(QStringLiteral("scheduleReminder")));
         QTRY_COMPARE(f.posts("/reminders"), 1);
         const QJsonObject body = f.lastBody("/reminders");
@@ -341,16 +314,16 @@ private slots:
         QFETCH(QString, detailText);
         QFETCH(QString, list);
         Road f;
-        f.t.service.onJson("GET", listPath, withData(items));
+        f.t.service.onJson("GET", listPath, Road::withData(items));
         f.t.service.onJson("GET", "/voice/recordings/2",
-                           withData(QJsonObject{{"summary", QJsonObject{{"summary", "Asked to move the visit"}}}}));
+                           Road::withData(QJsonObject{{"summary", QJsonObject{{"summary", "Asked to move the visit"}}}}));
         QVERIFY(f.open(location, screen));
         QQuickItem *rows = f.ui().item(list);
         QVERIFY(rows);
         QTRY_COMPARE(rows->property("count").toInt(), 2);
         QVERIFY(f.ui().tap(row));
         QVERIFY(f.ui().waitFor(detail));
-        QTRY_COMPARE(textOf(f, detail), detailText);
+        QTRY_COMPARE(f.textOf(detail), detailText);
         QCOMPARE(f.openCount(), 1);
         QTest::keyClick(f.ui().window, Qt::Key_Escape);
         QTRY_COMPARE(f.openCount(), 0);
@@ -364,10 +337,10 @@ private slots:
     {
         Road f;
         f.t.service.onJson("GET", "/contact-groups",
-                           withData(QJsonArray{QJsonObject{{"id", 3}, {"name", "Team"}, {"contacts_count", 1}},
+                           Road::withData(QJsonArray{QJsonObject{{"id", 3}, {"name", "Team"}, {"contacts_count", 1}},
                                                QJsonObject{{"id", 7}, {"name", "Crew"}, {"contacts_count", 2}}}));
         f.t.service.onJson("GET", "/contacts",
-                           withData(QJsonArray{QJsonObject{{"name", "Ann Lee"}, {"phone", "+15550001"}},
+                           Road::withData(QJsonArray{QJsonObject{{"name", "Ann Lee"}, {"phone", "+15550001"}},
                                                QJsonObject{{"name", "Bo Ode"}, {"phone", "+15550002"}}}));
         QVERIFY(f.open(QStringLiteral("/sms"), QStringLiteral("bulkSmsScreen")));
         QVERIFY(f.ui().tap(QStringLiteral("recipientSources")));
@@ -388,10 +361,10 @@ private slots:
     void savedMessageMadeInTheLibrary()
     {
         Road f;
-        f.t.service.onJson("GET", "/tts", withData(savedMessages()));
+        f.t.service.onJson("GET", "/tts", Road::withData(savedMessages()));
         f.t.service.onJson("DELETE", "/tts/4", QJsonObject{});
         f.t.service.onJson("POST", "/tts",
-                           withData(QJsonObject{{"id", 9}, {"name", "Promo"}, {"text", "Sale ends Friday"},
+                           Road::withData(QJsonObject{{"id", 9}, {"name", "Promo"}, {"text", "Sale ends Friday"},
                                                 {"voice", "Telnyx.NaturalHD.andersen_johan"}}));
         QVERIFY(f.open(QStringLiteral("/sms"), QStringLiteral("bulkSmsScreen")));
         QVERIFY(f.ui().tap(QStringLiteral("smsInsertSaved")));
@@ -414,7 +387,7 @@ private slots:
         QCOMPARE(body.value("voice").toString(), QStringLiteral("Telnyx.NaturalHD.andersen_johan"));
         QCOMPARE(body.value("language").toString(), QStringLiteral("en"));
         QTRY_COMPARE(f.openCount(), 0);
-        QTRY_COMPARE(textOf(f, QStringLiteral("smsMessage")), QStringLiteral("Sale ends Friday"));
+        QTRY_COMPARE(f.textOf(QStringLiteral("smsMessage")), QStringLiteral("Sale ends Friday"));
         QTRY_COMPARE(f.focusedName(), QStringLiteral("smsInsertSaved"));
         QVERIFY2(f.catcher.warnings().isEmpty(), qPrintable(f.warnings()));
     }
@@ -428,7 +401,7 @@ private slots:
         QVERIFY(f.ui().tap(QStringLiteral("gridScheduleDate")));
         QVERIFY(f.ui().waitFor(QStringLiteral("pickerDone")));
         QVERIFY(f.ui().tap(QStringLiteral("pickerNextMonth")));
-        QVERIFY(f.ui().tap(QStringLiteral("15")));
+        QVERIFY(f.ui().clickItem(f.findWithin(QStringLiteral("pickerGrid"), QStringLiteral("15"))));
         QVERIFY(f.ui().tap(QStringLiteral("pickerDone")));
         QTRY_COMPARE(f.openCount(), 0);
         QTRY_VERIFY(f.ui().find(QStringLiteral("gridScheduleDate"))->property("value").toString() != before);

@@ -13,23 +13,6 @@
 #include <QTest>
 
 namespace {
-QJsonObject withData(const QJsonValue &data)
-{
-    return Road::withData(data);
-}
-
-QString textOf(const Road &r, const QString &name)
-{
-    QQuickItem *item = r.ui().find(name);
-    return item ? item->property("text").toString() : QString();
-}
-
-QString spoken(QQuickItem *item)
-{
-    QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return iface ? iface->text(QAccessible::Name) : QString();
-}
-
 QJsonObject userWith(std::initializer_list<std::pair<QString, QJsonValue>> extra)
 {
     QJsonObject user = TestScope::defaultUser();
@@ -77,7 +60,7 @@ private slots:
         QVERIFY(r.ui().type(QStringLiteral("confirmPassword"), confirm));
         QVERIFY(r.ui().tap(QStringLiteral("passwordUpdate")));
         if (!error.isEmpty()) {
-            QTRY_COMPARE(textOf(r, QStringLiteral("passwordError")), error);
+            QTRY_COMPARE(r.textOf(QStringLiteral("passwordError")), error);
             QCOMPARE(r.openCount(), 1);
             QCOMPARE(r.posts("/me/password"), 0);
             QVERIFY(r.ui().tap(QStringLiteral("passwordCancel")));
@@ -105,14 +88,14 @@ private slots:
         QVERIFY(r.open(QStringLiteral("/settings"), QStringLiteral("settingsScreen")));
         QVERIFY(r.ui().tap(QStringLiteral("enable2faButton")));
         QVERIFY(r.ui().waitFor(QStringLiteral("twoFactorVerify")));
-        QCOMPARE(textOf(r, QStringLiteral("secretText")), QStringLiteral("JBSWY3DPEHPK3PXP"));
+        QCOMPARE(r.textOf(QStringLiteral("secretText")), QStringLiteral("JBSWY3DPEHPK3PXP"));
         QTRY_COMPARE(r.focusedName(), QStringLiteral("twoFactorCode"));
         r.ui().keys(QStringLiteral("123456"));
         QVERIFY(r.ui().tap(QStringLiteral("twoFactorVerify")));
         QTRY_COMPARE(r.posts("/auth/2fa/confirm"), 1);
         QCOMPARE(r.lastBody("/auth/2fa/confirm").value("code").toString(), QStringLiteral("123456"));
         QTRY_COMPARE(r.openCount(), 0);
-        QTRY_COMPARE(textOf(r, QStringLiteral("twoFactorText")),
+        QTRY_COMPARE(r.textOf(QStringLiteral("twoFactorText")),
                      QStringLiteral("Two-factor is ON. Your account is protected with an authenticator app."));
         QTRY_COMPARE(r.snackShown(), QStringLiteral("Two-factor authentication enabled."));
         QVERIFY2(r.catcher.warnings().isEmpty(), qPrintable(r.warnings()));
@@ -142,7 +125,7 @@ private slots:
         else
             r.t.service.onJson("POST", "/me/caller-id/verify", QJsonObject{{"message", "Bad code"}}, 422);
         QVERIFY(r.open(QStringLiteral("/settings"), QStringLiteral("settingsScreen")));
-        QCOMPARE(textOf(r, QStringLiteral("callerIdText")),
+        QCOMPARE(r.textOf(QStringLiteral("callerIdText")),
                  QStringLiteral("Verify +2348012345678 to use it as your caller ID on outbound calls. (Included in your plan.)"));
         if (method == QLatin1String("call")) {
             QVERIFY(r.ui().tap(QStringLiteral("methodCall")));
@@ -154,7 +137,7 @@ private slots:
         QCOMPARE(r.lastBody("/me/caller-id/send").value("method").toString(), method);
         QVERIFY(r.ui().waitFor(QStringLiteral("callerIdVerify")));
         QTRY_COMPARE(r.snackShown(), QStringLiteral("Code sent."));
-        QCOMPARE(textOf(r, QStringLiteral("callerIdPrompt")), prompt);
+        QCOMPARE(r.textOf(QStringLiteral("callerIdPrompt")), prompt);
         QTRY_COMPARE(r.focusedName(), QStringLiteral("callerIdCode"));
         r.ui().keys(QStringLiteral("4321"));
         QVERIFY(r.ui().tap(QStringLiteral("callerIdVerify")));
@@ -163,10 +146,10 @@ private slots:
         if (accepted) {
             QTRY_COMPARE(r.openCount(), 0);
             QTRY_COMPARE(r.snackShown(), QStringLiteral("Your number is now your caller ID."));
-            QTRY_COMPARE(textOf(r, QStringLiteral("callerIdText")),
+            QTRY_COMPARE(r.textOf(QStringLiteral("callerIdText")),
                          QStringLiteral("Calls show your verified number: +2348012345678"));
         } else {
-            QTRY_COMPARE(textOf(r, QStringLiteral("callerIdError")), QStringLiteral("Invalid or expired code"));
+            QTRY_COMPARE(r.textOf(QStringLiteral("callerIdError")), QStringLiteral("Invalid or expired code"));
             QCOMPARE(r.openCount(), 1);
             // Only "Cancel" closes it; the card still offers the verification.
             QVERIFY(r.ui().tap(QStringLiteral("callerIdCancel")));
@@ -181,8 +164,7 @@ private slots:
     // fetches the add-ons again.
     void addonsPaymentConfirmed()
     {
-        QJsonObject user = TestScope::defaultUser();
-        user.insert("addons", QJsonArray{"sms"});
+        const QJsonObject user = userWith({{"addons", QJsonArray{"sms"}}});
         Road r(user);
         const QJsonArray addons{QJsonObject{{"key", "sms"}, {"name", "Bulk SMS"}, {"price_minor", 499}},
                                 QJsonObject{{"key", "email"}, {"name", "Bulk Email"}, {"price_minor", 900}}};
@@ -311,7 +293,7 @@ private slots:
         Road r;
         const QJsonArray feed{QJsonObject{{"id", 21}, {"payload", QJsonObject{{"message", "Balance is low"}}}},
                               QJsonObject{{"id", 22}, {"payload", QJsonObject{{"message", "You earned points"}}}}};
-        r.t.service.onJson("GET", "/notifications", withData(feed));
+        r.t.service.onJson("GET", "/notifications", Road::withData(feed));
         r.t.service.onJson("POST", "/notifications/22/read", QJsonObject{});
         QVERIFY(r.open(QStringLiteral("/dashboard"), QStringLiteral("dashboardScreen")));
         const int fetched = r.sent("GET", "/notifications");
@@ -349,7 +331,7 @@ private slots:
         r.ui().keys(QStringLiteral("Nigeria"));
         QVERIFY(r.ui().tap(QStringLiteral("Nigeria")));
         QTRY_COMPARE(r.openCount(), 0);
-        QTRY_COMPARE(spoken(r.ui().find(QStringLiteral("recipientCountry"))), QStringLiteral("Country: Nigeria, +234"));
+        QTRY_COMPARE(Road::spoken(r.ui().find(QStringLiteral("recipientCountry"))), QStringLiteral("Country: Nigeria, +234"));
         QTRY_COMPARE(r.focusedName(), QStringLiteral("recipientCountry"));
         QVERIFY2(r.catcher.warnings().isEmpty(), qPrintable(r.warnings()));
     }

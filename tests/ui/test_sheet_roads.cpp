@@ -20,11 +20,6 @@
 #include <QTest>
 
 namespace {
-QJsonObject withData(const QJsonValue &data)
-{
-    return Road::withData(data);
-}
-
 QJsonObject contact(qint64 id, const QString &name, const QString &phone)
 {
     return QJsonObject{{"id", id}, {"name", name}, {"phone", phone}, {"source", "manual"}, {"tags", QJsonArray{"Team"}}};
@@ -107,7 +102,7 @@ private slots:
     void newGroupClosesPromptAndChooserInOneTurn()
     {
         Road r;
-        r.t.service.onJson("GET", "/contacts", withData(QJsonArray{contact(1, "Ann Lee", "+15550001")}));
+        r.t.service.onJson("GET", "/contacts", Road::withData(QJsonArray{contact(1, "Ann Lee", "+15550001")}));
         r.t.service.onJson("POST", "/contacts", QJsonObject{{"id", 9}});
         QVERIFY(r.open(QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
         QVERIFY(r.w.ui.tap(QStringLiteral("addContact")));
@@ -189,7 +184,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, source);
         Road r;
-        r.t.service.onJson("GET", "/contacts", withData(QJsonArray{contact(1, "Ann Lee", "+15550001")}));
+        r.t.service.onJson("GET", "/contacts", Road::withData(QJsonArray{contact(1, "Ann Lee", "+15550001")}));
         r.t.service.onJson("POST", "/contacts/import", QJsonObject{{"created", 2}});
         QVERIFY(r.open(QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
         QTRY_VERIFY(r.w.ui.find(QStringLiteral("contactsRows")));
@@ -221,7 +216,7 @@ private slots:
     void ticksKeepTheListsPlace()
     {
         Road r;
-        r.t.service.onJson("GET", "/contacts", withData(contacts(40)));
+        r.t.service.onJson("GET", "/contacts", Road::withData(contacts(40)));
         QVERIFY(r.open(QStringLiteral("/sms"), QStringLiteral("bulkSmsScreen")));
         QVERIFY(r.w.ui.tap(QStringLiteral("recipientSources")));
         QVERIFY(r.w.ui.waitFor(QStringLiteral("recipientSource_lists")));
