@@ -46,12 +46,13 @@ struct Road
         return requests.isEmpty() ? QJsonObject() : requests.last().json().toObject();
     }
 
-    // The `text` of the item find() finds by `name`.
-    QString textOf(const QString &name) const
+    // A property of the item find() finds by `name`; invalid while none shows.
+    QVariant read(const QString &name, const char *property) const
     {
         QQuickItem *item = w.ui.find(name);
-        return item ? item->property("text").toString() : QString();
+        return item ? item->property(property) : QVariant();
     }
+    QString textOf(const QString &name) const { return read(name, "text").toString(); }
 
     // Like find(), but only inside the item find() finds by `container`: the day "15" of a month
     // grid, not a minute box that shows 15 too.

@@ -88,7 +88,7 @@ private slots:
         QVERIFY(f.ui().tap(QStringLiteral("pickerNextMonth")));
         QVERIFY(f.ui().tap(QStringLiteral("pickerDone")));
         QTRY_COMPARE(f.openCount(), 0);
-        QTRY_VERIFY(!f.ui().find(QStringLiteral("smsScheduledAt"))->property("text").toString().isEmpty());
+        QTRY_VERIFY(!f.read(QStringLiteral("smsScheduledAt"), "text").toString().isEmpty());
         QVERIFY2(f.catcher.warnings().isEmpty(), qPrintable(f.warnings()));
     }
 
@@ -156,7 +156,7 @@ private slots:
             QVERIFY(f.ui().type(field, typed));
         QVERIFY(f.ui().tap(opener));
         QVERIFY(f.ui().waitFor(QStringLiteral("ttsList")));
-        QTRY_COMPARE(f.ui().find(QStringLiteral("ttsList"))->property("count").toInt(), 2);
+        QTRY_COMPARE(f.read(QStringLiteral("ttsList"), "count").toInt(), 2);
         if (pick)
             QVERIFY(f.ui().tap(QStringLiteral("Greeting")));
         else
@@ -166,7 +166,7 @@ private slots:
         QTRY_COMPARE(f.focusedName(), opener);
         if (location == QLatin1String("/voice")) {
             // The message's voice comes with it, and the composer shows the speech card.
-            QCOMPARE(f.ui().find(QStringLiteral("voiceSelector"))->property("displayText").toString(),
+            QCOMPARE(f.read(QStringLiteral("voiceSelector"), "displayText").toString(),
                      QStringLiteral("Amy · Polly Neural"));
             QVERIFY(f.ui().find(QStringLiteral("speechCard")));
         }
@@ -186,9 +186,9 @@ private slots:
         QVERIFY(f.ui().tap(QStringLiteral("gridCallSettings")));
         QVERIFY(f.ui().waitFor(QStringLiteral("callSettingsDone")));
         QCOMPARE(f.textOf(QStringLiteral("callerIdValue")), QStringLiteral("Tap to verify your number as caller ID"));
-        QVERIFY(!f.ui().find(QStringLiteral("recordSwitch"))->property("checked").toBool());
+        QVERIFY(!f.read(QStringLiteral("recordSwitch"), "checked").toBool());
         QVERIFY(f.ui().tap(QStringLiteral("recordSwitch")));
-        QTRY_VERIFY(f.ui().find(QStringLiteral("recordSwitch"))->property("checked").toBool());
+        QTRY_VERIFY(f.read(QStringLiteral("recordSwitch"), "checked").toBool());
         QVERIFY(f.ui().tap(QStringLiteral("callSettingsDone")));
         QTRY_COMPARE(f.openCount(), 0);
         QTRY_COMPARE(Road::spoken(f.ui().find(QStringLiteral("gridCallSettings"))), QStringLiteral("Call Settings: Configured"));
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(f.sheetsGone());
         QVERIFY(f.ui().tap(QStringLiteral("gridCallSettings")));
         QVERIFY(f.ui().waitFor(QStringLiteral("callerIdRow")));
-        QVERIFY(f.ui().find(QStringLiteral("recordSwitch"))->property("checked").toBool());
+        QVERIFY(f.read(QStringLiteral("recordSwitch"), "checked").toBool());
         QVERIFY(f.ui().tap(QStringLiteral("callerIdRow")));
         QVERIFY(f.ui().settledOn(QStringLiteral("settingsScreen")));
         QCOMPARE(f.t.scope->router()->path(), QStringLiteral("/settings"));
@@ -234,7 +234,7 @@ private slots:
         const QDateTime sendAt = QDateTime::fromString(body.value("send_at").toString(), Qt::ISODateWithMs);
         QVERIFY(sendAt > QDateTime::currentDateTimeUtc());
         QCOMPARE(sendAt.toLocalTime().date().day(), 15);
-        QTRY_COMPARE(f.ui().find(QStringLiteral("emailBanner"))->property("message").toString(),
+        QTRY_COMPARE(f.read(QStringLiteral("emailBanner"), "message").toString(),
                      QStringLiteral("Scheduled for %1 — 1 recipient(s). We'll email you when it sends.")
                          .arg(sendAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
         QTRY_COMPARE(f.openCount(), 0);
@@ -369,7 +369,7 @@ private slots:
         QVERIFY(f.open(QStringLiteral("/sms"), QStringLiteral("bulkSmsScreen")));
         QVERIFY(f.ui().tap(QStringLiteral("smsInsertSaved")));
         QVERIFY(f.ui().waitFor(QStringLiteral("ttsList")));
-        QTRY_COMPARE(f.ui().find(QStringLiteral("ttsList"))->property("count").toInt(), 2);
+        QTRY_COMPARE(f.read(QStringLiteral("ttsList"), "count").toInt(), 2);
         QVERIFY(f.ui().tap(QStringLiteral("ttsDelete0")));
         QTRY_COMPARE(f.sent("DELETE", "/tts/4"), 1);
         QTRY_COMPARE(f.sent("GET", "/tts"), 2);
@@ -397,16 +397,16 @@ private slots:
     {
         Road f;
         QVERIFY(f.open(QStringLiteral("/voice"), QStringLiteral("voiceCallsScreen")));
-        const QString before = f.ui().find(QStringLiteral("gridScheduleDate"))->property("value").toString();
+        const QString before = f.read(QStringLiteral("gridScheduleDate"), "value").toString();
         QVERIFY(f.ui().tap(QStringLiteral("gridScheduleDate")));
         QVERIFY(f.ui().waitFor(QStringLiteral("pickerDone")));
         QVERIFY(f.ui().tap(QStringLiteral("pickerNextMonth")));
         QVERIFY(f.ui().clickItem(f.findWithin(QStringLiteral("pickerGrid"), QStringLiteral("15"))));
         QVERIFY(f.ui().tap(QStringLiteral("pickerDone")));
         QTRY_COMPARE(f.openCount(), 0);
-        QTRY_VERIFY(f.ui().find(QStringLiteral("gridScheduleDate"))->property("value").toString() != before);
-        QVERIFY(f.ui().find(QStringLiteral("gridScheduleDate"))->property("value").toString().contains(QStringLiteral(" 15")));
-        QVERIFY(f.ui().find(QStringLiteral("gridTime"))->property("value").toString() != QStringLiteral("Immediate"));
+        QTRY_VERIFY(f.read(QStringLiteral("gridScheduleDate"), "value").toString() != before);
+        QVERIFY(f.read(QStringLiteral("gridScheduleDate"), "value").toString().contains(QStringLiteral(" 15")));
+        QVERIFY(f.read(QStringLiteral("gridTime"), "value").toString() != QStringLiteral("Immediate"));
         QTRY_COMPARE(f.focusedName(), QStringLiteral("gridScheduleDate"));
         QVERIFY2(f.catcher.warnings().isEmpty(), qPrintable(f.warnings()));
     }

@@ -129,7 +129,7 @@ private slots:
                  QStringLiteral("Verify +2348012345678 to use it as your caller ID on outbound calls. (Included in your plan.)"));
         if (method == QLatin1String("call")) {
             QVERIFY(r.ui().tap(QStringLiteral("methodCall")));
-            QTRY_COMPARE(r.ui().find(QStringLiteral("sendCodeButton"))->property("label").toString(),
+            QTRY_COMPARE(r.read(QStringLiteral("sendCodeButton"), "label").toString(),
                          QStringLiteral("Call me with the code"));
         }
         QVERIFY(r.ui().tap(QStringLiteral("sendCodeButton")));
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(fetched >= 1);
         QVERIFY(r.ui().tap(QStringLiteral("headerBell")));
         QVERIFY(r.ui().waitFor(QStringLiteral("notificationList")));
-        QTRY_COMPARE(r.ui().find(QStringLiteral("notificationList"))->property("count").toInt(), 2);
+        QTRY_COMPARE(r.read(QStringLiteral("notificationList"), "count").toInt(), 2);
         QVERIFY(r.ui().tap(QStringLiteral("You earned points")));
         QTRY_COMPARE(r.posts("/notifications/22/read"), 1);
         QTRY_VERIFY(r.sent("GET", "/notifications") > fetched);

@@ -133,7 +133,7 @@ private slots:
         QVERIFY(r.ui().waitFor(QStringLiteral("Merge duplicates")));
         QVERIFY(r.ui().tap(QStringLiteral("Merge duplicates")));
         QVERIFY(r.ui().waitFor(QStringLiteral("mergeGo")));
-        QCOMPARE(r.ui().find(QStringLiteral("mergeQuestion"))->property("text").toString(),
+        QCOMPARE(r.read(QStringLiteral("mergeQuestion"), "text").toString(),
                  QStringLiteral("2 phone numbers are duplicated. Remove the extra copies, keeping the oldest of each?"));
         QVERIFY(r.ui().tap(answer));
         QTRY_COMPARE(r.openCount(), 0);
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(r.ui().tap(entry));
         if (entry == QLatin1String("Edit")) {
             QVERIFY(r.ui().waitFor(QStringLiteral("saveContact")));
-            QTRY_COMPARE(r.ui().find(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Ann Lee"));
+            QTRY_COMPARE(r.read(QStringLiteral("nameField"), "text").toString(), QStringLiteral("Ann Lee"));
             QVERIFY(r.ui().type(QStringLiteral("nameField"), QStringLiteral(" Ng")));
             QVERIFY(r.ui().tap(QStringLiteral("saveContact")));
         }
