@@ -89,7 +89,9 @@ private slots:
             return empty && empty->property("text").toString() == QStringLiteral("Could not load contacts.");
         }));
         QVERIFY(!r.w.ui.find(QStringLiteral("contactPickerConfirm"))->isEnabled());
-        // Dismissed by Escape: nothing is added and the focus is back on the sources button.
+        // Dismissed by Escape once the explainer has gone: nothing is added and the focus is back
+        // on the sources button.
+        QVERIFY(r.sheetsSettled(1));
         QTest::keyClick(r.w.ui.window, Qt::Key_Escape);
         QTRY_COMPARE(r.sheets()->openCount(), 0);
         QTRY_COMPARE(r.focusedName(), QStringLiteral("recipientSources"));
