@@ -97,8 +97,11 @@ Popup {
 
         // Only the topmost modal sheet's shortcut is live, wherever the focus is; while that
         // one is on its way out, the key goes to the sheet that is then on top.
+        // A closed frame waits for its deletion with its shortcut off: two live ones for the
+        // same key are ambiguous, and Qt then fires neither.
         Shortcut {
             sequences: ["Escape"]
+            enabled: frame.visible
             onActivated: frame.finishing ? frame.escapeWhileClosing() : frame.dismissByKey()
         }
     }

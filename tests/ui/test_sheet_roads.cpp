@@ -7,6 +7,7 @@
 #include "core/sheets.h"
 #include "support/qml_harness.h"
 #include "support/routed_window.h"
+#include "support/sheet_road.h"
 #include "support/test_scope.h"
 
 #include <QAccessible>
@@ -19,11 +20,6 @@
 #include <QTest>
 
 namespace {
-QJsonObject withData(const QJsonValue &data)
-{
-    return QJsonObject{{QStringLiteral("data"), data}};
-}
-
 QJsonObject contact(qint64 id, const QString &name, const QString &phone)
 {
     return QJsonObject{{"id", id}, {"name", name}, {"phone", phone}, {"source", "manual"}, {"tags", QJsonArray{"Team"}}};
@@ -37,54 +33,6 @@ QJsonArray contacts(int n)
                            QStringLiteral("+1555000%1").arg(i, 4, 10, QLatin1Char('0'))));
     return out;
 }
-
-// The snack's label, as the user reads it.
-QString snackShown(const WindowDriver &ui)
-{
-    QQuickItem *snack = ui.find(QStringLiteral("snack"));
-    if (!snack)
-        return {};
-    for (QQuickItem *child : snack->childItems())
-        if (child->property("text").isValid())
-            return child->property("text").toString();
-    return {};
-}
-
-QString focusedName(QQuickWindow *w)
-{
-    if (qEnvironmentVariableIsSet("DEBUG_FOCUS")) {
-        QStringList chain;
-        for (QQuickItem *i = w->activeFocusItem(); i; i = i->parentItem())
-            chain << QString::fromLatin1(i->metaObject()->className()) + ":" + i->objectName();
-        qDebug() << "focus" << chain;
-    }
-    for (QQuickItem *i = w->activeFocusItem(); i; i = i->parentItem())
-        if (!i->objectName().isEmpty())
-            return i->objectName();
-    return {};
-}
-
-// A signed-in window on `location` with a catch-all reply and a warning catcher.
-struct Road
-{
-    TestScope t;
-    WarningCatcher catcher;
-    RoutedWindow w;
-    Road()
-    {
-        t.service.setFallback([](const ServiceDouble::Request &) { return ServiceDouble::Reply::json(withData(QJsonArray{})); });
-        t.signIn();
-    }
-    bool open(const QString &location, const QString &screen)
-    {
-        if (!w.open(t, location, screen))
-            return false;
-        w.ui.window->resize(1280, 900);
-        return true;
-    }
-    Sheets *sheets() { return t.scope->sheets(); }
-    QString warnings() const { return catcher.warnings().join('\n'); }
-};
 } // namespace
 
 class SheetRoadsTest : public QObject
@@ -141,10 +89,12 @@ private slots:
             return empty && empty->property("text").toString() == QStringLiteral("Could not load contacts.");
         }));
         QVERIFY(!r.w.ui.find(QStringLiteral("contactPickerConfirm"))->isEnabled());
-        // Dismissed by Escape: nothing is added and the focus is back on the sources button.
+        // Dismissed by Escape once the explainer has gone: nothing is added and the focus is back
+        // on the sources button.
+        QVERIFY(r.sheetsSettled(1));
         QTest::keyClick(r.w.ui.window, Qt::Key_Escape);
         QTRY_COMPARE(r.sheets()->openCount(), 0);
-        QTRY_COMPARE(focusedName(r.w.ui.window), QStringLiteral("recipientSources"));
+        QTRY_COMPARE(r.focusedName(), QStringLiteral("recipientSources"));
         QVERIFY(r.t.service.requestsTo("POST", "/contacts/import").isEmpty());
         QVERIFY2(r.catcher.warnings().isEmpty(), qPrintable(r.warnings()));
     }
@@ -154,7 +104,7 @@ private slots:
     void newGroupClosesPromptAndChooserInOneTurn()
     {
         Road r;
-        r.t.service.onJson("GET", "/contacts", withData(QJsonArray{contact(1, "Ann Lee", "+15550001")}));
+        r.t.service.onJson("GET", "/contacts", Road::withData(QJsonArray{contact(1, "Ann Lee", "+15550001")}));
         r.t.service.onJson("POST", "/contacts", QJsonObject{{"id", 9}});
         QVERIFY(r.open(QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
         QVERIFY(r.w.ui.tap(QStringLiteral("addContact")));
@@ -166,7 +116,7 @@ private slots:
         QVERIFY(r.w.ui.tap(QStringLiteral("newGroup")));
         QVERIFY(r.w.ui.waitFor(QStringLiteral("promptAdd")));
         QCOMPARE(r.sheets()->openCount(), 3);
-        QTRY_COMPARE(focusedName(r.w.ui.window), QStringLiteral("groupName"));
+        QTRY_COMPARE(r.focusedName(), QStringLiteral("groupName"));
         r.w.ui.keys(QStringLiteral("Crew"));
         QSignalSpy closed(r.sheets(), &Sheets::finished);
         QVERIFY(r.w.ui.tap(QStringLiteral("promptAdd")));
@@ -175,7 +125,7 @@ private slots:
         QTRY_VERIFY(r.w.ui.find(QStringLiteral("groupField"))
                     && r.w.ui.find(QStringLiteral("groupField"))->property("chosen").toString() == QStringLiteral("Crew"));
         // Back on the control that opened the chooser.
-        QTRY_COMPARE(focusedName(r.w.ui.window), QStringLiteral("groupField"));
+        QTRY_COMPARE(r.focusedName(), QStringLiteral("groupField"));
         r.w.ui.keys(QStringLiteral("x")); // nothing but the dialog takes keys now
         QVERIFY(r.w.ui.tap(QStringLiteral("saveContact")));
         QTRY_COMPARE(r.t.service.requestsTo("POST", "/contacts").size(), 1);
@@ -236,7 +186,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, source);
         Road r;
-        r.t.service.onJson("GET", "/contacts", withData(QJsonArray{contact(1, "Ann Lee", "+15550001")}));
+        r.t.service.onJson("GET", "/contacts", Road::withData(QJsonArray{contact(1, "Ann Lee", "+15550001")}));
         r.t.service.onJson("POST", "/contacts/import", QJsonObject{{"created", 2}});
         QVERIFY(r.open(QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
         QTRY_VERIFY(r.w.ui.find(QStringLiteral("contactsRows")));
@@ -249,7 +199,7 @@ private slots:
         }
         QVERIFY(r.w.ui.tap(entry));
         QVERIFY(r.w.ui.waitFor(QStringLiteral("pasteText")));
-        QTRY_COMPARE(focusedName(r.w.ui.window), QStringLiteral("pasteText"));
+        QTRY_COMPARE(r.focusedName(), QStringLiteral("pasteText"));
         r.w.ui.keys(QStringLiteral("Ann, +1 555 000 1234"));
         QTest::keyClick(r.w.ui.window, Qt::Key_Return);
         r.w.ui.keys(QStringLiteral("+447700900123"));
@@ -258,7 +208,7 @@ private slots:
         const QJsonObject body = r.t.service.requestsTo("POST", "/contacts/import").first().json().toObject();
         QCOMPARE(body.value("source").toString(), source);
         QCOMPARE(body.value("contacts").toArray().size(), 2);
-        QTRY_COMPARE(snackShown(r.w.ui), QStringLiteral("Imported 2 contact(s)."));
+        QTRY_COMPARE(r.snackShown(), QStringLiteral("Imported 2 contact(s)."));
         QTRY_COMPARE(r.sheets()->openCount(), 0);
         QVERIFY2(r.catcher.warnings().isEmpty(), qPrintable(r.warnings()));
     }
@@ -268,7 +218,7 @@ private slots:
     void ticksKeepTheListsPlace()
     {
         Road r;
-        r.t.service.onJson("GET", "/contacts", withData(contacts(40)));
+        r.t.service.onJson("GET", "/contacts", Road::withData(contacts(40)));
         QVERIFY(r.open(QStringLiteral("/sms"), QStringLiteral("bulkSmsScreen")));
         QVERIFY(r.w.ui.tap(QStringLiteral("recipientSources")));
         QVERIFY(r.w.ui.waitFor(QStringLiteral("recipientSource_lists")));
@@ -277,7 +227,7 @@ private slots:
         QVERIFY(list);
         QTRY_COMPARE(list->property("count").toInt(), 40);
         // From the search, Down enters the list; then down to row 25, out of the first screen.
-        QTRY_COMPARE(focusedName(r.w.ui.window), QStringLiteral("contactPickerSearch"));
+        QTRY_COMPARE(r.focusedName(), QStringLiteral("contactPickerSearch"));
         QTest::keyClick(r.w.ui.window, Qt::Key_Down);
         QTRY_VERIFY(list->hasActiveFocus());
         for (int i = 0; i < 40 && list->property("currentIndex").toInt() < 25; ++i)

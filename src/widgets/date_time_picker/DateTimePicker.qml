@@ -139,7 +139,8 @@ SheetContent {
                     MouseArea {
                         anchors.fill: parent
                         enabled: parent.modelData.selectable
-                        onClicked: { picker.select(parent.modelData.date); grid.forceActiveFocus() }
+                        // Focus first: the pick rebuilds the cells, this one with them.
+                        onClicked: { grid.forceActiveFocus(); picker.select(parent.modelData.date) }
                     }
                 }
             }
