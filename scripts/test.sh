@@ -14,11 +14,8 @@ export QTEST_DISABLE_STACK_DUMP=1
 jobs=$(nproc)
 cmake --preset ci
 cmake --build --preset ci --parallel "$jobs"
-# Static checks over src/ (clang-tidy on the build's compile commands) on request, until the
-# findings they still report are mended; then they join the run.
-if [[ "${ORVINTA_TIDY:-0}" != 0 ]]; then
-    bash scripts/tidy.sh build/ci
-fi
+# Static checks over src/ and its headers, on the ci build's compile commands; any finding fails.
+bash scripts/tidy.sh build/ci
 ctest --preset ci --parallel "$jobs"
 if [[ "${ORVINTA_SANITIZERS:-1}" != 0 ]]; then
     cmake --preset asan

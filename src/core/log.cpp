@@ -47,6 +47,9 @@ QString describeFailure(std::exception_ptr error)
 
 void logFailure(const QLoggingCategory &category, const char *action, std::exception_ptr error)
 {
-    if (category.isDebugEnabled())
-        qCDebug(category).noquote() << QString::fromUtf8(action) + QStringLiteral(": ") + describeFailure(std::move(error));
+    if (!category.isDebugEnabled())
+        return;
+    // Worked out before the line starts: qCDebug is a loop, and the checker cannot see it runs once.
+    const QString line = QString::fromUtf8(action) + QStringLiteral(": ") + describeFailure(std::move(error));
+    qCDebug(category).noquote() << line;
 }

@@ -14,6 +14,8 @@
 // awaits the future, back on that caller's thread. The work owns everything it captures, so a
 // large value moved in is also freed there, not on the UI thread. It must touch no QObject of
 // the caller's thread. Results are copied out of a QFuture: hand over large values by pointer.
+// In a coroutine, start it from a small named function: clang-tidy 16 takes the constructor of a
+// lambda holding a moved-in value for a reference parameter of the coroutine around it.
 template<typename Work>
 auto offThread(Work work) -> QFuture<std::invoke_result_t<Work &>>
 {

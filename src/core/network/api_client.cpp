@@ -66,6 +66,15 @@ bool isTransportError(QNetworkReply::NetworkError e)
            || e == QNetworkReply::ContentReSendError || e == QNetworkReply::ProtocolFailure;
 }
 
+// The receive time-out: restarted once the request is on the wire and whenever the reply moves.
+void restartOnProgress(QNetworkReply *reply, QTimer &timer, int ms)
+{
+    const auto restart = [&timer, ms] { timer.start(ms); };
+    QObject::connect(reply, &QNetworkReply::requestSent, &timer, restart);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &timer, restart);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &timer, restart);
+}
+
 } // namespace
 
 #ifndef ORVINTA_API_ROOT
@@ -215,10 +224,7 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
     overall.setSingleShot(true);
     stopOnTimeout(deadline, reply.get(), [&timedOut] { timedOut = true; });
     stopOnTimeout(overall, reply.get(), [&timedOut] { timedOut = true; });
-    auto startReceive = [&deadline, this] { deadline.start(m_receiveTimeoutMs); };
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, &deadline, startReceive);
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &deadline, startReceive);
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &deadline, startReceive);
+    restartOnProgress(reply.get(), deadline, m_receiveTimeoutMs);
     // A non-GET without a body goes out with an empty upload device, and for that one the
     // network layer reports nothing (no requestSent, no upload progress) until the answer: its
     // head leaves the moment the connection stands, so connecting and waiting for the answer

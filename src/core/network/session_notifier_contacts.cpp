@@ -39,13 +39,34 @@ QJsonArray contactList(const QByteArray &bytes)
         throw ShapeError(QStringLiteral("the contacts reply holds no list under data"));
     return data.toArray();
 }
+
+// A long list takes a while to decode: both run on a worker thread.
+QFuture<QJsonArray> decodeContacts(QByteArray bytes)
+{
+    return offThread([bytes = std::move(bytes)] { return contactList(bytes); });
+}
+
+QFuture<QList<Recipient>> decodeRecipients(QByteArray bytes)
+{
+    return offThread([bytes = std::move(bytes)] {
+        QList<Recipient> out;
+        const QJsonArray list = contactList(bytes);
+        out.reserve(list.size());
+        for (const QJsonValue &item : list) {
+            const QJsonObject contact = item.toObject();
+            out.append(Recipient{SessionNotifier::jsonText(contact.value(QLatin1String("name"))),
+                                 SessionNotifier::jsonText(contact.value(QLatin1String("phone")))});
+        }
+        return out;
+    });
+}
 } // namespace
 
 QCoro::Task<QJsonArray> SessionNotifier::contacts()
 {
     auto request = _apiClient()->getJsonBytes(QStringLiteral("/contacts"));
     QByteArray bytes = co_await std::move(request);
-    auto decoding = offThread([bytes = std::move(bytes)] { return contactList(bytes); });
+    auto decoding = decodeContacts(std::move(bytes));
     co_return co_await std::move(decoding);
 }
 
@@ -53,17 +74,7 @@ QCoro::Task<QList<Recipient>> SessionNotifier::savedContacts()
 {
     auto request = _apiClient()->getJsonBytes(QStringLiteral("/contacts"));
     QByteArray bytes = co_await std::move(request);
-    auto decoding = offThread([bytes = std::move(bytes)] {
-        QList<Recipient> out;
-        const QJsonArray list = contactList(bytes);
-        out.reserve(list.size());
-        for (const QJsonValue &item : list) {
-            const QJsonObject contact = item.toObject();
-            out.append(Recipient{jsonText(contact.value(QLatin1String("name"))),
-                                 jsonText(contact.value(QLatin1String("phone")))});
-        }
-        return out;
-    });
+    auto decoding = decodeRecipients(std::move(bytes));
     co_return co_await std::move(decoding);
 }
 

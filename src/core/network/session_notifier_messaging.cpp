@@ -30,6 +30,22 @@ QJsonObject dataOrEmpty(const QJsonValue &body)
     const QJsonValue data = reply::wholeBody(body).value(QStringLiteral("data"));
     return data.isObject() ? data.toObject() : QJsonObject{};
 }
+
+// A pasted phone book may hold hundreds of thousands of entries: its body is written on a
+// worker thread.
+QFuture<JsonBody> buildImportBody(QList<Recipient> contacts, QString source)
+{
+    return offThread([contacts = std::move(contacts), source = std::move(source)] {
+        QList<JsonBody> items;
+        items.reserve(contacts.size());
+        for (const Recipient &r : contacts)
+            items.append(JsonBody{{QStringLiteral("name"), r.name}, {QStringLiteral("phone"), r.phone}});
+        JsonBody out;
+        out.add(QStringLiteral("contacts"), items);
+        out.add(QStringLiteral("source"), source);
+        return out;
+    });
+}
 } // namespace
 
 // ---- SMS, e-mail, AI drafting, branding ----
@@ -220,19 +236,9 @@ QCoro::Task<qint64> SessionNotifier::importContacts(QList<Recipient> contacts, Q
 {
     if (contacts.isEmpty())
         co_return 0;
-    // A pasted phone book may hold hundreds of thousands of entries: the body is written on a
-    // worker thread, and the session may be gone when it is ready.
+    // The session may be gone when the body is ready.
     QPointer<SessionNotifier> self(this);
-    auto building = offThread([contacts = std::move(contacts), source] {
-        QList<JsonBody> items;
-        items.reserve(contacts.size());
-        for (const Recipient &r : contacts)
-            items.append(JsonBody{{QStringLiteral("name"), r.name}, {QStringLiteral("phone"), r.phone}});
-        JsonBody out;
-        out.add(QStringLiteral("contacts"), items);
-        out.add(QStringLiteral("source"), source);
-        return out;
-    });
+    auto building = buildImportBody(std::move(contacts), source);
     const JsonBody body = co_await std::move(building);
     if (!self)
         throw RequestError(QStringLiteral("the session closed before the import was sent"));

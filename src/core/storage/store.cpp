@@ -15,6 +15,21 @@ SecureStore *s_backend = nullptr;
 // stored values always match the last session set: a sign-out's delete is never overtaken.
 QFuture<void> s_tail;
 bool s_hasTail = false;
+
+// The session's write job. Its values are parameters, copied into its frame: captures of a
+// coroutine lambda live only as long as the lambda object.
+QCoro::Task<> writeSession(SecureStore *store, std::optional<QString> token, QString userText)
+{
+    if (!token) {
+        co_await store->remove(Store::kToken);
+        co_await store->remove(Store::kUser);
+        co_return;
+    }
+    co_await store->write(Store::kToken, *token);
+    co_await store->write(Store::kUser, userText);
+    Store::onboardingSeen = true;
+    co_await store->write(Store::kOnboardingSeen, QStringLiteral("1"));
+}
 } // namespace
 
 void Store::setBackend(SecureStore *backend)
@@ -49,7 +64,7 @@ QCoro::Task<> Store::serialized(Job job)
         co_await previous;
     try {
         if (s_backend)
-            co_await job(*s_backend);
+            co_await job(s_backend);
     } catch (...) {
         logFailure(lcStorage(), "write");
         // Writes never report failure: the next start just sees older values.
@@ -103,35 +118,24 @@ SessionState Store::bootSession()
 QCoro::Task<> Store::saveSession(SessionState session)
 {
     // Plain values only: the job runs later, after earlier writes.
-    const std::optional<QString> token = session.token();
-    const QString userText = QString::fromUtf8(
+    std::optional<QString> token = session.token();
+    QString userText = QString::fromUtf8(
         QJsonDocument(session.user().value_or(QJsonObject{})).toJson(QJsonDocument::Compact));
-    Job job = [token, userText](SecureStore &store) -> QCoro::Task<> {
-        if (!token) {
-            co_await store.remove(kToken);
-            co_await store.remove(kUser);
-            co_return;
-        }
-        co_await store.write(kToken, *token);
-        co_await store.write(kUser, userText);
-        onboardingSeen = true;
-        co_await store.write(kOnboardingSeen, QStringLiteral("1"));
-    };
-    co_await serialized(std::move(job));
+    return serialized([token = std::move(token), userText = std::move(userText)](SecureStore *store) {
+        return writeSession(store, token, userText);
+    });
 }
 
 QCoro::Task<> Store::markOnboardingSeen()
 {
     onboardingSeen = true;
-    Job job = [](SecureStore &store) -> QCoro::Task<> { co_await store.write(kOnboardingSeen, QStringLiteral("1")); };
-    co_await serialized(std::move(job));
+    return serialized([](SecureStore *store) { return store->write(kOnboardingSeen, QStringLiteral("1")); });
 }
 
 QCoro::Task<> Store::setWantsAddons(bool value)
 {
     wantsAddons = value;
-    Job job = [value](SecureStore &store) -> QCoro::Task<> {
-        co_await store.write(kWantsAddons, value ? QStringLiteral("1") : QStringLiteral("0"));
-    };
-    co_await serialized(std::move(job));
+    return serialized([value](SecureStore *store) {
+        return store->write(kWantsAddons, value ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }

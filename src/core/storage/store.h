@@ -42,6 +42,6 @@ public:
     static QCoro::Task<> settled();
 
 private:
-    using Job = std::function<QCoro::Task<>(SecureStore &)>;
+    using Job = std::function<QCoro::Task<>(SecureStore *)>;
     static QCoro::Task<> serialized(Job job);
 };

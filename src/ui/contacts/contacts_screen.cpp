@@ -18,6 +18,17 @@ bool isTrue(const QVariant &v)
 {
     return v.typeId() == QMetaType::Bool && v.toBool();
 }
+
+// Large books and pastes are built and read on a worker thread.
+QFuture<std::shared_ptr<Book>> buildBook(QJsonArray data)
+{
+    return offThread([data = std::move(data)] { return std::make_shared<Book>(Book::fromReply(data)); });
+}
+
+QFuture<QList<Recipient>> readPaste(QString text)
+{
+    return offThread([text = std::move(text)] { return parsePaste(text); });
+}
 } // namespace
 
 // ---- ContactDialogState
@@ -217,7 +228,7 @@ QCoro::Task<> ContactsScreenState::load()
         // Only the newest load speaks, and only to a screen still shown: a stale reply is not built.
         if (!self || seq != self->m_loadSeq || !self->shown())
             co_return;
-        auto building = offThread([data = std::move(data)] { return std::make_shared<Book>(Book::fromReply(data)); });
+        auto building = buildBook(std::move(data));
         book = co_await std::move(building);
     } catch (...) {
         logFailure(lcContacts(), "contacts: load"); // the screen shows its error view
@@ -513,7 +524,7 @@ QCoro::Task<> ContactsScreenState::importText(QString text, QString source)
 {
     QPointer<ContactsScreenState> self(this);
     // A pasted 10 MB phone book takes a while to read: it is read on a worker thread.
-    auto parsing = offThread([text = std::move(text)] { return parsePaste(text); });
+    auto parsing = readPaste(std::move(text));
     const QList<Recipient> entries = co_await std::move(parsing);
     if (!self)
         co_return;

@@ -18,6 +18,12 @@ QVariant plain(const QVariant &v)
 {
     return v.canConvert<QJSValue>() && v.typeId() == qMetaTypeId<QJSValue>() ? v.value<QJSValue>().toVariant() : v;
 }
+
+// Names compared lower-cased, code unit by code unit.
+bool byLowerName(const Recipient &a, const Recipient &b)
+{
+    return a.name.toLower() < b.name.toLower();
+}
 } // namespace
 
 std::optional<QList<Recipient>> recipientsFromAnswer(const QVariant &answer)
@@ -249,9 +255,7 @@ QCoro::Task<QList<Recipient>> ContactPickerSheetState::deviceContacts()
         phone.remove(space);
         out << Recipient{c.displayName, phone};
     }
-    // Names compared lower-cased, code unit by code unit.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Recipient &a, const Recipient &b) { return a.name.toLower() < b.name.toLower(); });
+    std::stable_sort(out.begin(), out.end(), byLowerName);
     co_return out;
 }
 

@@ -14,7 +14,7 @@ QNetworkAccessManager *network()
     static QNetworkAccessManager *manager = new QNetworkAccessManager;
     return manager;
 }
-constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
+constexpr qint64 kMaxBytes = qint64{8} * 1024 * 1024;
 } // namespace
 
 CircleImage::CircleImage(QQuickItem *parent) : QQuickPaintedItem(parent)

@@ -92,7 +92,7 @@ void blurAlpha(QImage &img, qreal sigma)
         if (r < 1)
             continue;
         const int width = 2 * r + 1;
-        divide.resize(size_t(255 * width + 1));
+        divide.resize(255 * size_t(width) + 1);
         for (int v = 0; v <= 255 * width; ++v)
             divide[size_t(v)] = uchar(v / width);
         boxRows(img.bits(), img.width(), img.height(), img.bytesPerLine(), r, divide.data(), scratch);
@@ -153,7 +153,7 @@ QImage cachedImage(const QString &key, const std::function<QImage()> &make)
     if (const auto it = cache.constFind(key); it != cache.cend())
         return *it;
     const QImage image = make();
-    if (bytes + image.sizeInBytes() > 32 * 1024 * 1024) {
+    if (bytes + image.sizeInBytes() > qint64{32} * 1024 * 1024) {
         cache.clear();
         bytes = 0;
     }
@@ -549,8 +549,9 @@ struct Strip
     int columns = 1;
     QRectF source(int i) const
     {
-        return QRectF((i % columns) * (frame.width() + 2) + 1, (i / columns) * (frame.height() + 2) + 1, frame.width(),
-                      frame.height());
+        const int column = i % columns;
+        const int row = i / columns;
+        return QRectF(column * (frame.width() + 2) + 1, row * (frame.height() + 2) + 1, frame.width(), frame.height());
     }
 };
 
