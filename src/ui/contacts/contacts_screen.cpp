@@ -253,9 +253,10 @@ QCoro::Task<> ContactsScreenState::resolveDial()
 
 void ContactsScreenState::setBook(std::shared_ptr<Book> book)
 {
-    m_book = std::move(book);
+    std::shared_ptr<const Book> old = std::exchange(m_book, std::move(book));
     ++m_bookSeq;
     m_rows.setBook(m_book);
+    freeOffThread(std::move(old)); // unless a dialog still holds it
     emit bookChanged();
     redraw();
 }
