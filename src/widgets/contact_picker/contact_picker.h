@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/detached.h"
+#include "core/in_place_rows.h"
 #include "core/network/session_notifier.h"
 
 #include <QAbstractListModel>
@@ -47,9 +48,10 @@ private:
 
 class ContactPickerSheetState;
 
-// The sheet's filtered rows. A tick changes only the rows of that phone, so the list keeps its
-// scroll and its current row; a new search or load resets it.
-class ContactPickerRows : public QAbstractListModel
+// The sheet's filtered rows, as indices into the loaded entries. A tick changes only the rows
+// of that phone, and a new search redraws the rows in place, so the list keeps its row items;
+// a new load resets it.
+class ContactPickerRows : public InPlaceListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -60,13 +62,19 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<Recipient> &shown() const { return m_shown; }
-    void reset(QList<Recipient> shown);
+    // The entry shown at `row`; nullptr out of range.
+    const Recipient *at(int row) const;
+    const std::vector<int> &shown() const { return m_shown; }
+    // New entries: every row is new.
+    void reset(std::shared_ptr<const RecipientSearch> all, std::vector<int> shown);
+    // A new search over the same entries.
+    void show(std::vector<int> shown);
     void tickChanged(const QString &phone);
 
 private:
     ContactPickerSheetState *m_sheet;
-    QList<Recipient> m_shown;
+    std::shared_ptr<const RecipientSearch> m_all = std::make_shared<RecipientSearch>();
+    std::vector<int> m_shown;
 };
 
 class ContactPickerSheetState : public QObject
