@@ -69,7 +69,3 @@ void freeOffThread(T value)
 {
     QThreadPool::globalInstance()->start([held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
 }
-
-// Hands memory that large transient values left free back to the system (glibc keeps it for
-// reuse otherwise, and a 20 MB reply's decoding leaves much). Slow enough to run off the UI thread.
-void returnFreedMemory();

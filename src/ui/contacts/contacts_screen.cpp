@@ -227,7 +227,6 @@ QCoro::Task<> ContactsScreenState::load()
     const bool failed = !book;
     self->setBook(failed ? std::make_shared<Book>() : std::move(book));
     self->setLoading(false, failed);
-    offThread(returnFreedMemory); // the reply and its decoding are gone by now
 }
 
 QCoro::Task<> ContactsScreenState::resolveDial()

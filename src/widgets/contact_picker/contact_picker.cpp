@@ -302,7 +302,6 @@ QCoro::Task<> ContactPickerSheetState::load()
     }
     m_all = search ? std::move(search) : std::make_shared<const RecipientSearch>();
     m_rows.reset(m_all, m_all->matching(m_search.trimmed().toLower()));
-    offThread(returnFreedMemory); // the reply and its decoding are gone by now
     m_loading = false;
     emit stateChanged();
 }
