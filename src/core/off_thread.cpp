@@ -13,3 +13,8 @@ namespace {
 const int oneHeap = mallopt(M_ARENA_MAX, 1);
 } // namespace
 #endif
+
+void offthread_detail::run(std::function<void()> job)
+{
+    QThreadPool::globalInstance()->start(std::move(job));
+}

@@ -6,12 +6,17 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
 namespace offthread_detail {
+// Starts `job` on the shared thread pool. Defined beside the process's heap setting, so that
+// whatever hands work to a worker also links that setting in.
+void run(std::function<void()> job);
+
 // The work's result waits in `slot` and is moved out by the awaiting side: a result held in a
 // QFuture is handed out only as a copy, and the future's own copy would then be freed on the
 // caller's thread when the last future goes (for a decoded 20 MB reply, a long stall).
@@ -43,7 +48,7 @@ auto offThread(Work work) -> QCoro::Task<std::invoke_result_t<Work &>>
     std::shared_ptr<std::optional<Result>> slot;
     if constexpr (!std::is_void_v<Result>)
         slot = std::make_shared<std::optional<Result>>();
-    QThreadPool::globalInstance()->start([promise, slot, job = std::optional<Work>(std::move(work))]() mutable {
+    offthread_detail::run([promise, slot, job = std::optional<Work>(std::move(work))]() mutable {
         try {
             if constexpr (std::is_void_v<Result>)
                 (*job)();
@@ -67,5 +72,5 @@ auto offThread(Work work) -> QCoro::Task<std::invoke_result_t<Work &>>
 template<typename T>
 void freeOffThread(T value)
 {
-    QThreadPool::globalInstance()->start([held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
+    offthread_detail::run([held = std::make_shared<T>(std::move(value))]() mutable { held.reset(); });
 }
