@@ -1,5 +1,6 @@
 #include "widgets/contact_picker/contact_picker.h"
 
+#include "core/blob_search.h"
 #include "core/log.h"
 #include "core/off_thread.h"
 #include "core/provider_scope.h"
@@ -73,17 +74,6 @@ RecipientSearch::RecipientSearch(QList<Recipient> all) : m_all(std::move(all))
     m_phoneStart.push_back(int(m_phones.size()));
 }
 
-void RecipientSearch::mark(const QString &blob, const std::vector<int> &start, const QString &query,
-                           std::vector<char> &hit) const
-{
-    qsizetype from = 0;
-    while ((from = blob.indexOf(query, from)) >= 0) {
-        const auto next = std::upper_bound(start.begin(), start.end(), int(from));
-        hit[size_t(next - start.begin()) - 1] = 1;
-        from = *next; // on to the next entry
-    }
-}
-
 std::vector<int> RecipientSearch::matching(const QString &query) const
 {
     std::vector<int> out;
@@ -99,8 +89,8 @@ std::vector<int> RecipientSearch::matching(const QString &query) const
         for (qsizetype i = 0; i < m_all.size(); ++i)
             hit[size_t(i)] = m_all[i].name.toLower().contains(query) || m_all[i].phone.contains(query);
     } else {
-        mark(m_names, m_nameStart, query, hit);
-        mark(m_phones, m_phoneStart, query, hit);
+        markEntriesContaining(m_names, m_nameStart, query, hit);
+        markEntriesContaining(m_phones, m_phoneStart, query, hit);
     }
     for (int i = 0; i < int(hit.size()); ++i)
         if (hit[size_t(i)])

@@ -39,8 +39,6 @@ public:
     std::vector<int> matching(const QString &query) const;
 
 private:
-    void mark(const QString &blob, const std::vector<int> &start, const QString &query, std::vector<char> &hit) const;
-
     QList<Recipient> m_all;
     QString m_names, m_phones; // each entry ended by a NUL
     std::vector<int> m_nameStart, m_phoneStart;
