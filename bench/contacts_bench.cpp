@@ -625,8 +625,8 @@ int main(int argc, char *argv[])
         const double buildMs = timeMs([&] { book = std::make_shared<contacts::Book>(contacts::Book::fromReply(data)); });
         std::printf("decode_ms=%.1f book_ms=%.1f (off the UI thread in the app)\n", decodeMs, buildMs);
         const double workerMs = timeMs([&] {
-            offThread([bytes] { return QJsonDocument::fromJson(bytes).object().value(QLatin1String("data")).toArray().size(); })
-                .waitForFinished();
+            QCoro::waitFor(offThread(
+                [bytes] { return QJsonDocument::fromJson(bytes).object().value(QLatin1String("data")).toArray().size(); }));
         });
         std::printf("decode on a worker thread: %.1f ms\n", workerMs);
         ContactListModel model;

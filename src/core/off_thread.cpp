@@ -4,17 +4,17 @@
 #include <malloc.h>
 
 namespace {
-// One heap for every thread. glibc gives each new thread a heap of its own that grows a page
-// at a time, so a worker decoding a large reply spends several times the work's own cost
-// growing it (and the memory stays split over heaps that are hard to give back). Set before
-// main, so before any thread exists.
+// One heap for every thread. glibc gives each new thread a heap of its own that grows a page at
+// a time, and memory freed there is not reused by the others: 100,000 contacts shown in the
+// window took 460 MB (PSS) with a heap per thread against 300 MB with one, and their rows came
+// in 5 to 9 s against 10 to 13 s (loaded machine). Freed memory is not handed back with
+// malloc_trim: it holds the heap's lock while it walks it, 3 s after that load, and every
+// allocation of the UI thread waits. Set before main, so before any thread exists.
 const int oneHeap = mallopt(M_ARENA_MAX, 1);
 } // namespace
 #endif
 
-void returnFreedMemory()
+void offthread_detail::run(std::function<void()> job)
 {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    QThreadPool::globalInstance()->start(std::move(job));
 }

@@ -2,14 +2,17 @@
 
 #include "core/network/api_client.h"
 #include "core/network/api_error.h"
+#include "core/off_thread.h"
 
 namespace reads {
 
 QCoro::Task<QJsonArray> list(ApiClient *api, QString path)
 {
-    auto request = api->get(path);
-    const QJsonValue body = co_await std::move(request);
-    co_return reply::listUnderData(body);
+    // A history of ten thousand rows takes long to decode: that runs on a worker thread.
+    auto request = api->getJsonBytes(path);
+    QByteArray bytes = co_await std::move(request);
+    auto decoding = offThread([bytes = std::move(bytes)] { return reply::listUnderData(ApiClient::decode(bytes)); });
+    co_return co_await std::move(decoding);
 }
 
 QCoro::Task<QJsonArray> requiredList(ApiClient *api, QString path, QString what)

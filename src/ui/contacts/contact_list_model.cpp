@@ -3,7 +3,7 @@
 using contacts::Book;
 using contacts::Contact;
 
-ContactListModel::ContactListModel(QObject *parent) : QAbstractListModel(parent) {}
+ContactListModel::ContactListModel(QObject *parent) : InPlaceListModel(parent) {}
 
 int ContactListModel::rowCount(const QModelIndex &parent) const
 {
@@ -93,35 +93,10 @@ void ContactListModel::setBook(std::shared_ptr<const Book> book)
 
 void ContactListModel::replace(std::vector<Entry> entries)
 {
-    // Rows that stand where rows stood are redrawn in place and only the tail is inserted or
-    // removed, so a view keeps the row items it has (no reset, no new items for a keystroke).
-    const int before = int(m_entries.size());
-    const int after = int(entries.size());
-    const int common = std::min(before, after);
     auto same = [](const Entry &a, const Entry &b) {
         return a.contact == b.contact && a.bucket == b.bucket && a.members == b.members && a.divider == b.divider;
     };
-    int first = 0;
-    while (first < common && same(m_entries[size_t(first)], entries[size_t(first)]))
-        ++first;
-    int last = common - 1;
-    while (last >= first && same(m_entries[size_t(last)], entries[size_t(last)]))
-        --last;
-    if (after < before) {
-        beginRemoveRows({}, after, before - 1);
-        m_entries.resize(size_t(after));
-        endRemoveRows();
-    }
-    for (int i = first; i <= last; ++i)
-        m_entries[size_t(i)] = entries[size_t(i)];
-    if (first <= last)
-        emit dataChanged(index(first), index(last));
-    if (after > before) {
-        beginInsertRows({}, before, after - 1);
-        m_entries.insert(m_entries.end(), entries.begin() + before, entries.end());
-        endInsertRows();
-    }
-    if (after != before)
+    if (replaceRows(m_entries, std::move(entries), same))
         emit countChanged();
     emit replaced();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/in_place_rows.h"
 #include "ui/contacts/contacts_logic.h"
 
 #include <QAbstractListModel>
@@ -9,7 +10,7 @@
 
 // The rows the contacts list shows, over the loaded book: contact rows (the flat list) or, in
 // the groups view, bucket headers each followed by their contact rows. Views create rows lazily.
-class ContactListModel : public QAbstractListModel
+class ContactListModel : public InPlaceListModel
 {
     Q_OBJECT
     QML_ANONYMOUS

@@ -1,5 +1,7 @@
 #include "ui/contacts/contacts_logic.h"
 
+#include "core/blob_search.h"
+
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -334,17 +336,6 @@ QString queryOf(const QString &search)
     return search.trimmed().toLower();
 }
 
-void Book::markHits(const QString &blob, const std::vector<int> &start, const QString &query, std::vector<char> &mask)
-{
-    qsizetype from = 0;
-    while ((from = blob.indexOf(query, from)) >= 0) {
-        const auto next = std::upper_bound(start.begin(), start.end(), int(from));
-        const size_t i = size_t(next - start.begin()) - 1;
-        mask[i] = 1;
-        from = *next; // on to the next contact
-    }
-}
-
 std::vector<char> Book::matchMask(const QString &query) const
 {
     std::vector<char> mask(m_contacts.size(), query.isEmpty() ? 1 : 0);
@@ -356,8 +347,8 @@ std::vector<char> Book::matchMask(const QString &query) const
             mask[i] = m_contacts[i].name.toLower().contains(query) || m_contacts[i].phone.contains(query);
         return mask;
     }
-    markHits(m_nameBlob, m_nameStart, query, mask);
-    markHits(m_phoneBlob, m_phoneStart, query, mask);
+    markEntriesContaining(m_nameBlob, m_nameStart, query, mask);
+    markEntriesContaining(m_phoneBlob, m_phoneStart, query, mask);
     return mask;
 }
 

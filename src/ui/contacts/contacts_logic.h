@@ -108,9 +108,6 @@ public:
     std::vector<char> matchMask(const QString &query) const;
 
 private:
-    static void markHits(const QString &blob, const std::vector<int> &start, const QString &query,
-                         std::vector<char> &mask);
-
     // All lower-cased names, and all phones, each ended by a NUL; start[i] is contact i's first.
     QString m_nameBlob, m_phoneBlob;
     std::vector<int> m_nameStart, m_phoneStart;

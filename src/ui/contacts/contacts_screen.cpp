@@ -238,7 +238,6 @@ QCoro::Task<> ContactsScreenState::load()
     const bool failed = !book;
     self->setBook(failed ? std::make_shared<Book>() : std::move(book));
     self->setLoading(false, failed);
-    offThread(returnFreedMemory); // the reply and its decoding are gone by now
 }
 
 QCoro::Task<> ContactsScreenState::resolveDial()
@@ -264,9 +263,10 @@ QCoro::Task<> ContactsScreenState::resolveDial()
 
 void ContactsScreenState::setBook(std::shared_ptr<Book> book)
 {
-    m_book = std::move(book);
+    std::shared_ptr<const Book> old = std::exchange(m_book, std::move(book));
     ++m_bookSeq;
     m_rows.setBook(m_book);
+    freeOffThread(std::move(old)); // unless a dialog still holds it
     emit bookChanged();
     redraw();
 }

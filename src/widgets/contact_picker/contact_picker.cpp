@@ -1,5 +1,6 @@
 #include "widgets/contact_picker/contact_picker.h"
 
+#include "core/blob_search.h"
 #include "core/log.h"
 #include "core/off_thread.h"
 #include "core/provider_scope.h"
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 
 namespace {
 QVariant plain(const QVariant &v)
@@ -78,17 +80,6 @@ RecipientSearch::RecipientSearch(QList<Recipient> all) : m_all(std::move(all))
     m_phoneStart.push_back(int(m_phones.size()));
 }
 
-void RecipientSearch::mark(const QString &blob, const std::vector<int> &start, const QString &query,
-                           std::vector<char> &hit) const
-{
-    qsizetype from = 0;
-    while ((from = blob.indexOf(query, from)) >= 0) {
-        const auto next = std::upper_bound(start.begin(), start.end(), int(from));
-        hit[size_t(next - start.begin()) - 1] = 1;
-        from = *next; // on to the next entry
-    }
-}
-
 std::vector<int> RecipientSearch::matching(const QString &query) const
 {
     std::vector<int> out;
@@ -104,8 +95,8 @@ std::vector<int> RecipientSearch::matching(const QString &query) const
         for (qsizetype i = 0; i < m_all.size(); ++i)
             hit[size_t(i)] = m_all[i].name.toLower().contains(query) || m_all[i].phone.contains(query);
     } else {
-        mark(m_names, m_nameStart, query, hit);
-        mark(m_phones, m_phoneStart, query, hit);
+        markEntriesContaining(m_names, m_nameStart, query, hit);
+        markEntriesContaining(m_phones, m_phoneStart, query, hit);
     }
     for (int i = 0; i < int(hit.size()); ++i)
         if (hit[size_t(i)])
@@ -120,32 +111,39 @@ void ContactPickerSheetState::setSearch(const QString &s)
     const QString before = m_search.trimmed().toLower();
     m_search = s;
     if (m_search.trimmed().toLower() != before)
-        m_rows.reset(filtered());
+        m_rows.show(m_all->matching(m_search.trimmed().toLower()));
     emit searchChanged();
 }
 
 QList<Recipient> ContactPickerSheetState::filtered() const
 {
-    const std::vector<int> hits = m_all->matching(m_search.trimmed().toLower());
     QList<Recipient> out;
-    out.reserve(qsizetype(hits.size()));
-    for (int i : hits)
+    out.reserve(qsizetype(m_rows.shown().size()));
+    for (int i : m_rows.shown())
         out << m_all->all().at(i);
     return out;
 }
 
-ContactPickerRows::ContactPickerRows(ContactPickerSheetState *sheet) : QAbstractListModel(sheet), m_sheet(sheet) {}
+ContactPickerRows::ContactPickerRows(ContactPickerSheetState *sheet) : InPlaceListModel(sheet), m_sheet(sheet) {}
 
 int ContactPickerRows::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_shown.size());
 }
 
+const Recipient *ContactPickerRows::at(int row) const
+{
+    if (row < 0 || row >= int(m_shown.size()))
+        return nullptr;
+    return &m_all->all().at(m_shown[size_t(row)]);
+}
+
 QVariant ContactPickerRows::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_shown.size())
+    const Recipient *entry = index.isValid() ? at(index.row()) : nullptr;
+    if (!entry)
         return {};
-    const Recipient &r = m_shown.at(index.row());
+    const Recipient &r = *entry;
     switch (role) {
     case NameRole:
         return r.name;
@@ -165,18 +163,26 @@ QHash<int, QByteArray> ContactPickerRows::roleNames() const
     return {{NameRole, "name"}, {PhoneRole, "phone"}, {TitleRole, "title"}, {TickedRole, "ticked"}};
 }
 
-void ContactPickerRows::reset(QList<Recipient> shown)
+void ContactPickerRows::reset(std::shared_ptr<const RecipientSearch> all, std::vector<int> shown)
 {
     beginResetModel();
+    std::shared_ptr<const RecipientSearch> old = std::exchange(m_all, std::move(all));
     m_shown = std::move(shown);
     endResetModel();
+    freeOffThread(std::move(old));
+}
+
+void ContactPickerRows::show(std::vector<int> shown)
+{
+    replaceRows(m_shown, std::move(shown), std::equal_to<int>());
 }
 
 void ContactPickerRows::tickChanged(const QString &phone)
 {
     // Rows that share the phone tick together.
-    for (int i = 0; i < m_shown.size(); ++i)
-        if (m_shown.at(i).phone == phone)
+    const QList<Recipient> &all = m_all->all();
+    for (int i = 0; i < int(m_shown.size()); ++i)
+        if (all.at(m_shown[size_t(i)]).phone == phone)
             emit dataChanged(index(i), index(i), {TickedRole});
 }
 
@@ -203,10 +209,10 @@ QList<Recipient> ContactPickerSheetState::picks() const
 
 void ContactPickerSheetState::toggle(int index)
 {
-    const QList<Recipient> &shown = m_rows.shown();
-    if (index < 0 || index >= shown.size() || m_busy)
+    const Recipient *entry = m_rows.at(index);
+    if (!entry || m_busy)
         return;
-    const Recipient r = shown.at(index);
+    const Recipient r = *entry;
     if (m_pickedName.remove(r.phone)) {
         m_pickedOrder.removeAll(r.phone);
     } else {
@@ -289,8 +295,7 @@ QCoro::Task<> ContactPickerSheetState::load()
         m_error = QStringLiteral("Could not load contacts.");
     }
     m_all = search ? std::move(search) : std::make_shared<const RecipientSearch>();
-    m_rows.reset(filtered());
-    offThread(returnFreedMemory); // the reply and its decoding are gone by now
+    m_rows.reset(m_all, m_all->matching(m_search.trimmed().toLower()));
     m_loading = false;
     emit stateChanged();
 }

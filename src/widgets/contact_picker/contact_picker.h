@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/detached.h"
+#include "core/in_place_rows.h"
 #include "core/network/session_notifier.h"
 
 #include <QAbstractListModel>
@@ -38,8 +39,6 @@ public:
     std::vector<int> matching(const QString &query) const;
 
 private:
-    void mark(const QString &blob, const std::vector<int> &start, const QString &query, std::vector<char> &hit) const;
-
     QList<Recipient> m_all;
     QString m_names, m_phones; // each entry ended by a NUL
     std::vector<int> m_nameStart, m_phoneStart;
@@ -47,9 +46,10 @@ private:
 
 class ContactPickerSheetState;
 
-// The sheet's filtered rows. A tick changes only the rows of that phone, so the list keeps its
-// scroll and its current row; a new search or load resets it.
-class ContactPickerRows : public QAbstractListModel
+// The sheet's filtered rows, as indices into the loaded entries. A tick changes only the rows
+// of that phone, and a new search redraws the rows in place, so the list keeps its row items;
+// a new load resets it.
+class ContactPickerRows : public InPlaceListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -60,13 +60,19 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<Recipient> &shown() const { return m_shown; }
-    void reset(QList<Recipient> shown);
+    // The entry shown at `row`; nullptr out of range.
+    const Recipient *at(int row) const;
+    const std::vector<int> &shown() const { return m_shown; }
+    // New entries: every row is new.
+    void reset(std::shared_ptr<const RecipientSearch> all, std::vector<int> shown);
+    // A new search over the same entries.
+    void show(std::vector<int> shown);
     void tickChanged(const QString &phone);
 
 private:
     ContactPickerSheetState *m_sheet;
-    QList<Recipient> m_shown;
+    std::shared_ptr<const RecipientSearch> m_all = std::make_shared<RecipientSearch>();
+    std::vector<int> m_shown;
 };
 
 class ContactPickerSheetState : public QObject

@@ -87,7 +87,12 @@ Item {
                 refreshing: root.page ? root.page.refreshing : false
                 onRefreshRequested: if (root.page) root.page.refresh()
                 Accessible.name: root.page ? root.page.title : "History"
-                model: root.phase === "list" ? root.page.rows : []
+                model: root.phase === "list" ? root.page.rowModel : null
+                // New rows play their entrance again.
+                Connections {
+                    target: root.page
+                    function onRowsChanged() { list.modelShownAt = Date.now() }
+                }
 
                 header: ListState {
                     width: ListView.view ? ListView.view.width - 32 : 360
@@ -103,15 +108,15 @@ Item {
 
                 delegate: HistoryRow {
                     id: row
-                    required property var modelData
+                    required property var model
                     required property int index
                     width: ListView.view.width - 32
                     focus: ListView.isCurrentItem
-                    glyph: modelData.icon
-                    tint: Theme.tone(modelData.tone)
-                    title: modelData.title
-                    subtitle: modelData.subtitle
-                    status: modelData.status
+                    glyph: model.icon
+                    tint: Theme.tone(model.tone)
+                    title: model.title
+                    subtitle: model.subtitle
+                    status: model.status
                     onTap: {
                         list.currentIndex = index
                         root.page.openDetail(index)

@@ -5,6 +5,7 @@
 #include "core/detached.h"
 #include "core/format/format.h"
 #include "core/network/session_notifier.h"
+#include "core/off_thread.h"
 #include "core/provider_scope.h"
 #include "core/sheets.h"
 
@@ -103,6 +104,12 @@ QVariantMap Row::toVariant() const
             {QStringLiteral("status"), status.value_or(QString())}};
 }
 
+bool Row::looksLike(const Row &o) const
+{
+    return icon == o.icon && tone == o.tone && title == o.title && subtitle == o.subtitle
+           && status.value_or(QString()) == o.status.value_or(QString());
+}
+
 QVariantMap detailProps(const QList<DetailRow> &rows, const QString &icon, tone::Tone tone, const QString &title,
                         const std::optional<QString> &status)
 {
@@ -153,23 +160,107 @@ void HistoryPageState::configure(Config config)
 
 void HistoryPageState::rebuild()
 {
-    QList<history::Row> rows;
     AsyncProvider<QJsonArray> *p = m_config.provider;
-    if (p && p->status() != AsyncProviderBase::Failed && p->value() && m_config.rowBuilder) {
-        for (const QJsonValue &item : *p->value())
-            // A list item that is not an object is shown with every default.
-            rows << m_config.rowBuilder(item.isObject() ? item.toObject() : QJsonObject{});
+    const quint64 seq = ++m_buildSeq;
+    if (!p || p->status() == AsyncProviderBase::Failed || !p->value() || !m_config.rowBuilder) {
+        m_building = false;
+        adopt({});
+        return;
     }
-    QVariantList variant;
-    variant.reserve(rows.size());
-    for (const history::Row &r : rows)
-        variant << r.toVariant();
-    m_rows = std::move(rows);
-    if (variant != m_rowsVariant) {
-        m_rowsVariant = std::move(variant);
-        emit rowsChanged();
+    // A refetch keeps the rows it has until its own value arrives.
+    if (p->loading() && m_built) {
+        m_building = false;
+        emit phaseChanged();
+        return;
     }
+    m_building = true;
     emit phaseChanged();
+    Detached(lcWidgets(), "history: rows", this).start(&HistoryPageState::build, seq, *p->value());
+}
+
+QCoro::Task<> HistoryPageState::build(quint64 seq, QJsonArray items)
+{
+    QPointer<HistoryPageState> self(this);
+    auto building = offThread([items = std::move(items), builder = m_config.rowBuilder] {
+        QList<history::Row> rows;
+        rows.reserve(items.size());
+        for (const QJsonValue &item : items)
+            // A list item that is not an object is shown with every default.
+            rows << builder(item.isObject() ? item.toObject() : QJsonObject{});
+        return rows;
+    });
+    QList<history::Row> rows = co_await std::move(building);
+    if (!self || seq != self->m_buildSeq)
+        co_return;
+    self->m_building = false;
+    self->adopt(std::move(rows));
+}
+
+void HistoryPageState::adopt(QList<history::Row> rows)
+{
+    const QList<history::Row> &old = m_rows.rows();
+    bool same = old.size() == rows.size();
+    for (qsizetype i = 0; same && i < rows.size(); ++i)
+        same = rows.at(i).looksLike(old.at(i));
+    m_built = !rows.isEmpty() || (m_config.provider && m_config.provider->value());
+    m_rows.setRows(std::move(rows), same);
+    if (!same)
+        emit rowsChanged();
+    emit phaseChanged();
+}
+
+QVariantList HistoryPageState::rows() const
+{
+    QVariantList out;
+    out.reserve(m_rows.rows().size());
+    for (const history::Row &r : m_rows.rows())
+        out << r.toVariant();
+    return out;
+}
+
+// ---- HistoryRowModel
+
+int HistoryRowModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant HistoryRowModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const history::Row &r = m_rows.at(index.row());
+    switch (role) {
+    case IconRole:
+        return r.icon;
+    case ToneRole:
+        return int(r.tone);
+    case TitleRole:
+        return r.title;
+    case SubtitleRole:
+        return r.subtitle;
+    case StatusRole:
+        return r.status.value_or(QString());
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> HistoryRowModel::roleNames() const
+{
+    return {{IconRole, "icon"}, {ToneRole, "tone"}, {TitleRole, "title"}, {SubtitleRole, "subtitle"},
+            {StatusRole, "status"}};
+}
+
+void HistoryRowModel::setRows(QList<history::Row> rows, bool sameLook)
+{
+    if (sameLook) {
+        m_rows = std::move(rows); // the details only
+        return;
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
 }
 
 QString HistoryPageState::phase() const
@@ -181,15 +272,18 @@ QString HistoryPageState::phase() const
     // the spinner, not the rows from before the failure.
     if (p->status() == AsyncProviderBase::Failed)
         return QStringLiteral("error");
-    if (!p->value() || retryingAfterFailure(*p))
+    if (!p->value() || retryingAfterFailure(*p) || !m_built)
         return QStringLiteral("loading");
-    return m_rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    return m_rows.rows().isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
 }
 
 bool HistoryPageState::refreshing() const
 {
-    return m_config.provider && m_config.provider->loading() && m_config.provider->value().has_value()
-           && !retryingAfterFailure(*m_config.provider);
+    if (!m_config.provider)
+        return false;
+    // A refetch runs until its rows are shown.
+    return m_config.provider->value().has_value() && !retryingAfterFailure(*m_config.provider) && m_built
+           && (m_config.provider->loading() || m_building);
 }
 
 void HistoryPageState::refresh()
@@ -205,10 +299,10 @@ void HistoryPageState::openDetail(int index)
 
 QCoro::Task<> HistoryPageState::openDetailAsync(int index)
 {
-    if (index < 0 || index >= m_rows.size() || !m_scope)
+    if (index < 0 || index >= m_rows.rows().size() || !m_scope)
         co_return;
     // The sheet shows the data of the row that opened it; it fetches nothing.
-    const history::Row row = m_rows.at(index);
+    const history::Row row = m_rows.rows().at(index);
     auto shown = history::showHistoryDetail(m_scope->sheets(), row.details, row.icon, row.tone, row.title, row.status);
     co_await std::move(shown);
 }

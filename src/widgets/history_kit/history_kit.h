@@ -3,6 +3,7 @@
 #include "core/providers/async_provider.h"
 #include "core/theme/tone.h"
 
+#include <QAbstractListModel>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -61,6 +62,8 @@ struct Row
     std::optional<QString> status;
     QList<DetailRow> details;
     QVariantMap toVariant() const;
+    // What the list card shows is the same (the details may differ).
+    bool looksLike(const Row &other) const;
 };
 
 using RowBuilder = std::function<Row(const QJsonObject &item)>;
@@ -76,6 +79,26 @@ QCoro::Task<> showHistoryDetail(Sheets *sheets, QList<DetailRow> rows, QString i
 
 } // namespace history
 
+// The rows of a history list as the view reads them: roles icon, tone, title, subtitle, status.
+class HistoryRowModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+public:
+    enum Role { IconRole = Qt::UserRole + 1, ToneRole, TitleRole, SubtitleRole, StatusRole };
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<history::Row> &rows() const { return m_rows; }
+    // Every row new, or (with `sameLook`) the same cards with new details: nothing redraws.
+    void setRows(QList<history::Row> rows, bool sameLook);
+
+private:
+    QList<history::Row> m_rows;
+};
+
 // The state of one history page: the header texts, the empty state, the provider it watches and
 // the row builder. A screen sets these through configure(); the view reads the rest.
 class HistoryPageState : public QObject
@@ -88,8 +111,9 @@ class HistoryPageState : public QObject
     Q_PROPERTY(QString emptyIcon READ emptyIcon NOTIFY configured)
     // "loading", "error", "empty" or "list".
     Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
-    // Changes only when the rows do, so a refetch that brings the same list replays nothing.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The rows; rowsChanged only when they change, so a refetch that brings the same list
+    // replays nothing.
+    Q_PROPERTY(HistoryRowModel *rowModel READ rowModel CONSTANT)
     // A refresh runs (the provider fetches again while it still shows the old list).
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY phaseChanged)
 
@@ -112,7 +136,9 @@ public:
     QString emptyText() const { return m_config.emptyText; }
     QString emptyIcon() const { return m_config.emptyIcon; }
     QString phase() const;
-    QVariantList rows() const { return m_rowsVariant; }
+    HistoryRowModel *rowModel() { return &m_rows; }
+    // The rows as plain values ({icon, tone, title, subtitle, status}).
+    QVariantList rows() const;
     bool refreshing() const;
 
     // Pull-to-refresh, the refresh button and F5: the provider fetches again; nothing waits.
@@ -132,13 +158,19 @@ protected:
 
 private:
     void rebuild();
+    // The rows of a long list take long to build: they are built on a worker thread and handed
+    // over in one step; only the newest build is taken.
+    QCoro::Task<> build(quint64 seq, QJsonArray items);
+    void adopt(QList<history::Row> rows);
 
     QPointer<ProviderScope> m_scope;
     Config m_config;
     AsyncProviderBase::Watch m_watch;
     QMetaObject::Connection m_connection;
-    QList<history::Row> m_rows;
-    QVariantList m_rowsVariant;
+    HistoryRowModel m_rows{this};
+    quint64 m_buildSeq = 0;
+    bool m_building = false; // rows for the provider's newest value are on their way
+    bool m_built = false;    // rows for some value of the provider are shown
 };
 
 // The kit's rules for the views (QML singleton `HistoryKit`).

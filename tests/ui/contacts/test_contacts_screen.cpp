@@ -592,6 +592,78 @@ private slots:
         QVERIFY(f.s->favoritesOnly());
     }
 
+    // The book the screen builds on a worker from the reply shows the same rows, in the same
+    // order and buckets, as one built here from the same records.
+    void workerBuiltBookShowsTheSameRows_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<bool>("favorites");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("all by name") << int(contacts::All) << "name" << false << "";
+        QTest::newRow("all recent") << int(contacts::All) << "recent" << false << "";
+        QTest::newRow("phone, favourites") << int(contacts::Phone) << "name" << true << "";
+        QTest::newRow("imported, search") << int(contacts::Imported) << "recent" << false << "b";
+        QTest::newRow("groups") << int(contacts::Groups) << "name" << false << "";
+        QTest::newRow("groups, search") << int(contacts::Groups) << "name" << false << "+1555";
+    }
+    void workerBuiltBookShowsTheSameRows()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, sort);
+        QFETCH(bool, favorites);
+        QFETCH(QString, search);
+        // Ties in name and id, a nameless record, one without an id, a tag listed twice.
+        QJsonObject noId = rec(0, "bea", "+15550009", "import", {"VIP"});
+        noId.remove("id");
+        const QJsonArray items{rec(5, "Bea", "+15550005", "import", {"Leads", "VIP"}, true),
+                               rec(2, "  ", "+15550002", "device", {"x", "x"}),
+                               rec(7, "ann", "+15550007", "device", {}, true),
+                               noId,
+                               rec(7, "Bea", "+15550017", "manual", {"Leads"}),
+                               rec(3, "Ann", "+15550003", "import", {"ungrouped"})};
+        Fixture f(items);
+        const contacts::Book here = contacts::Book::fromReply(items);
+        const QString q = contacts::queryOf(search);
+        const contacts::Sort order = sort == QLatin1String("recent") ? contacts::Sort::Recent : contacts::Sort::Name;
+        QStringList expected;
+        if (tab == contacts::Groups) {
+            for (const contacts::Bucket &b : contacts::groups(here, q)) {
+                expected << "# " + here.bucketNames().at(b.name);
+                for (int c : b.members)
+                    expected << here.at(c).phone;
+            }
+        } else {
+            for (int c : contacts::visible(here, tab, favorites, q, order))
+                expected << here.at(c).phone;
+        }
+        f.s->setTabIndex(tab);
+        f.s->setSort(sort);
+        f.s->setFavoritesOnly(favorites);
+        f.s->setSearch(search);
+        QStringList shown;
+        for (int r = 0; r < f.s->rows()->count(); ++r) {
+            const QModelIndex at = f.s->rows()->index(r);
+            shown << (f.s->rows()->contactAt(r) < 0 ? "# " + at.data(ContactListModel::TagRole).toString()
+                                                    : at.data(ContactListModel::PhoneRole).toString());
+        }
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown, expected);
+    }
+
+    // A reload hands the old book to a worker to free; a dialog that still holds it reads on.
+    void reloadKeepsTheBookADialogHolds()
+    {
+        Fixture f;
+        GroupFormState form(f.s->bookRef());
+        f.t.service.once("GET", "/contacts", Reply::json(book(QJsonArray{rec(9, "Zed", "+1999")})));
+        syncAwait(f.s->load());
+        QCOMPARE(f.s->book().size(), 1);
+        QCOMPARE(form.contacts()->count(), 3);
+        QCOMPARE(form.contacts()->data(form.contacts()->index(2), ContactPickModel::NameRole).toString(),
+                 QStringLiteral("Cy Moe"));
+    }
+
     void leftScreenShowsNothing()
     {
         Fixture f;

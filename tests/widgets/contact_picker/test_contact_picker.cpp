@@ -102,6 +102,38 @@ private slots:
         QVERIFY(t.service.requestsTo("POST", "/contacts/import").isEmpty());
     }
 
+    // A search redraws the rows in place: the list keeps its row items, and every row shows
+    // the entry the filter put there.
+    void searchRedrawsRowsInPlace_data()
+    {
+        QTest::addColumn<QStringList>("searches");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("narrower") << QStringList{"a"} << QStringList{"Ama", "Kwame", "Yaa"};
+        QTest::newRow("narrower, then wider") << QStringList{"am", "a"} << QStringList{"Ama", "Kwame", "Yaa"};
+        QTest::newRow("by phone") << QStringList{"a", "  02 "} << QStringList{"Kofi", "Yaa"};
+        QTest::newRow("nothing, then everything") << QStringList{"zz", ""}
+                                                  << QStringList{"Ama", "Kofi", "Kwame", "Yaa"};
+    }
+    void searchRedrawsRowsInPlace()
+    {
+        QFETCH(QStringList, searches);
+        QFETCH(QStringList, titles);
+        TestScope t;
+        t.signIn();
+        t.service.on("GET", "/contacts", answer(200, j("{'data':[{'name':'Ama','phone':'011'},{'name':'Kofi','phone':'022'},"
+                                                       "{'name':'Kwame','phone':'033'},{'name':'Yaa','phone':'4020'}]}")));
+        ContactPickerSheetState s;
+        syncAwait(s.load());
+        QSignalSpy resets(s.rows(), &QAbstractItemModel::modelReset);
+        for (const QString &q : searches)
+            s.setSearch(q);
+        QCOMPARE(resets.size(), 0);
+        QStringList shown;
+        for (int i = 0; i < s.rows()->rowCount(); ++i)
+            shown << s.rows()->data(s.rows()->index(i), ContactPickerRows::TitleRole).toString();
+        QCOMPARE(shown, titles);
+    }
+
     void untickAndTickAgainMovesToTheEnd()
     {
         TestScope t;

@@ -245,6 +245,31 @@ private slots:
         QCOMPARE(page.phase(), QStringLiteral("list"));
     }
 
+    // Rows are built on a worker: the page shows "loading" until they are handed over, a page
+    // left meanwhile takes nothing, and a second page over the same list builds its own rows.
+    void rowsBuiltOffThePageArrive()
+    {
+        TestScope t;
+        QJsonArray many;
+        for (int i = 0; i < 2000; ++i)
+            many << QJsonObject{{"to", QString::number(i)}};
+        t.service.onJson("GET", "/sms/history", withData(many));
+        t.signIn();
+        auto *provider = t.scope->providers()->smsHistoryProvider();
+        auto keep = provider->watch();
+        {
+            TestPage left;
+            QVERIFY(spinUntil([&] { return provider->value().has_value(); }));
+        } // gone while its rows may still be on their way
+        TestPage page;
+        QCOMPARE(page.phase(), QStringLiteral("loading"));
+        QVERIFY(spinUntil([&] { return page.phase() == QStringLiteral("list"); }));
+        QCOMPARE(page.rowModel()->rowCount(), 2000);
+        QCOMPARE(page.rowModel()->data(page.rowModel()->index(1999), HistoryRowModel::TitleRole).toString(),
+                 QStringLiteral("1999"));
+        QCOMPARE(t.service.requestsTo("GET", "/sms/history").size(), 1);
+    }
+
     // Watched while the page lives, dropped after, fetched again on the next visit.
     void providerLifetime()
     {
