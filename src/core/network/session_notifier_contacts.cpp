@@ -41,12 +41,12 @@ QJsonArray contactList(const QByteArray &bytes)
 }
 
 // A long list takes a while to decode: both run on a worker thread.
-QFuture<QJsonArray> decodeContacts(QByteArray bytes)
+QCoro::Task<QJsonArray> decodeContacts(QByteArray bytes)
 {
     return offThread([bytes = std::move(bytes)] { return contactList(bytes); });
 }
 
-QFuture<QList<Recipient>> decodeRecipients(QByteArray bytes)
+QCoro::Task<QList<Recipient>> decodeRecipients(QByteArray bytes)
 {
     return offThread([bytes = std::move(bytes)] {
         QList<Recipient> out;

@@ -33,7 +33,7 @@ QJsonObject dataOrEmpty(const QJsonValue &body)
 
 // A pasted phone book may hold hundreds of thousands of entries: its body is written on a
 // worker thread.
-QFuture<JsonBody> buildImportBody(QList<Recipient> contacts, QString source)
+QCoro::Task<JsonBody> buildImportBody(QList<Recipient> contacts, QString source)
 {
     return offThread([contacts = std::move(contacts), source = std::move(source)] {
         QList<JsonBody> items;

@@ -20,12 +20,12 @@ bool isTrue(const QVariant &v)
 }
 
 // Large books and pastes are built and read on a worker thread.
-QFuture<std::shared_ptr<Book>> buildBook(QJsonArray data)
+QCoro::Task<std::shared_ptr<Book>> buildBook(QJsonArray data)
 {
     return offThread([data = std::move(data)] { return std::make_shared<Book>(Book::fromReply(data)); });
 }
 
-QFuture<QList<Recipient>> readPaste(QString text)
+QCoro::Task<QList<Recipient>> readPaste(QString text)
 {
     return offThread([text = std::move(text)] { return parsePaste(text); });
 }
