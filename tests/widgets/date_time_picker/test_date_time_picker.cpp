@@ -11,6 +11,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+// The picker's sheet view for March to December 2026, on March 7 at 9:05.
+std::unique_ptr<QObject> createPickerView(QQmlEngine &engine)
+{
+    return createQml(engine, Sheets::urlOf(Sheets::Sheet::DateTimePicker).toString(),
+                     {{"first", "2026-03-01"}, {"last", "2026-12-31"}, {"initial", "2026-03-07T09:05"}});
+}
+} // namespace
+
 class DateTimePickerTest : public QObject
 {
     Q_OBJECT
@@ -134,8 +143,7 @@ private slots:
         TestScope t;
         QQmlEngine engine;
         WarningCatcher catcher;
-        auto root = createQml(engine, Sheets::urlOf(Sheets::Sheet::DateTimePicker).toString(),
-                              {{"first", "2026-03-01"}, {"last", "2026-12-31"}, {"initial", "2026-03-07T09:05"}});
+        auto root = createPickerView(engine);
         QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
         QSignalSpy done(root.get(), SIGNAL(done(QVariant)));
         auto *model = root->findChild<DateTimePickerModel *>();
@@ -167,8 +175,7 @@ private slots:
         TestScope t;
         QQmlEngine engine;
         WarningCatcher catcher;
-        auto root = createQml(engine, Sheets::urlOf(Sheets::Sheet::DateTimePicker).toString(),
-                              {{"first", "2026-03-01"}, {"last", "2026-12-31"}, {"initial", "2026-03-07T09:05"}});
+        auto root = createPickerView(engine);
         QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
         auto *sheet = qobject_cast<QQuickItem *>(root.get());
         QVERIFY(sheet);
