@@ -14,13 +14,15 @@ api=()
 standin=build/ci/tools/standin/orvinta-standin
 if [ -x "$standin" ]; then
   password="gallery-$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
-  ORVINTA_STANDIN_DEMO_PASSWORD=$password "$standin" --port 8787 >/dev/null &
+  # A free port of its own: several checkouts may render at once on one machine.
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  ORVINTA_STANDIN_DEMO_PASSWORD=$password "$standin" --port "$port" >/dev/null &
   standin_pid=$!
   trap 'kill "$standin_pid" 2>/dev/null || true' EXIT
   sleep 1
   # The password travels in the environment, not on a command line other users can read.
   export ORVINTA_GALLERY_PASSWORD=$password
-  api=(--api http://127.0.0.1:8787 --login demo@orvinta.test)
+  api=(--api "http://127.0.0.1:$port" --login demo@orvinta.test)
 fi
 mkdir -p "$out"
 xvfb-run -a -s "-screen 0 1400x1000x24" \

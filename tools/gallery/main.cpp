@@ -173,6 +173,7 @@ void openIn(QQuickWindow *window, const QString &what)
 
 int main(int argc, char *argv[])
 {
+    startup::limitSoftwareRasterThreads(); // the rasteriser as the app sets it up
     QGuiApplication app(argc, argv);
     startup::prepareApplication();
     g_defaultHandler = qInstallMessageHandler(recordMessage);
@@ -257,8 +258,10 @@ int main(int argc, char *argv[])
         }
         if (itemSizes.isEmpty())
             itemSizes = sizes;
-        // A signed-out route is drawn without the session, which comes back afterwards.
+        // A signed-out route is drawn without the session, an unverified one with the phone not
+        // verified yet; the session comes back afterwards.
         const bool signedOut = item.options.value(QStringLiteral("signedout")).toBool();
+        const bool unverified = item.options.value(QStringLiteral("unverified")).toBool();
         const auto token = scope.session()->state().token();
         const auto user = scope.session()->state().user();
         for (const auto &[modeName, mode] : modes) {
@@ -279,6 +282,10 @@ int main(int argc, char *argv[])
                         qWarning("%s: %s", qPrintable(item.name), qPrintable(component.errorString()));
                         continue;
                     }
+                    // One window draws at a time, as in the app: two windows drawing at once on
+                    // two render threads crash Mesa's software rasteriser (llvmpipe, Mesa 22.3)
+                    // at the end of a frame.
+                    appWindow->hide();
                     own = std::make_unique<QQuickWindow>();
                     own->setColor(scope.theme()->pageBackground());
                     own->resize(size);
@@ -289,8 +296,13 @@ int main(int argc, char *argv[])
                     settle(300);
                     openIn(window, item.options.value(QStringLiteral("open")).toString());
                 } else if (item.kind == QLatin1String("route")) {
-                    if (signedOut)
+                    if (signedOut) {
                         scope.session()->_setSession(std::nullopt, std::nullopt);
+                    } else if (unverified && user) {
+                        QJsonObject pending = *user;
+                        pending.insert(QStringLiteral("phone_verified"), false);
+                        scope.session()->_setSession(token, pending);
+                    }
                     scope.router()->go(item.target);
                     appWindow->show();
                     settle(300);
@@ -336,7 +348,7 @@ int main(int argc, char *argv[])
                 else
                     qWarning("could not save %s", qPrintable(file));
                 scope.sheets()->closeAll();
-                if (signedOut)
+                if (signedOut || unverified)
                     scope.session()->_setSession(token, user);
                 if (own)
                     own->hide();

@@ -194,6 +194,7 @@ SheetContent {
                 objectName: "pickerCancel"
                 text: "Cancel"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1 // a third of the row; "Done" takes the rest
                 onClicked: sheet.done(undefined)
             }
             GradientButton {

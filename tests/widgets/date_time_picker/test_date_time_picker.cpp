@@ -6,9 +6,19 @@
 #include "widgets/date_time_picker/date_time_picker.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+// The picker's sheet view for March to December 2026, on March 7 at 9:05.
+std::unique_ptr<QObject> createPickerView(QQmlEngine &engine)
+{
+    return createQml(engine, Sheets::urlOf(Sheets::Sheet::DateTimePicker).toString(),
+                     {{"first", "2026-03-01"}, {"last", "2026-12-31"}, {"initial", "2026-03-07T09:05"}});
+}
+} // namespace
 
 class DateTimePickerTest : public QObject
 {
@@ -133,8 +143,7 @@ private slots:
         TestScope t;
         QQmlEngine engine;
         WarningCatcher catcher;
-        auto root = createQml(engine, Sheets::urlOf(Sheets::Sheet::DateTimePicker).toString(),
-                              {{"first", "2026-03-01"}, {"last", "2026-12-31"}, {"initial", "2026-03-07T09:05"}});
+        auto root = createPickerView(engine);
         QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
         QSignalSpy done(root.get(), SIGNAL(done(QVariant)));
         auto *model = root->findChild<DateTimePickerModel *>();
@@ -149,6 +158,39 @@ private slots:
         QVERIFY(at.has_value());
         QCOMPARE(*at, QDateTime(QDate(2026, 3, 8), QTime(9, 5), Qt::LocalTime));
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    void buttonsShareTheRowSoDoneShowsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("dialog width") << 460;
+        QTest::newRow("wide window") << 560;
+    }
+
+    // "Done" once came out as a sliver with its label spilling over the sheet's edge: "Cancel"
+    // took its whole natural width first.
+    void buttonsShareTheRowSoDoneShowsWhole()
+    {
+        QFETCH(int, width);
+        TestScope t;
+        QQmlEngine engine;
+        WarningCatcher catcher;
+        auto root = createPickerView(engine);
+        QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
+        auto *sheet = qobject_cast<QQuickItem *>(root.get());
+        QVERIFY(sheet);
+        QQuickWindow window;
+        window.resize(width, 800);
+        sheet->setParentItem(window.contentItem());
+        sheet->setWidth(width);
+        window.show();
+        auto *cancel = root->findChild<QQuickItem *>(QStringLiteral("pickerCancel"));
+        auto *done = root->findChild<QQuickItem *>(QStringLiteral("pickerDone"));
+        QVERIFY(cancel && done);
+        QTRY_VERIFY(done->width() > cancel->width());
+        QVERIFY2(done->width() >= done->implicitWidth() - 40, qPrintable(QString::number(done->width())));
+        QVERIFY(done->x() + done->width() <= done->parentItem()->width() + 0.5);
+        sheet->setParentItem(nullptr);
     }
 };
 
