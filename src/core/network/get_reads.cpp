@@ -4,14 +4,21 @@
 #include "core/network/api_error.h"
 #include "core/off_thread.h"
 
+namespace {
+// A history of ten thousand rows takes long to decode: that runs on a worker thread. Started
+// from a plain function, as off_thread.h asks of coroutines.
+QCoro::Task<QJsonArray> decodeList(QByteArray bytes)
+{
+    return offThread([bytes = std::move(bytes)] { return reply::listUnderData(ApiClient::decode(bytes)); });
+}
+} // namespace
+
 namespace reads {
 
 QCoro::Task<QJsonArray> list(ApiClient *api, QString path)
 {
-    // A history of ten thousand rows takes long to decode: that runs on a worker thread.
     auto request = api->getJsonBytes(path);
-    QByteArray bytes = co_await std::move(request);
-    auto decoding = offThread([bytes = std::move(bytes)] { return reply::listUnderData(ApiClient::decode(bytes)); });
+    auto decoding = decodeList(co_await std::move(request));
     co_return co_await std::move(decoding);
 }
 

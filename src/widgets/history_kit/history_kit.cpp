@@ -178,10 +178,12 @@ void HistoryPageState::rebuild()
     Detached(lcWidgets(), "history: rows", this).start(&HistoryPageState::build, seq, *p->value());
 }
 
-QCoro::Task<> HistoryPageState::build(quint64 seq, QJsonArray items)
+namespace {
+// Started from a plain function: clang-tidy 16 reads the constructor of a lambda holding a
+// moved-in value as a reference parameter of the coroutine around it.
+QCoro::Task<QList<history::Row>> buildRows(QJsonArray items, history::RowBuilder builder)
 {
-    QPointer<HistoryPageState> self(this);
-    auto building = offThread([items = std::move(items), builder = m_config.rowBuilder] {
+    return offThread([items = std::move(items), builder = std::move(builder)] {
         QList<history::Row> rows;
         rows.reserve(items.size());
         for (const QJsonValue &item : items)
@@ -189,6 +191,13 @@ QCoro::Task<> HistoryPageState::build(quint64 seq, QJsonArray items)
             rows << builder(item.isObject() ? item.toObject() : QJsonObject{});
         return rows;
     });
+}
+} // namespace
+
+QCoro::Task<> HistoryPageState::build(quint64 seq, QJsonArray items)
+{
+    QPointer<HistoryPageState> self(this);
+    auto building = buildRows(std::move(items), m_config.rowBuilder);
     QList<history::Row> rows = co_await std::move(building);
     if (!self || seq != self->m_buildSeq)
         co_return;
