@@ -347,6 +347,11 @@ private slots:
         QVERIFY(f.ui().waitFor(QStringLiteral("recipientSource_groups")));
         QVERIFY(f.ui().tap(QStringLiteral("recipientSource_groups")));
         QVERIFY(f.ui().waitFor(QStringLiteral("groupList")));
+        // Each name stands beside its tag icon, at the row's start, not in the row's middle.
+        QQuickItem *list = f.ui().find(QStringLiteral("groupList"));
+        QQuickItem *name = f.ui().find(QStringLiteral("Crew"));
+        QVERIFY(list && name);
+        QVERIFY2(name->mapToItem(list, QPointF(0, 0)).x() < 80, qPrintable(QString::number(name->mapToItem(list, QPointF(0, 0)).x())));
         QVERIFY(f.ui().tap(QStringLiteral("Crew")));
         QTRY_COMPARE(f.openCount(), 0);
         QTRY_COMPARE(f.sent("GET", "/contacts"), 1);

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include "app/app_startup.h"
@@ -315,13 +316,23 @@ int main(int argc, char *argv[])
                         const kit::Document d = kit::document(doc);
                         props = {{QStringLiteral("title"), d.title}, {QStringLiteral("text"), d.text}};
                     }
-                    // prop.<name>=<value> sets one of the sheet's properties (a number when it reads as one).
+                    // prop.<name>=<value> sets one of the sheet's properties: a number when it reads
+                    // as one, a list or an object when it is JSON (a space in it written \u0020).
                     for (auto it = item.options.cbegin(); it != item.options.cend(); ++it) {
                         if (!it.key().startsWith(QLatin1String("prop.")))
                             continue;
+                        const QString raw = it.value().toString();
                         bool isNumber = false;
-                        const qint64 n = it.value().toString().toLongLong(&isNumber);
-                        props.insert(it.key().mid(5), isNumber ? QVariant(n) : it.value());
+                        const qint64 n = raw.toLongLong(&isNumber);
+                        QVariant value = isNumber ? QVariant(n) : it.value();
+                        if (raw.startsWith(QLatin1Char('[')) || raw.startsWith(QLatin1Char('{'))) {
+                            const QJsonDocument json = QJsonDocument::fromJson(raw.toUtf8());
+                            if (json.isNull())
+                                qWarning("%s: %s is not JSON", qPrintable(item.name), qPrintable(it.key()));
+                            else
+                                value = json.toVariant();
+                        }
+                        props.insert(it.key().mid(5), value);
                     }
                     settle(200);
                     const auto sheet = sheetNamed(item.target);

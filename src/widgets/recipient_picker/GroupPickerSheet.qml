@@ -64,8 +64,8 @@ SheetContent {
                     ColumnLayout {
                         spacing: 1
                         Layout.fillWidth: true
-                        Text { text: row.modelData.name; font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.Bold; color: Theme.text }
-                        Text { text: row.modelData.count; font.family: Theme.fontFamily; font.pixelSize: 12; color: "#64748B" }
+                        Text { Layout.fillWidth: true; elide: Text.ElideRight; text: row.modelData.name; font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.Bold; color: Theme.text }
+                        Text { Layout.fillWidth: true; elide: Text.ElideRight; text: row.modelData.count; font.family: Theme.fontFamily; font.pixelSize: 12; color: "#64748B" }
                     }
                 }
             }
