@@ -2,6 +2,7 @@
 
 #include "support/sync_await.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -90,6 +91,23 @@ struct WindowDriver
             return false;
         scrollIntoView(target);
         QTest::qWait(30);
+        // An item still sliding or scaling in (slowly, on a loaded machine) is clicked where it rests.
+        QPointer<QQuickItem> guard(target);
+        QPointF last(-1e9, -1e9);
+        spinUntil(
+            [&] {
+                if (!guard)
+                    return true;
+                const QPointF now = guard->mapToScene(QPointF(guard->width() / 2, guard->height() / 2));
+                const bool still = now == last;
+                last = now;
+                if (!still)
+                    QTest::qWait(20);
+                return still;
+            },
+            2000);
+        if (!guard || !guard->isVisible())
+            return false;
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         if (!QRectF(QPointF(0, 0), window->size()).contains(centre))
             return false;
@@ -103,8 +121,23 @@ struct WindowDriver
         QQuickItem *found = nullptr;
         if (!spinUntil([&] { return (found = find(name)) != nullptr; }, timeoutMs))
             return nullptr;
-        QTest::qWait(320); // the entrance (250 ms)
+        QTest::qWait(320); // the entrance (250 ms), longer on a loaded machine
+        popupsSettled(timeoutMs);
         return find(name);
+    }
+
+    // Every popup that shows (sheet, dialog, menu) has finished its entrance.
+    bool popupsSettled(int timeoutMs = 5000) const
+    {
+        return spinUntil(
+            [&] {
+                const auto objects = window->findChildren<QObject *>() + window->contentItem()->findChildren<QObject *>();
+                for (QObject *o : objects)
+                    if (o->inherits("QQuickPopup") && o->property("visible").toBool() && !o->property("opened").toBool())
+                        return false;
+                return true;
+            },
+            timeoutMs);
     }
 
     void keys(const QString &text) const

@@ -178,6 +178,7 @@ private slots:
             const QUrl url = Sheets::urlOf(sheet);
             w.t.scope->sheets()->open(sheet, {});
             QTest::qWait(500);
+            QVERIFY(w.ui.popupsSettled()); // a loaded machine may still be fading it in
             // The library's form shows only after "New".
             QQuickItem *toggle = nullptr;
             scan::walk(w.ui.window->contentItem(), [&](QQuickItem *i) {

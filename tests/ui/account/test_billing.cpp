@@ -255,9 +255,7 @@ private slots:
         QTest::keyClick(w.window, Qt::Key_Down);
         QVERIFY(spinUntil([&] { return w.window->activeFocusItem()->objectName() == QStringLiteral("pdf1"); }));
         t.service.on("GET", "/billing/invoices/2/pdf", ServiceDouble::Reply::raw("%PDF", "application/pdf"));
-        QQuickItem *pdf = moneywin::item(w.page(), "pdf1");
-        const QPointF centre = pdf->mapToScene(QPointF(pdf->width() / 2, pdf->height() / 2));
-        QTest::mouseClick(w.window, Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(w.clickItem(moneywin::item(w.page(), "pdf1")));
         QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/billing/invoices/2/pdf").size() == 1; }));
         QTest::qWait(30);
         QVERIFY(t.snacks().isEmpty());
