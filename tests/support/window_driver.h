@@ -39,17 +39,8 @@ struct WindowDriver
         return p ? p->findChild<QQuickItem *>(name) : nullptr;
     }
 
-    bool click(const QString &name) const
-    {
-        QQuickItem *target = item(name);
-        if (!target || !target->isVisible())
-            return false;
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        if (!QRectF(QPointF(0, 0), window->size()).contains(centre))
-            return false;
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-        return true;
-    }
+    // Clicks the routed page's item `name`, as clickItem() does.
+    bool click(const QString &name) const { return clickItem(item(name)); }
 
     // Anywhere in the window, sheets, dialogs and menus included, topmost first: the visible
     // item whose objectName (or, failing that, whose `text`) is `name`.

@@ -33,6 +33,13 @@ QJsonArray contacts(int n)
                            QStringLiteral("+1555000%1").arg(i, 4, 10, QLatin1Char('0'))));
     return out;
 }
+// The contacts page with the contact dialog and, over it, its group chooser.
+bool openGroupChooser(Road &r)
+{
+    return r.open(QStringLiteral("/contacts"), QStringLiteral("contactsScreen")) && r.w.ui.tap(QStringLiteral("addContact"))
+        && r.w.ui.waitFor(QStringLiteral("groupField")) && r.w.ui.tap(QStringLiteral("groupField"))
+        && r.w.ui.waitFor(QStringLiteral("newGroup")) && r.sheets()->openCount() == 2;
+}
 } // namespace
 
 class SheetRoadsTest : public QObject
@@ -139,12 +146,7 @@ private slots:
     void sheetsGoWithTheirPage()
     {
         Road r;
-        QVERIFY(r.open(QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
-        QVERIFY(r.w.ui.tap(QStringLiteral("addContact")));
-        QVERIFY(r.w.ui.waitFor(QStringLiteral("groupField")));
-        QVERIFY(r.w.ui.tap(QStringLiteral("groupField")));
-        QVERIFY(r.w.ui.waitFor(QStringLiteral("newGroup")));
-        QCOMPARE(r.sheets()->openCount(), 2);
+        QVERIFY(openGroupChooser(r));
         r.t.scope->router()->go(QStringLiteral("/dashboard"));
         QVERIFY(r.w.ui.settledOn(QStringLiteral("dashboardScreen")));
         QCOMPARE(r.sheets()->openCount(), 0);
@@ -158,12 +160,7 @@ private slots:
     void windowClosedWithSheetsOpen()
     {
         Road r;
-        QVERIFY(r.open(QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
-        QVERIFY(r.w.ui.tap(QStringLiteral("addContact")));
-        QVERIFY(r.w.ui.waitFor(QStringLiteral("groupField")));
-        QVERIFY(r.w.ui.tap(QStringLiteral("groupField")));
-        QVERIFY(r.w.ui.waitFor(QStringLiteral("newGroup")));
-        QCOMPARE(r.sheets()->openCount(), 2);
+        QVERIFY(openGroupChooser(r));
         QVERIFY(r.w.ui.window->close());
         r.w.root.reset();
         QTest::qWait(50);
