@@ -5,6 +5,7 @@
 #include "core/router/router.h"
 #include "core/sheets.h"
 #include "widgets/date_time_picker/date_time_picker.h"
+#include "support/local_zone.h"
 #include "support/json_text.h"
 #include "support/test_scope.h"
 #include "support/sheet_answers.h"
@@ -229,13 +230,7 @@ private slots:
     // of now, and goes out as 07:30Z (not refused as past, not sent as 02:30Z).
     void scheduleInsideTheSpringForwardHour()
     {
-        const QByteArray saved = qgetenv("TZ");
-        qputenv("TZ", "America/New_York");
-        tzset();
-        const auto restore = qScopeGuard([&] {
-            qputenv("TZ", saved);
-            tzset();
-        });
+        const LocalZone zone("America/New_York");
         t->service.onJson("POST", "/email/schedule", QJsonObject{{"recipients", 2}});
         m_now = QDateTime(QDate(2026, 3, 8), QTime(1, 0), Qt::LocalTime);
         auto s = open();

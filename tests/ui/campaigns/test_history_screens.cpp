@@ -6,6 +6,7 @@
 #include "core/router/router.h"
 #include "core/sheets.h"
 #include "support/qml_harness.h"
+#include "support/routed_window.h"
 #include "support/test_scope.h"
 #include "support/window_driver.h"
 
@@ -244,16 +245,10 @@ private slots:
         t.service.onJson("GET", path, withData(items));
         t.signIn();
 
-        QQmlEngine engine;
         WarningCatcher catcher;
-        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
-        QVERIFY(root);
-        WindowDriver ui{qobject_cast<QQuickWindow *>(root.get())};
-        ui.window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(ui.window));
-        QVERIFY(ui.settledOn(QStringLiteral("dashboardScreen")));
-        t.scope->router()->go(location);
-        QVERIFY(ui.settledOn(objectName));
+        RoutedWindow w;
+        QVERIFY(w.open(t, location, objectName));
+        const WindowDriver &ui = w.ui;
 
         auto *list = ui.item(QStringLiteral("historyList"));
         QVERIFY(list);
@@ -321,16 +316,10 @@ private slots:
         }
         t.service.on("GET", path, ServiceDouble::Reply::hang());
         t.signIn();
-        QQmlEngine engine;
         WarningCatcher catcher;
-        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
-        QVERIFY(root);
-        WindowDriver ui{qobject_cast<QQuickWindow *>(root.get())};
-        ui.window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(ui.window));
-        QVERIFY(ui.settledOn(QStringLiteral("dashboardScreen")));
-        t.scope->router()->go(location);
-        QVERIFY(ui.settledOn(objectName));
+        RoutedWindow w;
+        QVERIFY(w.open(t, location, objectName));
+        const WindowDriver &ui = w.ui;
         QQuickItem *list = ui.item(listName);
         QVERIFY(list);
         if (retry) {

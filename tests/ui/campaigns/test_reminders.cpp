@@ -3,25 +3,21 @@
 
 #include "core/feedback.h"
 #include "core/providers/data_providers.h"
+#include "core/router/router.h"
 #include "core/sheets.h"
+#include "support/local_zone.h"
 #include "support/qml_harness.h"
+#include "support/routed_window.h"
 #include "support/sheet_answers.h"
 #include "support/test_scope.h"
 #include "support/tone_name.h"
 #include "widgets/date_time_picker/date_time_picker.h"
 
+#include <QAccessible>
 #include <QQmlEngine>
-#include <QScopeGuard>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QSignalSpy>
-#include "core/router/router.h"
-#include "support/qml_harness.h"
-#include "support/routed_window.h"
-#include "support/sheet_answers.h"
-
-#include <QAccessible>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -283,13 +279,7 @@ private slots:
     // 02:30Z five hours early.
     void remindAtInsideTheSpringForwardHour()
     {
-        const QByteArray saved = qgetenv("TZ");
-        qputenv("TZ", "America/New_York");
-        tzset();
-        const auto restore = qScopeGuard([&] {
-            qputenv("TZ", saved);
-            tzset();
-        });
+        const LocalZone zone("America/New_York");
         TestScope t;
         t.service.onJson("POST", "/reminders", QJsonObject{});
         t.signIn();
