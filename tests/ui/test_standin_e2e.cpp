@@ -2,12 +2,9 @@
 // a returning user signs in with the demo account and lands on a dashboard filled from it.
 #include "core/providers/data_providers.h"
 #include "core/router/router.h"
-#include "support/qml_harness.h"
 #include "support/standin_scope.h"
 #include "support/test_scope.h"
-#include "support/window_driver.h"
 
-#include <QQmlEngine>
 #include <QQuickStyle>
 #include <QTest>
 
@@ -27,22 +24,10 @@ private slots:
         TestScope t;
         useStandin(t, service);
 
-        QQmlEngine engine;
-        WarningCatcher catcher;
-        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
-        QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
-        WindowDriver ui{qobject_cast<QQuickWindow *>(root.get())};
-        QVERIFY(ui.window);
-        ui.window->resize(1280, 900);
-        ui.window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(ui.window));
-
-        QVERIFY(ui.settledOn(QStringLiteral("loginScreen")));
-        QVERIFY(ui.type(QStringLiteral("loginEmail"), QStringLiteral("demo@orvinta.test")));
-        QVERIFY(ui.type(QStringLiteral("loginPassword"), QStringLiteral("e2e-demo-pass")));
-        QVERIFY(ui.click(QStringLiteral("loginSubmit")));
-
-        QVERIFY(ui.settledOn(QStringLiteral("dashboardScreen"), 10000));
+        StandinWindow w;
+        QVERIFY2(w.open(QSize(1280, 900)), qPrintable(w.warnings()));
+        QVERIFY(w.signIn());
+        WindowDriver &ui = w.ui;
         QCOMPARE(t.scope->router()->location(), QStringLiteral("/dashboard"));
         QVERIFY(t.session()->state().phoneVerified());
         auto *stats = t.scope->providers()->dashboardStatsProvider();
@@ -57,7 +42,7 @@ private slots:
         QVERIFY(ui.settledOn(QStringLiteral("loginScreen")));
         syncAwait(Store::settled());
         QVERIFY(!t.secure.values.contains(Store::kToken));
-        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+        QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
     }
 };
 

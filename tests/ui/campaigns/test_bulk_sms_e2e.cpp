@@ -1,11 +1,8 @@
 // One bulk SMS through the real window against the development stand-in of the service.
 #include "core/router/router.h"
-#include "support/qml_harness.h"
 #include "support/standin_scope.h"
 #include "support/test_scope.h"
-#include "support/window_driver.h"
 
-#include <QQmlEngine>
 #include <QQuickStyle>
 #include <QTest>
 
@@ -25,21 +22,10 @@ private slots:
         TestScope t;
         useStandin(t, service);
 
-        QQmlEngine engine;
-        WarningCatcher catcher;
-        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
-        QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
-        WindowDriver ui{qobject_cast<QQuickWindow *>(root.get())};
-        QVERIFY(ui.window);
-        ui.window->resize(1280, 1700);
-        ui.window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(ui.window));
-
-        QVERIFY(ui.settledOn(QStringLiteral("loginScreen")));
-        QVERIFY(ui.type(QStringLiteral("loginEmail"), QStringLiteral("demo@orvinta.test")));
-        QVERIFY(ui.type(QStringLiteral("loginPassword"), QStringLiteral("e2e-demo-pass")));
-        QVERIFY(ui.click(QStringLiteral("loginSubmit")));
-        QVERIFY(ui.settledOn(QStringLiteral("dashboardScreen"), 10000));
+        StandinWindow w;
+        QVERIFY2(w.open(QSize(1280, 1700)), qPrintable(w.warnings()));
+        QVERIFY(w.signIn());
+        WindowDriver &ui = w.ui;
 
         t.scope->router()->go(QStringLiteral("/sms"));
         QVERIFY(ui.settledOn(QStringLiteral("bulkSmsScreen")));
@@ -58,7 +44,7 @@ private slots:
         QVERIFY(spinUntil([&] { return banner->isVisible(); }, 10000));
         QCOMPARE(banner->property("message").toString(), QStringLiteral("Message sent · charged 1."));
         QVERIFY(banner->property("ok").toBool());
-        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+        QVERIFY2(w.warnings().isEmpty(), qPrintable(w.warnings()));
     }
 };
 

@@ -1,12 +1,9 @@
 // The voice composer against the development stand-in, in the real window offscreen: a call
 // placed from the window follows its status to "Call ended".
 #include "core/router/router.h"
-#include "support/qml_harness.h"
 #include "support/standin_scope.h"
 #include "support/test_scope.h"
-#include "support/window_driver.h"
 
-#include <QQmlEngine>
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QTest>
@@ -39,17 +36,11 @@ private slots:
 
         TestScope t;
         useStandin(t, service);
-        syncAwait(t.session()->login(QStringLiteral("demo@orvinta.test"), QStringLiteral("e2e-demo-pass")));
+        syncAwait(t.session()->login(QString::fromLatin1(standin::Service::demoEmail), standinDemoPassword()));
 
-        QQmlEngine engine;
-        WarningCatcher catcher;
-        auto root = createQml(engine, QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
-        QVERIFY2(root, qPrintable(catcher.warnings().join('\n')));
-        WindowDriver ui{qobject_cast<QQuickWindow *>(root.get())};
-        QVERIFY(ui.window);
-        ui.window->resize(1280, 1600); // the whole composer in view
-        ui.window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(ui.window));
+        StandinWindow w;
+        QVERIFY2(w.open(QSize(1280, 1600)), qPrintable(w.warnings())); // the whole composer in view
+        WindowDriver &ui = w.ui;
 
         t.scope->router()->go(QStringLiteral("/voice"));
         QVERIFY(ui.settledOn(QStringLiteral("voiceCallsScreen"), 10000));
@@ -109,7 +100,7 @@ private slots:
         QVERIFY(spinUntil([&] { return !find(ui.window, "callingScreen"); }, 5000));
         QVERIFY(!ui.item(QStringLiteral("voiceBanner"))->isVisible());
         // Qt's animation timer may note that its driver had already stopped; that is not ours.
-        QStringList warnings = catcher.warnings();
+        QStringList warnings = w.catcher.warnings();
         warnings.removeIf([](const QString &w) { return w.contains(QLatin1String("QUnifiedTimer::stopAnimationDriver")); });
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
