@@ -5,12 +5,12 @@
 #include "core/providers/data_providers.h"
 #include "core/router/router.h"
 #include "money_window.h"
+#include "support/local_zone.h"
 #include "support/tone_name.h"
 
 #include <QJsonArray>
 #include <QQuickStyle>
 #include <QTest>
-#include <ctime>
 
 namespace {
 void openBilling(TestScope &t)
@@ -37,14 +37,10 @@ QJsonObject entry(int id, const QJsonValue &no, const QJsonValue &status, const 
 class BillingTest : public QObject
 {
     Q_OBJECT
+    const LocalZone m_utc{"UTC"};
 
 private slots:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
-    void cleanup()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
-    }
 
     void pills_data()
     {
@@ -83,8 +79,7 @@ private slots:
     {
         QFETCH(QJsonValue, date);
         QFETCH(QByteArray, zone);
-        qputenv("TZ", zone);
-        tzset();
+        const LocalZone local(zone.constData());
         QTEST(billing::shortDate(date), "text");
     }
 

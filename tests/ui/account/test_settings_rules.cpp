@@ -3,9 +3,9 @@
 #include "ui/account/settings_rules.h"
 
 #include "support/json_text.h"
+#include "support/local_zone.h"
 
 #include <QTest>
-#include <ctime>
 
 using settings::MinorAmount;
 Q_DECLARE_METATYPE(MinorAmount)
@@ -16,21 +16,14 @@ std::optional<QJsonObject> userOf(const char *json)
     const QJsonValue v = jsonValue(QString::fromUtf8(json));
     return v.isObject() ? std::optional(v.toObject()) : std::nullopt;
 }
-
-void setZone(const QByteArray &zone)
-{
-    qputenv("TZ", zone);
-    tzset();
-}
 } // namespace
 
 class SettingsRulesTest : public QObject
 {
     Q_OBJECT
+    const LocalZone m_utc{"UTC"};
 
 private slots:
-    void cleanup() { setZone("UTC"); }
-
     void initials_data()
     {
         QTest::addColumn<QByteArray>("user");
@@ -178,7 +171,7 @@ private slots:
     {
         QFETCH(QByteArray, record);
         QFETCH(QByteArray, zone);
-        setZone(zone);
+        const LocalZone local(zone.constData());
         const QVariantMap row = settings::sessionRow(userOf(record.constData()).value());
         QTEST(row.value("title").toString(), "title");
         QTEST(row.value("subtitle").toString(), "subtitle");

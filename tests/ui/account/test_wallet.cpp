@@ -1,4 +1,5 @@
 #include "ui/account/wallet_screen.h"
+#include "support/local_zone.h"
 #include "support/sheet_answers.h"
 
 #include "app/app_startup.h"
@@ -15,7 +16,6 @@
 #include <QQuickStyle>
 #include <QSignalSpy>
 #include <QTest>
-#include <ctime>
 
 namespace {
 QJsonObject move(const QString &type, const QString &sub, const QJsonValue &amount,
@@ -57,25 +57,16 @@ void openWallet(TestScope &t, QJsonObject user = TestScope::defaultUser())
     t.scope->router()->go(QStringLiteral("/wallet"));
     QCOMPARE(t.scope->router()->path(), QStringLiteral("/wallet"));
 }
-
-void setZone(const QByteArray &zone)
-{
-    qputenv("TZ", zone);
-    tzset();
-}
 } // namespace
 
 class WalletTest : public QObject
 {
     Q_OBJECT
+    const LocalZone m_utc{"UTC"};
 
 private slots:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
-    void cleanup()
-    {
-        BalanceCarousel::setDefaultInterval(0);
-        setZone("UTC");
-    }
+    void cleanup() { BalanceCarousel::setDefaultInterval(0); }
 
     void carouselValues_data()
     {
@@ -217,7 +208,7 @@ private slots:
     {
         QFETCH(QJsonValue, at);
         QFETCH(QByteArray, zone);
-        setZone(zone);
+        const LocalZone local(zone.constData());
         QTEST(wallet::longDate(at), "text");
     }
 

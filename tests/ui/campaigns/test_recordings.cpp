@@ -3,18 +3,14 @@
 #include "ui/campaigns/recordings_screen.h"
 
 #include "core/providers/data_providers.h"
-#include "core/sheets.h"
-#include "support/qml_harness.h"
-#include "support/test_scope.h"
-#include "support/tone_name.h"
-
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
 #include "core/router/router.h"
+#include "core/sheets.h"
+#include "support/local_zone.h"
 #include "support/qml_harness.h"
 #include "support/routed_window.h"
 #include "support/sheet_answers.h"
+#include "support/test_scope.h"
+#include "support/tone_name.h"
 
 #include <QAccessible>
 #include <QQmlEngine>
@@ -22,7 +18,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
-#include <ctime>
 
 namespace {
 QJsonObject withData(const QJsonValue &data)
@@ -35,6 +30,7 @@ QJsonObject withData(const QJsonValue &data)
 class RecordingsTest : public QObject
 {
     Q_OBJECT
+    const LocalZone m_utc{"UTC"};
 
 private slots:
     void initTestCase()
@@ -69,11 +65,6 @@ private slots:
         QTRY_VERIFY(w.ui.window->activeFocusItem() && list->isAncestorOf(w.ui.window->activeFocusItem()));
         const QStringList names = w.tabNames();
         QVERIFY2(names.contains(QStringLiteral("Refresh")) && !names.contains(QString()), qPrintable(names.join(" | ")));
-    }
-    void init()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
     }
 
     void transcriptionPills_data()
@@ -119,8 +110,7 @@ private slots:
 
     void cards()
     {
-        qputenv("TZ", "America/New_York");
-        tzset();
+        const LocalZone local("America/New_York");
         const QVariantMap full = recordings::card(QJsonObject{{"id", 7}, {"to", "+1555"}, {"transcription_status", "done"},
                                                               {"duration_sec", 74}, {"created_at", "2026-03-05T02:00:00Z"}});
         QCOMPARE(full.value("title").toString(), QStringLiteral("+1555"));
