@@ -24,7 +24,7 @@
 #include <QProcess>
 #include "app/app_startup.h"
 
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickStyle>
 #include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
@@ -68,16 +68,14 @@ int runApp(int argc, char *argv[], bool signedIn)
     phase("store read");
 
     ProviderScope scope;
-    QQmlApplicationEngine engine;
+    QQmlEngine engine;
     startup::prepareEngine(engine);
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     phase("scope");
-    engine.load(startup::rootViewUrl());
+    const std::unique_ptr<QQuickWindow> root = startup::createRootWindow(engine);
     phase("loaded");
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    QQuickWindow *window = root.get();
     if (!window) {
-        std::printf("error=the root view is not a window\n");
+        std::printf("error=the root view could not be made\n");
         return 4;
     }
     if (phases) {

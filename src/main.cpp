@@ -4,7 +4,8 @@
 #include "core/storage/store.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(OrvintaPlugin)
@@ -20,13 +21,13 @@ int main(int argc, char *argv[])
     Store::setBackend(&keychain);
 
     ProviderScope scope;
-    QQmlApplicationEngine engine;
+    QQmlEngine engine;
     startup::prepareEngine(engine);
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     // The window shows at once; its route waits for the store to be read.
     StartupGate::instance()->setStoreRead(false);
-    engine.load(startup::rootViewUrl());
+    const std::unique_ptr<QQuickWindow> window = startup::createRootWindow(engine);
+    if (!window)
+        return 1;
     auto boot = startup::readStoreThenOpen();
     return app.exec();
 }

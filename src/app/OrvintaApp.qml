@@ -79,7 +79,13 @@ ApplicationWindow {
         objectName: "startupSplash"
         anchors.fill: parent
         visible: !Startup.storeRead
-        BrandMark { anchors.centerIn: parent }
+        // Built only while it shows: a view loaded after the read never draws it.
+        Loader {
+            objectName: "splashBrand"
+            anchors.centerIn: parent
+            active: parent.visible
+            sourceComponent: BrandMark {}
+        }
     }
 
     // Floating snack message: 4 seconds, rounded 14. It stands in the overlay above every drawer,
@@ -126,7 +132,8 @@ ApplicationWindow {
     // each close their own frame.
     property var openSheets: ({})
     property var pendingSheets: []
-    Component { id: sheetFrame; SheetFrame {} }
+    // Read on the first sheet, not with the window.
+    property Component sheetFrame: null
     // A view that holds the window (a live call) keeps it open until that view allows closing.
     onClosing: (close) => {
         for (const id in openSheets) {
@@ -137,6 +144,8 @@ ApplicationWindow {
         }
     }
     function buildPendingSheets() {
+        if (!sheetFrame && pendingSheets.length > 0)
+            sheetFrame = Qt.createComponent("SheetFrame.qml")
         while (pendingSheets.length > 0) {
             const s = pendingSheets.shift()
             const frame = sheetFrame.createObject(window.contentItem, {

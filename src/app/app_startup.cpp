@@ -9,7 +9,9 @@
 #include <QJSEngine>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QQuickStyle>
 
 #include <thread>
@@ -76,6 +78,28 @@ void prepareEngine(QQmlEngine &engine)
 QUrl rootViewUrl()
 {
     return QUrl(QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
+}
+
+std::unique_ptr<QQuickWindow> createRootWindow(QQmlEngine &engine)
+{
+    QObject::connect(&engine, &QQmlEngine::quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&engine, &QQmlEngine::exit, qApp, &QCoreApplication::exit, Qt::QueuedConnection);
+    QQmlComponent component(&engine, rootViewUrl());
+    std::unique_ptr<QObject> root(component.create());
+    if (!root) {
+        for (const QQmlError &error : component.errors())
+            qCritical().noquote() << error.toString();
+        return nullptr;
+    }
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
+    if (!window) {
+        qCritical("The root view is not a window");
+        return nullptr;
+    }
+    root.release();
+    // Asynchronous loaders advance between the window's frames.
+    engine.setIncubationController(window->incubationController());
+    return std::unique_ptr<QQuickWindow>(window);
 }
 
 QCoro::Task<> readStoreThenOpen()

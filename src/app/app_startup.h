@@ -5,7 +5,10 @@
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 
+#include <memory>
+
 class QQmlEngine;
+class QQuickWindow;
 class QJSEngine;
 
 // The start-up steps shared by the application, the benchmark and the gallery.
@@ -25,6 +28,11 @@ void prepareApplication();
 void prepareEngine(QQmlEngine &engine);
 // The root view, OrvintaApp.
 QUrl rootViewUrl();
+// The root view made in `engine`, its Qt.quit() and Qt.exit() ending the application; null,
+// with the errors logged, when it cannot be made. A plain QQmlEngine rather than a
+// QQmlApplicationEngine, whose file selector looks up "+selector" variants of every file and
+// import the view reads, where this program has none.
+std::unique_ptr<QQuickWindow> createRootWindow(QQmlEngine &engine);
 // Store::boot, then opens the gate. The window is already up, so a keychain that prompts for
 // its unlock or does not answer leaves the user looking at the brand, not at nothing.
 QCoro::Task<> readStoreThenOpen();

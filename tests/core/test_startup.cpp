@@ -44,6 +44,14 @@ private slots:
         auto *splash = window->findChild<QQuickItem *>(QStringLiteral("startupSplash"));
         QVERIFY(splash);
         QVERIFY(splash->isVisible());
+        // The brand is built only for the splash, and stands in the middle of it.
+        auto *holder = splash->findChild<QQuickItem *>(QStringLiteral("splashBrand"));
+        QVERIFY(holder);
+        auto *brand = holder->property("item").value<QQuickItem *>();
+        QVERIFY(brand && brand->isVisible() && brand->width() > 0);
+        const QPointF offCentre = brand->mapToItem(splash, QPointF(brand->width() / 2, brand->height() / 2))
+                                  - QPointF(splash->width() / 2, splash->height() / 2);
+        QVERIFY2(offCentre.manhattanLength() <= 1, qPrintable(QString::number(offCentre.manhattanLength()))); // whole pixels
         QVERIFY(!currentPage(window.get()));
         QCOMPARE(window->property("color").value<QColor>(), QColor(0xF5, 0xF6, 0xFB));
         QTest::qWait(300);
@@ -52,6 +60,7 @@ private slots:
         QVERIFY(spinUntil([&] { return currentPage(window.get()) != nullptr; }, 3000));
         QVERIFY(StartupGate::instance()->storeRead());
         QVERIFY(!splash->isVisible());
+        QVERIFY(!holder->property("item").value<QQuickItem *>());
         // The session was built from what the read found: the returning user is signed in.
         QCOMPARE(t.scope->router()->location(), QStringLiteral("/dashboard"));
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));

@@ -162,6 +162,58 @@ private slots:
         QTRY_VERIFY(drawer->property("opened").toBool() || drawer->property("visible").toBool());
     }
 
+    // A screen that brings its own header gets no plain bar behind it; one without gets the
+    // plain bar, across the top of the frame, with the avatar that opens the profile drawer.
+    void shellBuildsThePlainHeaderOnlyForScreensWithoutOne_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QVariantMap>("props");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("titled frame") << "widgets/frame/AppShell.qml" << QVariantMap{{"title", "Wallet"}} << true;
+        QTest::newRow("dashboard, its own header") << "ui/home/DashboardScreen.qml" << QVariantMap() << false;
+    }
+    void shellBuildsThePlainHeaderOnlyForScreensWithoutOne()
+    {
+        QFETCH(QString, url);
+        QFETCH(QVariantMap, props);
+        QFETCH(bool, plain);
+        SignedInView v(qPrintable(url), props);
+        QVERIFY(v.object);
+        QVERIFY(v.show());
+        QQuickItem *holder = v.child("defaultHeader");
+        QQuickItem *slot = v.child("headerSlot");
+        QVERIFY(holder && slot);
+        auto *bar = qobject_cast<QQuickItem *>(loaded(holder));
+        QCOMPARE(bar != nullptr, plain);
+        QQuickItem *avatar = v.child("headerAvatar");
+        QVERIFY(avatar && avatar->isVisible());
+        if (!plain) {
+            QVERIFY(v.child("headerTitle"));
+            return;
+        }
+        QCOMPARE(slot->height(), 68.0);
+        QCOMPARE(bar->mapRectToItem(slot, QRectF(0, 0, bar->width(), bar->height())), QRectF(0, 0, slot->width(), 68));
+        QVERIFY(bar->isAncestorOf(avatar));
+        QQuickItem *profile = v.child("profileDrawerLoader");
+        QTest::mouseClick(v.item()->window(), Qt::LeftButton, {},
+                          avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint());
+        QTRY_VERIFY(loaded(profile) && loaded(profile)->property("opened").toBool());
+    }
+
+    // Asked for while the drawer's file is still being read in the background, it opens too.
+    void shellOpensTheProfileDrawerWhileItLoads()
+    {
+        SignedInView v("widgets/frame/AppShell.qml");
+        QVERIFY(v.object);
+        QQuickItem *holder = v.child("profileDrawerLoader");
+        QVERIFY(holder);
+        QVERIFY(v.show());
+        constexpr int kLoading = 2; // Loader.Loading
+        QTRY_VERIFY(holder->property("status").toInt() == kLoading || loaded(holder));
+        QVERIFY(QMetaObject::invokeMethod(v.object.get(), "openProfileDrawer"));
+        QTRY_VERIFY(loaded(holder) && loaded(holder)->property("opened").toBool());
+    }
+
     void bottomBarBuildsItsTabsWhenFirstShown()
     {
         SignedInView v("widgets/frame/BottomBar.qml", {{"visible", false}});

@@ -29,10 +29,14 @@ Item {
     implicitHeight: 800
 
     function openProfileDrawer() {
-        // An open before the background load has finished completes it at once.
+        // An open before the background load has finished completes it at once; one while its
+        // file is still being read opens it as it arrives.
         profileLoader.asynchronous = false
         firstFrame.passed = true
-        profileLoader.item.open()
+        if (profileLoader.item)
+            profileLoader.item.open()
+        else
+            profileLoader.openOnLoad = true
     }
     function openMenuDrawer() {
         firstFrame.passed = true
@@ -89,46 +93,48 @@ Item {
                 objectName: "headerSlot"
                 Layout.fillWidth: true
                 z: 2
-                implicitHeight: shell.header ? shell.header.implicitHeight : defaultHeader.implicitHeight
+                implicitHeight: shell.header ? shell.header.implicitHeight : 68
 
-                // A plain bar for screens that bring no header of their own.
-                Item {
-                    id: defaultHeader
-                    visible: !shell.header
+                // A plain bar for screens that bring no header of their own, built only for them.
+                Loader {
+                    objectName: "defaultHeader"
                     width: parent.width
-                    implicitHeight: 68
-                    EdgeShadow {
-                        box: headerFill
-                        edge: Qt.BottomEdge
-                        blur: 18
-                        offsetY: 4
-                        color: Theme.softShadow
-                    }
-                    Rectangle { id: headerFill; anchors.fill: parent; color: Theme.surface }
-                    RowLayout {
-                        anchors.fill: parent
-                        anchors.leftMargin: 20
-                        anchors.rightMargin: 20
-                        spacing: 14
-                        AbstractButton {
-                            id: avatarButton
-                            objectName: "headerAvatar"
-                            implicitWidth: 40
-                            implicitHeight: 40
-                            focusPolicy: Qt.StrongFocus
-                            Accessible.name: "Open profile"
-                            onClicked: shell.openProfileDrawer()
-                            background: FocusRing { visible: avatarButton.visualFocus; radius: 22; anchors.margins: -3 }
-                            contentItem: Avatar { name: ctl.displayName; url: ctl.avatarUrl; size: 40 }
+                    height: 68
+                    active: !shell.header
+                    sourceComponent: Item {
+                        EdgeShadow {
+                            box: headerFill
+                            edge: Qt.BottomEdge
+                            blur: 18
+                            offsetY: 4
+                            color: Theme.softShadow
                         }
-                        Label {
-                            Layout.fillWidth: true
-                            text: shell.title
-                            elide: Text.ElideRight
-                            color: Theme.text
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 18
-                            font.weight: Font.ExtraBold
+                        Rectangle { id: headerFill; anchors.fill: parent; color: Theme.surface }
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 20
+                            anchors.rightMargin: 20
+                            spacing: 14
+                            AbstractButton {
+                                id: avatarButton
+                                objectName: "headerAvatar"
+                                implicitWidth: 40
+                                implicitHeight: 40
+                                focusPolicy: Qt.StrongFocus
+                                Accessible.name: "Open profile"
+                                onClicked: shell.openProfileDrawer()
+                                background: FocusRing { visible: avatarButton.visualFocus; radius: 22; anchors.margins: -3 }
+                                contentItem: Avatar { name: ctl.displayName; url: ctl.avatarUrl; size: 40 }
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: shell.title
+                                elide: Text.ElideRight
+                                color: Theme.text
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 18
+                                font.weight: Font.ExtraBold
+                            }
                         }
                     }
                 }
@@ -160,14 +166,17 @@ Item {
     Loader {
         id: profileLoader
         objectName: "profileDrawerLoader"
+        property bool openOnLoad: false
         asynchronous: true
         active: firstFrame.passed
-        sourceComponent: ProfileDrawer {}
+        onLoaded: if (openOnLoad) { openOnLoad = false; item.open() }
+        // By address, so that its type too is read only when it is built.
+        source: "ProfileDrawer.qml"
     }
     Loader {
         id: menuLoader
         objectName: "menuDrawerLoader"
         active: !shell.wide && firstFrame.passed
-        sourceComponent: AppMenuDrawer {}
+        source: "AppMenuDrawer.qml"
     }
 }
