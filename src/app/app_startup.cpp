@@ -91,15 +91,14 @@ std::unique_ptr<QQuickWindow> createRootWindow(QQmlEngine &engine)
             qCritical().noquote() << error.toString();
         return nullptr;
     }
-    auto *window = qobject_cast<QQuickWindow *>(root.get());
-    if (!window) {
+    if (!qobject_cast<QQuickWindow *>(root.get())) {
         qCritical("The root view is not a window");
         return nullptr;
     }
-    root.release();
+    std::unique_ptr<QQuickWindow> window(static_cast<QQuickWindow *>(root.release()));
     // Asynchronous loaders advance between the window's frames.
     engine.setIncubationController(window->incubationController());
-    return std::unique_ptr<QQuickWindow>(window);
+    return window;
 }
 
 QCoro::Task<> readStoreThenOpen()
