@@ -9,7 +9,8 @@
 //                      [--hide <class>[,<class>...]]
 //
 // --hide leaves out of the settled screen every item whose class name starts with one of the
-// names (SoftShadow, GradientBox, QQuickText...): what a frame costs without them.
+// names (SoftShadow, GradientBox, QQuickText...) or whose object name is one of them (bottomBar,
+// headerSlot, carouselLoader...): what a frame costs without them.
 //
 // The dashboard's carousel steps every 5 s; "quiet" is the cost up to the window's first frame
 // (for the dashboard: between two steps).
@@ -67,7 +68,8 @@ void hideItems(QQuickItem *from, const QStringList &classes)
 {
     for (QQuickItem *child : from->childItems()) {
         const QLatin1String name(child->metaObject()->className());
-        if (std::any_of(classes.cbegin(), classes.cend(), [&](const QString &c) { return name.startsWith(c); }))
+        if (std::any_of(classes.cbegin(), classes.cend(),
+                        [&](const QString &c) { return name.startsWith(c) || child->objectName() == c; }))
             child->setOpacity(0);
         else
             hideItems(child, classes);

@@ -339,7 +339,43 @@ class ShadowNode : public QSGNode
 {
 public:
     QString key;
+    QRectF drawn; // the texels a patch must show, in the template's pixels
 };
+
+// The texels that can colour a pixel: those not fully transparent, and one more round them that
+// linear filtering blends in. The blur's tail beyond them rounds to nothing in the tinted picture,
+// yet a software renderer would shade every one of its pixels on every frame.
+QRectF drawnTexels(const QImage &image)
+{
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRectF(QPointF(qMax(0, left - 1), qMax(0, top - 1)),
+                  QPointF(qMin(image.width(), right + 2), qMin(image.height(), bottom + 2)));
+}
+
+// One patch's source span [s0, s1] drawn over [d0, d1], kept to the drawn texels [c0, c1]: the
+// same mapping, so what shows is unchanged.
+std::pair<std::pair<qreal, qreal>, std::pair<qreal, qreal>> keep(std::pair<qreal, qreal> src,
+                                                                 std::pair<qreal, qreal> dst, qreal c0, qreal c1)
+{
+    const qreal s0 = qMax(src.first, c0), s1 = qMin(src.second, c1);
+    if (s1 <= s0 || src.second <= src.first)
+        return {{src.first, src.first}, {dst.first, dst.first}};
+    const qreal scale = (dst.second - dst.first) / (src.second - src.first);
+    return {{s0, s1}, {dst.first + (s0 - src.first) * scale, dst.first + (s1 - src.first) * scale}};
+}
 
 constexpr int kMiddle = 8; // the template's stretched middle, in logical pixels
 } // namespace
@@ -391,6 +427,7 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             node->appendChildNode(patch);
         }
         node->key = key;
+        node->drawn = drawnTexels(image);
     }
     // Template (logical): left and right columns of ext + k around the middle, top rows down to
     // the middle of the offset box, bottom rows the rest; a direction that does not stretch is
@@ -413,10 +450,14 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < columns; ++col, patch = patch->nextSibling()) {
             auto *image = static_cast<QSGImageNode *>(patch);
-            const auto [sx0, sx1] = span(srcX, acrossX, col);
-            const auto [sy0, sy1] = span(srcY, acrossY, row);
-            const auto [dx0, dx1] = span(dstX, acrossX, col);
-            const auto [dy0, dy1] = span(dstY, acrossY, row);
+            const auto [sourceX, targetX] = keep(span(srcX, acrossX, col), span(dstX, acrossX, col),
+                                                 node->drawn.left(), node->drawn.right());
+            const auto [sourceY, targetY] = keep(span(srcY, acrossY, row), span(dstY, acrossY, row),
+                                                 node->drawn.top(), node->drawn.bottom());
+            const auto [sx0, sx1] = sourceX;
+            const auto [sy0, sy1] = sourceY;
+            const auto [dx0, dx1] = targetX;
+            const auto [dy0, dy1] = targetY;
             image->setSourceRect(QRectF(QPointF(sx0, sy0), QPointF(sx1, sy1)));
             image->setRect(QRectF(QPointF(dx0, dy0), QPointF(dx1, dy1)));
         }

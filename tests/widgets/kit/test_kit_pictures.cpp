@@ -61,6 +61,18 @@ int largestDifference(const QImage &a, const QImage &b, QPoint *where = nullptr)
     return most;
 }
 
+// Where a picture is not white: how far a shadow reaches.
+QRect tinted(const QImage &image)
+{
+    const QImage x = image.convertToFormat(QImage::Format_RGB32);
+    QRect seen;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col)
+            if (x.pixel(col, row) != qRgb(255, 255, 255))
+                seen |= QRect(col, row, 1, 1);
+    return seen;
+}
+
 QImage onWhite(QSize size, const std::function<void(QPainter &)> &paint)
 {
     QImage img(size, QImage::Format_ARGB32_Premultiplied);
@@ -85,12 +97,16 @@ private slots:
         QTest::addColumn<qreal>("radius");
         QTest::addColumn<qreal>("blur");
         QTest::addColumn<qreal>("offsetY");
-        QTest::newRow("card, both ways") << QSize(420, 220) << 22.0 << 30.0 << 12.0;
-        QTest::newRow("short card, across only") << QSize(420, 84) << 22.0 << 30.0 << 12.0;
-        QTest::newRow("header bar, no corners") << QSize(500, 72) << 0.0 << 18.0 << 4.0;
-        QTest::newRow("tall, down only") << QSize(60, 300) << 13.0 << 16.0 << 6.0;
-        QTest::newRow("upwards") << QSize(300, 90) << 0.0 << 20.0 << -4.0;
-        QTest::newRow("small tile, whole") << QSize(46, 46) << 13.8 << 18.4 << 7.4;
+        QTest::addColumn<QColor>("color");
+        const QColor half = QColor::fromRgbF(0.39f, 0.4f, 0.95f, 0.5f);
+        QTest::newRow("card, both ways") << QSize(420, 220) << 22.0 << 30.0 << 12.0 << half;
+        QTest::newRow("short card, across only") << QSize(420, 84) << 22.0 << 30.0 << 12.0 << half;
+        QTest::newRow("header bar, no corners") << QSize(500, 72) << 0.0 << 18.0 << 4.0 << half;
+        QTest::newRow("tall, down only") << QSize(60, 300) << 13.0 << 16.0 << 6.0 << half;
+        QTest::newRow("upwards") << QSize(300, 90) << 0.0 << 20.0 << -4.0 << half;
+        QTest::newRow("small tile, whole") << QSize(46, 46) << 13.8 << 18.4 << 7.4 << half;
+        QTest::newRow("short card, faint") << QSize(376, 84) << 22.0 << 30.0 << 12.0 << QColor(0x63, 0x66, 0xF1, 26);
+        QTest::newRow("short card, dark") << QSize(376, 84) << 22.0 << 30.0 << 12.0 << QColor::fromRgbF(0, 0, 0, 0.45f);
     }
     void stretchedShadowMatchesTheWholeBlur()
     {
@@ -98,10 +114,11 @@ private slots:
         QFETCH(qreal, radius);
         QFETCH(qreal, blur);
         QFETCH(qreal, offsetY);
+        QFETCH(QColor, color);
         Scene s;
         const QByteArray qml = QStringLiteral("import QtQuick\nimport Orvinta\nSoftShadow { radius: %1; blur: %2; offsetY: %3;"
-                                              " color: Qt.rgba(0.39, 0.4, 0.95, 0.5) }")
-                                   .arg(radius).arg(blur).arg(offsetY).toUtf8();
+                                              " color: \"%4\" }")
+                                   .arg(radius).arg(blur).arg(offsetY).arg(color.name(QColor::HexArgb)).toUtf8();
         QQuickItem *item = s.load(qml, QSize(box.width() + 200, box.height() + 200));
         QVERIFY(item);
         auto *shadow = qobject_cast<SoftShadow *>(item);
@@ -116,6 +133,13 @@ private slots:
         QPoint where;
         const int diff = largestDifference(seen, expected, &where);
         QVERIFY2(diff <= 3, qPrintable(QStringLiteral("differs by %1 at %2,%3").arg(diff).arg(where.x()).arg(where.y())));
+        // Only the blur's fully transparent tail is left out: the shadow reaches as far.
+        const QRect reach = tinted(seen), wholeReach = tinted(expected);
+        QVERIFY2(qAbs(reach.left() - wholeReach.left()) <= 1 && qAbs(reach.right() - wholeReach.right()) <= 1
+                     && qAbs(reach.top() - wholeReach.top()) <= 1 && qAbs(reach.bottom() - wholeReach.bottom()) <= 1,
+                 qPrintable(QStringLiteral("reaches %1,%2 %3x%4, not %5,%6 %7x%8")
+                                .arg(reach.x()).arg(reach.y()).arg(reach.width()).arg(reach.height())
+                                .arg(wholeReach.x()).arg(wholeReach.y()).arg(wholeReach.width()).arg(wholeReach.height())));
     }
 
     // The shimmer shows the precomputed frame of its position: the band painted over the fill.
