@@ -4,12 +4,15 @@
 #include "app/app_startup.h"
 #include "core/theme/app_theme.h"
 #include "ui/auth/onboarding_screen.h"
+#include "widgets/kit/balance_carousel.h"
 
 #include <QFontDatabase>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTest>
 
 // What a first screen leaves out of its first frame is built right after it, or at once when
@@ -125,6 +128,57 @@ private slots:
         QCOMPARE(loaded(stats)->property("implicitHeight").toReal(), heldStats);
         QCOMPARE(grid->y(), gridY);
         QCOMPARE(activity->y(), activityY);
+    }
+
+    // Below the carousel the dashboard draws from a picture of its own once the first frame is
+    // out; that picture looks as the cards drawn in the window do, shadows included.
+    void dashboardLowerPartLooksTheSameFromItsPicture()
+    {
+        BalanceCarousel::setDefaultInterval(60'000); // the carousel stays on its page
+        SignedInView v("ui/home/DashboardScreen.qml");
+        QVERIFY(v.object);
+        QQuickItem *lower = v.child("dashboardLower");
+        QVERIFY(lower);
+        auto *layer = lower->property("layer").value<QObject *>();
+        QVERIFY(layer);
+        QVERIFY(!layer->property("enabled").toBool());
+        QVERIFY(v.show(QSize(1280, 800)));
+        QQuickWindow *window = v.item()->window();
+        if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+            // It draws only what changed: no picture of its own (run on a display to compare).
+            QTest::qWait(200);
+            QVERIFY(!layer->property("enabled").toBool());
+            QSKIP("the software renderer draws no picture of its own");
+        }
+        QTRY_VERIFY(layer->property("enabled").toBool());
+        // The part in view, from the first card's shadow down to the window's bottom.
+        const QRect part = lower->mapRectToScene(QRectF(0, 0, lower->width(), lower->height())).toRect()
+                               & QRect(QPoint(0, 0), window->size());
+        QVERIFY(part.height() > 100);
+        // Entrances (the counters', the promotion's, the rows') end before a picture is taken.
+        auto settled = [&] {
+            QImage last;
+            return [&, last]() mutable {
+                const QImage now = window->grabWindow().copy(part);
+                const bool same = now == last;
+                last = now;
+                return same;
+            };
+        };
+        QVERIFY(QTest::qWaitFor(settled(), 10000));
+        const QImage fromPicture = window->grabWindow().copy(part).convertToFormat(QImage::Format_RGB32);
+        layer->setProperty("enabled", false);
+        QVERIFY(QTest::qWaitFor(settled(), 10000));
+        const QImage drawn = window->grabWindow().copy(part).convertToFormat(QImage::Format_RGB32);
+        int most = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = fromPicture.pixel(x, y), b = drawn.pixel(x, y);
+                most = qMax(most, qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))));
+            }
+        // Blending in the picture first rounds a shadow's faint pixels a level or two apart.
+        QVERIFY2(most <= 2, qPrintable(QString::number(most)));
+        BalanceCarousel::setDefaultInterval(0);
     }
 
     void shellBuildsItsDrawersAfterTheFirstFrame()

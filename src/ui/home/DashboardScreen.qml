@@ -13,6 +13,8 @@ Item {
     implicitHeight: 760
 
     DashboardController { id: dash }
+    // The reach of a card's shadow (SectionCard's), the widest below the carousel.
+    SoftShadow { id: cardShadow; visible: false; blur: 30; offsetY: 12 }
 
     // What is not on the first frame is built once it is out (or a moment later where no frame
     // comes, as for a view loaded without a window).
@@ -126,7 +128,7 @@ Item {
 
             ColumnLayout {
                 id: content
-                x: Math.max(16, (flick.width - width) / 2)
+                x: Math.max(16, Math.round((flick.width - width) / 2))
                 y: 12 + (dash.refreshing ? 44 : 0)
                 width: Math.min(flick.width - 32, 1080)
                 spacing: 18
@@ -171,57 +173,85 @@ Item {
                     }
                 }
 
-                GridLayout {
-                    objectName: "featureGrid"
+                // What sits below the carousel draws from a picture of its own once the first
+                // frame is out: a frame of the carousel's slide or of the bottom bar's pulse then
+                // copies it instead of drawing every card and shadow again, where the renderer
+                // redraws the whole window each frame. The picture reaches as far as a card's
+                // shadow does.
+                Item {
                     Layout.fillWidth: true
-                    columns: 2
-                    columnSpacing: 14
-                    rowSpacing: 14
-                    Repeater {
-                        model: dash.features
-                        FeatureCard {
-                            required property var modelData
-                            feature: modelData
-                            onClicked: dash.go(modelData.route)
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
+                    implicitHeight: lower.implicitHeight
+                    Item {
+                        objectName: "dashboardLower"
+                        readonly property int reach: cardShadow.extent
+                        x: -reach
+                        y: -reach
+                        width: parent.width + 2 * reach
+                        height: parent.height + 2 * reach
+                        // The software renderer draws only what changed anyway (and its layers
+                        // missed some changes of the cards).
+                        layer.enabled: root.laterParts && GraphicsInfo.api !== GraphicsInfo.Software
+
+                        ColumnLayout {
+                            id: lower
+                            x: parent.reach
+                            y: parent.reach
+                            width: parent.width - 2 * parent.reach
+                            spacing: 18
+                            GridLayout {
+                                objectName: "featureGrid"
+                                Layout.fillWidth: true
+                                columns: 2
+                                columnSpacing: 14
+                                rowSpacing: 14
+                                Repeater {
+                                    model: dash.features
+                                    FeatureCard {
+                                        required property var modelData
+                                        feature: modelData
+                                        onClicked: dash.go(modelData.route)
+                                        Layout.fillWidth: true
+                                        Layout.preferredWidth: 1
+                                    }
+                                }
+                                // Keeps the columns equal when the last row holds one card.
+                                Item { visible: dash.features.length % 2 === 1; Layout.fillWidth: true; Layout.preferredWidth: 1 }
+                            }
+
+                            Loader {
+                                objectName: "statsLoader"
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: item ? item.implicitHeight : 135
+                                active: root.laterParts
+                                sourceComponent: DashboardStatsCard {
+                                    id: statsCard
+                                    stats: dash.statistics
+                                    opacity: 0
+                                    SequentialAnimation {
+                                        running: true
+                                        PauseAnimation { duration: 100 }
+                                        NumberAnimation { target: statsCard; property: "opacity"; to: 1; duration: 300 }
+                                    }
+                                }
+                            }
+
+                            DashboardActivityCard {
+                                objectName: "activityCard"
+                                Layout.fillWidth: true
+                                phase: dash.activityPhase
+                                rows: dash.activityRows
+                                onSeeAll: dash.go("/wallet")
+                            }
+
+                            // Below the fold: built once the first frame is out.
+                            Loader {
+                                objectName: "promoLoader"
+                                Layout.fillWidth: true
+                                active: root.laterParts
+                                sourceComponent: PromoBanner {}
+                            }
                         }
                     }
-                    // Keeps the columns equal when the last row holds one card.
-                    Item { visible: dash.features.length % 2 === 1; Layout.fillWidth: true; Layout.preferredWidth: 1 }
-                }
-
-                Loader {
-                    objectName: "statsLoader"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: item ? item.implicitHeight : 135
-                    active: root.laterParts
-                    sourceComponent: DashboardStatsCard {
-                        id: statsCard
-                        stats: dash.statistics
-                        opacity: 0
-                        SequentialAnimation {
-                            running: true
-                            PauseAnimation { duration: 100 }
-                            NumberAnimation { target: statsCard; property: "opacity"; to: 1; duration: 300 }
-                        }
-                    }
-                }
-
-                DashboardActivityCard {
-                    objectName: "activityCard"
-                    Layout.fillWidth: true
-                    phase: dash.activityPhase
-                    rows: dash.activityRows
-                    onSeeAll: dash.go("/wallet")
-                }
-
-                // Below the fold: built once the first frame is out.
-                Loader {
-                    objectName: "promoLoader"
-                    Layout.fillWidth: true
-                    active: root.laterParts
-                    sourceComponent: PromoBanner {}
                 }
             }
         }
