@@ -14,6 +14,8 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <cmath>
+#include <functional>
 
 // What a first screen leaves out of its first frame is built right after it, or at once when
 // the user needs it sooner.
@@ -279,6 +281,63 @@ private slots:
         v.item()->setVisible(false);
         QVERIFY(v.child("barNew"));
     }
+
+    // The centre action's pulse, whatever its step rate: a 2.7 s cycle each way, growing to
+    // 1.06x over 1.3 s (ease-in-out, in quarter-pixel steps of its width), the shimmer from 1.0 s.
+    void bottomBarPulseKeepsItsCycle()
+    {
+        SignedInView v("widgets/frame/BottomBar.qml", {{"width", 400}});
+        QVERIFY(v.object);
+        QQuickItem *fab = v.child("barNew");
+        auto *pulse = v.object->findChild<QObject *>(QStringLiteral("barPulse"));
+        QVERIFY(fab && pulse);
+        QCOMPARE(pulse->property("duration").toInt(), 2700);
+        QObject *disc = nullptr;
+        for (QQuickItem *item : fab->findChildren<QQuickItem *>())
+            if (QByteArray(item->metaObject()->className()) == "GradientBox")
+                disc = item;
+        QVERIFY(disc);
+        auto ease = [](qreal t) { return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2; };
+        qreal widest = 1;
+        int seen = 0;
+        auto check = [&] {
+            const qreal ms = pulse->property("position").toReal() * 2700;
+            const qreal scale = fab->scale();
+            const qreal grown = 1 + 0.06 * ease(qMin<qreal>(1, ms / 1300));
+            QVERIFY2(qAbs(scale - grown) <= 0.5 / (4 * fab->width()) + 1e-9,
+                     qPrintable(QStringLiteral("%1 at %2 ms").arg(scale).arg(ms)));
+            const qreal shimmer = disc->property("shimmer").toReal();
+            QCOMPARE(shimmer < 0, ms < 1000);
+            if (ms >= 1000)
+                QVERIFY(qAbs(shimmer - (ms - 1000) / 1700) < 1e-9);
+            widest = qMax(widest, scale);
+            ++seen;
+        };
+        connect(pulse, SIGNAL(positionChanged()), this, SLOT(noteStep()));
+        step = check;
+        QVERIFY(v.show(QSize(400, 120)));
+        // Until the cycle has turned back from its far end.
+        qreal furthest = 0;
+        QVERIFY(QTest::qWaitFor([&] {
+            const qreal at = pulse->property("position").toReal();
+            furthest = qMax(furthest, at);
+            return (furthest > 0.9 && at < furthest) || QTest::currentTestFailed();
+        }, 10000));
+        step = nullptr;
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(seen > 5);
+        QCOMPARE(widest, 1 + std::round(0.06 * 4 * fab->width()) / (4 * fab->width()));
+    }
+
+public slots:
+    void noteStep()
+    {
+        if (step)
+            step();
+    }
+
+private:
+    std::function<void()> step;
 };
 
 QTEST_MAIN(FirstFramePartsTest)

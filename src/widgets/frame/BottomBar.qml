@@ -127,9 +127,13 @@ Item {
                     function easeInOut(t) { return t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2 }
                     // In quarter-pixel steps of the edge: between two steps the window draws nothing new.
                     scale: 1 + Math.round(0.06 * easeInOut(Math.min(1, ms / 1300)) * width * 4) / (width * 4)
+                    // Six steps a second: each redraws the whole window under a software
+                    // renderer, and the shimmer's band still moves a fifth of the disc a step.
                     LoopClock {
                         id: pulse
+                        objectName: "barPulse"
                         duration: 2700
+                        rate: 6
                         running: bar.visible
                     }
                     background: Item {
