@@ -1,5 +1,7 @@
 #include "core/network/api_client.h"
+#include "core/network/json_slices.h"
 #include "core/network/reply_stop.h"
+#include "core/off_thread.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
@@ -73,6 +75,16 @@ void restartOnProgress(QNetworkReply *reply, QTimer &timer, int ms)
     QObject::connect(reply, &QNetworkReply::requestSent, &timer, restart);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &timer, restart);
     QObject::connect(reply, &QNetworkReply::downloadProgress, &timer, restart);
+}
+
+// Started from a plain function, as off_thread.h asks of coroutines.
+QCoro::Task<bool> endsWholeScan(QByteArray bytes)
+{
+    if (bytes.size() < (1 << 20)) {
+        const bool whole = jsonslices::endsWhole(bytes);
+        return [](bool w) -> QCoro::Task<bool> { co_return w; }(whole);
+    }
+    return offThread([bytes = std::move(bytes)] { return jsonslices::endsWhole(bytes); });
 }
 
 } // namespace
@@ -243,7 +255,8 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
     // The network layer ends a reply whose connection closed mid-body as if it were whole when
     // the body had no length (only the close ends it, and a reset counts as a close), and at
     // times a chunked one too. So a 2xx counts as whole only when its Content-Length is reached,
-    // or, without one, when its JSON parses; a file without a length is never known to be whole.
+    // or, without one, when its JSON parses (for JSON read later, when its value closes: the
+    // reader judges the rest); a file without a length is never known to be whole.
     bool cutOff = false;
     QJsonValue decoded(QJsonValue::Undefined);
     const bool success = statusAttr.isValid() && statusAttr.toInt() >= 200 && statusAttr.toInt() <= 299;
@@ -256,7 +269,9 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
             if (kind == Body::File) {
                 cutOff = true;
             } else if (kind == Body::JsonUndecoded) {
-                cutOff = decode(bytes).isUndefined() && !bytes.trimmed().isEmpty();
+                // Whether the value closes is a scan, not a parse; a long body is scanned on a worker.
+                auto scan = endsWholeScan(bytes);
+                cutOff = !(co_await std::move(scan));
             } else {
                 decoded = decode(bytes);
                 cutOff = decoded.isUndefined() && !bytes.trimmed().isEmpty();
