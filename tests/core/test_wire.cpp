@@ -253,6 +253,38 @@ private slots:
         }
     }
 
+    // A long body is copied out of the reply in pieces and joined: every byte in its place, with
+    // a length or chunked, whatever the operation reads of it.
+    void longBodyIsReadWhole_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("chunked");
+        for (const QByteArray method : {"GET", "JSON RAW", "BYTES"}) {
+            QTest::addRow("%s, with a length", method.constData()) << method << false;
+            if (method != "BYTES") // a file without a length is never known to be whole
+                QTest::addRow("%s, chunked", method.constData()) << method << true;
+        }
+    }
+    void longBodyIsReadWhole()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, chunked);
+        QJsonArray list;
+        for (int i = 0; i < 300000; ++i)
+            list.append(1000000 + i * 7);
+        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("data"), list}}).toJson(QJsonDocument::Compact);
+        QVERIFY(body.size() > 3 * (512 << 10));
+        Client c;
+        c.service.on("GET", "/x", chunked ? wirefault::chunked(body, true, 70000) : Reply::raw(body, "application/json"));
+        if (method == "GET") {
+            QCOMPARE(syncAwait(c.api->get(QStringLiteral("/x"))).toObject().value(QStringLiteral("data")).toArray(), list);
+        } else {
+            auto task = method == "BYTES" ? c.api->getBytes(QStringLiteral("/x")) : c.api->getJsonBytes(QStringLiteral("/x"));
+            QCOMPARE(syncAwait(std::move(task)), body);
+        }
+        QVERIFY(c.hooked.isEmpty());
+    }
+
     // One deadline rule for every request, with a body or none: an answer that comes after the
     // connect deadline but within the receive deadline is taken (15 s, 20 s and an answer at 16 s,
     // scaled down by ten).
