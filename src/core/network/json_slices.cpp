@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <vector>
 
 namespace jsonslices {
 
@@ -177,24 +178,16 @@ void read(const QByteArray &bytes, const WholeRead &whole, const SliceSink &take
         whole(bytes); // throws what the whole read throws
         throw ShapeError(QStringLiteral("The reply's list does not parse."));
     };
-    QByteArray slice;
-    // A slice cut at a comma holds an element at least: "[]" would pass over an empty one.
-    const auto emit_ = [&](qsizetype from, qsizetype to, bool mayBeEmpty) {
-        if (!mayBeEmpty && s.space(from) >= to)
-            refuse();
-        slice.clear();
-        slice.reserve(to - from + 2);
-        slice.append('[').append(bytes.constData() + from, to - from).append(']');
-        QJsonParseError err{};
-        const QJsonDocument doc = QJsonDocument::fromJson(slice, &err);
-        if (err.error != QJsonParseError::NoError || !doc.isArray())
-            refuse();
-        take(doc.array());
+
+    // The slices' spans: cut at every sliceSize-th comma between elements.
+    struct Span
+    {
+        qsizetype from, to;
     };
+    std::vector<Span> spans;
     const qsizetype last = end - 1; // the closing bracket
     qsizetype from = begin + 1;
     qsizetype commas = 0;
-    bool cut = false;
     int depth = 0;
     for (qsizetype i = from; i < last; ++i) {
         const char c = bytes.constData()[i];
@@ -205,14 +198,30 @@ void read(const QByteArray &bytes, const WholeRead &whole, const SliceSink &take
         } else if (c == '}' || c == ']') {
             --depth;
         } else if (c == ',' && depth == 0 && ++commas == sliceSize) {
-            emit_(from, i, false);
+            spans.push_back({from, i});
             from = i + 1;
             commas = 0;
-            cut = true;
         }
     }
-    // After a cut, an empty tail is a trailing comma, which the parser refuses.
-    emit_(from, last, !cut);
+    spans.push_back({from, last});
+    // A slice cut at a comma holds an element at least: "[]" would pass over an empty one (and
+    // after a cut, an empty tail is a trailing comma). Only a list without cuts may be empty.
+    if (spans.size() > 1)
+        for (const Span &span : spans)
+            if (s.space(span.from) >= span.to)
+                refuse();
+
+    QByteArray slice;
+    for (const Span &span : spans) {
+        slice.clear();
+        slice.reserve(span.to - span.from + 2);
+        slice.append('[').append(bytes.constData() + span.from, span.to - span.from).append(']');
+        QJsonParseError err{};
+        const QJsonDocument doc = QJsonDocument::fromJson(slice, &err);
+        if (err.error != QJsonParseError::NoError || !doc.isArray())
+            refuse();
+        take(doc.array());
+    }
 }
 
 } // namespace jsonslices
