@@ -213,7 +213,7 @@ void read(const QByteArray &bytes, const WholeRead &whole, const SliceSink &take
 
     QByteArray slice;
     for (const Span &span : spans) {
-        slice.clear();
+        slice.resize(0); // keeps its room for the next slice
         slice.reserve(span.to - span.from + 2);
         slice.append('[').append(bytes.constData() + span.from, span.to - span.from).append(']');
         QJsonParseError err{};
