@@ -48,12 +48,19 @@ Outcome whole(const QByteArray &bytes, const jsonslices::WholeRead &read)
 Outcome sliced(const QByteArray &bytes, const jsonslices::WholeRead &read, qsizetype size)
 {
     Outcome o;
+    qsizetype told = -1;
     try {
-        jsonslices::read(bytes, read, [&o](const QJsonArray &slice) {
-            o.slices << slice.size();
-            for (const QJsonValue &v : slice)
-                o.list.append(v);
-        }, size);
+        jsonslices::read(
+            bytes, read,
+            [&o](const QJsonArray &slice) {
+                o.slices << slice.size();
+                for (const QJsonValue &v : slice)
+                    o.list.append(v);
+            },
+            size, [&told](qsizetype n) { told = n; });
+        // The length told beforehand, when the list was read in slices, is the list's.
+        if (told >= 0 && told != o.list.size())
+            o.error = QStringLiteral("told %1 elements, read %2").arg(told).arg(o.list.size());
     } catch (const std::exception &e) {
         o.error = QString::fromUtf8(e.what());
         o.list = {};

@@ -3,6 +3,7 @@
 #include "core/network/reply_stop.h"
 #include "core/off_thread.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -92,12 +93,22 @@ struct BodyPieces : std::enable_shared_from_this<BodyPieces>
         if (!piece.isEmpty())
             pieces << std::move(piece);
     }
+    // Pieces for a few milliseconds of this turn of the event loop: a turn between every two
+    // would wait for a frame each.
+    void takeForAWhile(QNetworkReply *r)
+    {
+        QElapsedTimer spent;
+        spent.start();
+        do
+            takePiece(r);
+        while (r->bytesAvailable() > 0 && spent.elapsed() < 8);
+    }
     // One piece now and the next on a later turn of the event loop, until none is left.
     void pump(QNetworkReply *r)
     {
         if (pumping || !r->isOpen())
             return;
-        takePiece(r);
+        takeForAWhile(r);
         if (r->bytesAvailable() > 0) {
             pumping = true;
             QTimer::singleShot(0, r, [self = shared_from_this(), r] {
@@ -311,7 +322,7 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
     deadline.stop();
     overall.stop();
     while (reply->isOpen() && reply->bytesAvailable() > 0) {
-        pieces->takePiece(reply.get());
+        pieces->takeForAWhile(reply.get());
         if (reply->bytesAvailable() > 0)
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }

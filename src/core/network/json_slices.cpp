@@ -156,7 +156,8 @@ bool endsWhole(const QByteArray &bytes)
     return i >= 0 && s.space(i) == s.n;
 }
 
-void read(const QByteArray &bytes, const WholeRead &whole, const SliceSink &take, qsizetype sliceSize)
+void read(const QByteArray &bytes, const WholeRead &whole, const SliceSink &take, qsizetype sliceSize,
+          const std::function<void(qsizetype)> &sized)
 {
     const Scanner s(bytes);
     qsizetype begin = 0, end = 0;
@@ -187,7 +188,7 @@ void read(const QByteArray &bytes, const WholeRead &whole, const SliceSink &take
     std::vector<Span> spans;
     const qsizetype last = end - 1; // the closing bracket
     qsizetype from = begin + 1;
-    qsizetype commas = 0;
+    qsizetype commas = 0, elements = 0;
     int depth = 0;
     for (qsizetype i = from; i < last; ++i) {
         const char c = bytes.constData()[i];
@@ -197,7 +198,7 @@ void read(const QByteArray &bytes, const WholeRead &whole, const SliceSink &take
             ++depth;
         } else if (c == '}' || c == ']') {
             --depth;
-        } else if (c == ',' && depth == 0 && ++commas == sliceSize) {
+        } else if (c == ',' && depth == 0 && (++elements, ++commas == sliceSize)) {
             spans.push_back({from, i});
             from = i + 1;
             commas = 0;
@@ -211,6 +212,8 @@ void read(const QByteArray &bytes, const WholeRead &whole, const SliceSink &take
             if (s.space(span.from) >= span.to)
                 refuse();
 
+    if (sized)
+        sized(s.space(begin + 1) < last ? elements + 1 : 0);
     QByteArray slice;
     for (const Span &span : spans) {
         slice.resize(0); // keeps its room for the next slice

@@ -24,6 +24,9 @@ using SliceSink = std::function<void(const QJsonArray &)>;
 // is read by `whole` with the list's span replaced by `[]`, and any input the scanner does not
 // take apart plainly goes to `whole` in one piece. `take` may have seen slices before a later
 // one is rejected; the caller drops what it built then.
-void read(const QByteArray &bytes, const WholeRead &whole, const SliceSink &take, qsizetype sliceSize = 2048);
+// `sized`, when given, hears the list's length before the first slice, so that what the slices
+// become can be given its room at once.
+void read(const QByteArray &bytes, const WholeRead &whole, const SliceSink &take, qsizetype sliceSize = 2048,
+          const std::function<void(qsizetype)> &sized = {});
 
 } // namespace jsonslices

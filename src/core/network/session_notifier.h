@@ -172,8 +172,10 @@ public:
     // thread; a reply without a list under `data` fails with ShapeError.
     QCoro::Task<QByteArray> contactsReply();                             // GET /contacts: the body, for readContacts
     // The list under data of a contacts reply, handed to `take` a slice at a time (on a worker:
-    // a book of 100,000 is 20 MB); a reply without that list throws ShapeError.
-    static void readContacts(const QByteArray &reply, const std::function<void(const QJsonArray &)> &take);
+    // a book of 100,000 is 20 MB), its length to `sized` first; a reply without that list
+    // throws ShapeError.
+    static void readContacts(const QByteArray &reply, const std::function<void(const QJsonArray &)> &take,
+                             const std::function<void(qsizetype)> &sized = {});
     QCoro::Task<QList<Recipient>> savedContacts();                       // the same list as recipients (name, phone)
     QCoro::Task<> addContact(JsonBody contact);                          // nothing
     QCoro::Task<> updateContact(qint64 id, JsonBody changes);            // nothing

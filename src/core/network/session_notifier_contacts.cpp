@@ -46,21 +46,25 @@ QCoro::Task<QList<Recipient>> decodeRecipients(QByteArray bytes)
 {
     return offThread([bytes = std::move(bytes)] {
         QList<Recipient> out;
-        SessionNotifier::readContacts(bytes, [&out](const QJsonArray &slice) {
-            for (const QJsonValue &item : slice) {
-                const QJsonObject contact = item.toObject();
-                out.append(Recipient{SessionNotifier::jsonText(contact.value(QLatin1String("name"))),
-                                     SessionNotifier::jsonText(contact.value(QLatin1String("phone")))});
-            }
-        });
+        SessionNotifier::readContacts(
+            bytes,
+            [&out](const QJsonArray &slice) {
+                for (const QJsonValue &item : slice) {
+                    const QJsonObject contact = item.toObject();
+                    out.append(Recipient{SessionNotifier::jsonText(contact.value(QLatin1String("name"))),
+                                         SessionNotifier::jsonText(contact.value(QLatin1String("phone")))});
+                }
+            },
+            [&out](qsizetype n) { out.reserve(n); });
         return out;
     });
 }
 } // namespace
 
-void SessionNotifier::readContacts(const QByteArray &reply, const std::function<void(const QJsonArray &)> &take)
+void SessionNotifier::readContacts(const QByteArray &reply, const std::function<void(const QJsonArray &)> &take,
+                                   const std::function<void(qsizetype)> &sized)
 {
-    jsonslices::read(reply, contactList, take);
+    jsonslices::read(reply, contactList, take, 2048, sized);
 }
 
 QCoro::Task<QByteArray> SessionNotifier::contactsReply()

@@ -336,11 +336,13 @@ Book Book::fromReply(const QByteArray &reply)
     std::vector<Contact> list;
     TextPool pool;
     // Each slice becomes contacts at once; the decoded document never stands whole.
-    SessionNotifier::readContacts(reply, [&](const QJsonArray &slice) {
-        for (const QJsonValue &v : slice)
-            list.push_back(fromJson(v.toObject(), pool));
-    });
-    list.shrink_to_fit();
+    SessionNotifier::readContacts(
+        reply,
+        [&](const QJsonArray &slice) {
+            for (const QJsonValue &v : slice)
+                list.push_back(fromJson(v.toObject(), pool));
+        },
+        [&list](qsizetype n) { list.reserve(size_t(n)); });
     return Book(std::move(list));
 }
 
