@@ -1,6 +1,6 @@
 // Contacts benchmark: an address book of 100,000 contacts, measured in the real window.
 //
-//   orvinta_contacts_bench [--count N] [--runs R] [--history N]
+//   orvinta_contacts_bench [--count N] [--runs R] [--history N] [--content-length]
 //
 // The parent times the list pipeline itself (one keystroke's filter, the groups view, a paste),
 // then runs one child process per subject and round, under the same display:
@@ -192,6 +192,7 @@ public:
     std::atomic<qint64> lastByteNs{0}; // the big reply's last byte left for the wire
     std::atomic<int> contactGets{0};
     std::atomic<int> held_requests{0};
+    bool withLength = false; // the big reply with a Content-Length instead of chunked
 
     FakeService()
     {
@@ -254,9 +255,23 @@ private:
     void send(QTcpSocket *s, const QByteArray &body, bool big)
     {
         s->setProperty("big", big);
-        s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
-                 "\r\nConnection: keep-alive\r\n\r\n");
-        s->write(body);
+        if (!big || withLength) {
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+                     "\r\nConnection: keep-alive\r\n\r\n");
+            s->write(body);
+            return;
+        }
+        // As a service that streams its lists: chunked, no length.
+        s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n"
+                 "Connection: keep-alive\r\n\r\n");
+        constexpr qsizetype kChunk = 64 * 1024;
+        for (qsizetype at = 0; at < body.size(); at += kChunk) {
+            const QByteArrayView part(body.constData() + at, std::min(kChunk, body.size() - at));
+            s->write(QByteArray::number(part.size(), 16) + "\r\n");
+            s->write(part.data(), part.size());
+            s->write("\r\n");
+        }
+        s->write("0\r\n\r\n");
     }
     QHash<QTcpSocket *, QByteArray> pending;
 };
@@ -483,7 +498,7 @@ int runReference()
     return 0;
 }
 
-int runApp(const QString &subject, int count, int historyRows)
+int runApp(const QString &subject, int count, int historyRows, bool withLength)
 {
     const bool contacts = subject == QLatin1String("contacts");
     const bool picker = subject == QLatin1String("picker");
@@ -501,6 +516,7 @@ int runApp(const QString &subject, int count, int historyRows)
             servicePtr->held["/api/v1/sms/history"] = makeHistory(historyRows, false);
         else
             servicePtr->held["/api/v1/voice/recent"] = makeHistory(historyRows, true);
+        servicePtr->withLength = withLength;
         servicePtr->listen(QHostAddress::LocalHost, 0);
     }, Qt::BlockingQueuedConnection);
     FakeService &service = *servicePtr;
@@ -566,7 +582,14 @@ int runApp(const QString &subject, int count, int historyRows)
     std::printf("%s_rows_ms=%.2f\n%s_load_stall_ms=%.2f\n", qPrintable(subject), msBetween(t0, t1), qPrintable(subject),
                 frames.longestGapMs(t0, bench::nowNs()));
     spin(1500); // PSS 2 s after the rows
-    std::printf("%s_pss_mb=%.1f\n", qPrintable(subject), double(pssKb()) / 1024.0);
+    // The stand-in's copy of the reply lives in this process too: it is not the window's, so
+    // the figure leaves it out (the whole is printed beside it).
+    qsizetype standinBytes = 0;
+    for (const auto &[suffix, body] : service.held)
+        standinBytes += body.size();
+    const double pssMb = double(pssKb()) / 1024.0;
+    std::printf("%s_pss_mb=%.1f\n%s_pss_with_standin_mb=%.1f\n", qPrintable(subject), pssMb - double(standinBytes) / 1048576.0,
+                qPrintable(subject), pssMb);
     if (contacts)
         std::printf("contacts_gets=%d\n", service.contactGets.load());
 
@@ -611,7 +634,8 @@ int main(int argc, char *argv[])
     const int runs = std::max(1, opt("--runs", 3));
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i >= 0 && i + 1 < args.size()) {
         const QString subject = args.at(i + 1);
-        return subject == QLatin1String("reference") ? runReference() : runApp(subject, count, historyRows);
+        return subject == QLatin1String("reference") ? runReference()
+                                                     : runApp(subject, count, historyRows, args.contains(QStringLiteral("--content-length")));
     }
 
     std::map<std::string, std::vector<double>> figures;
@@ -621,14 +645,16 @@ int main(int argc, char *argv[])
         std::printf("book: %d contacts, %.1f MB of JSON\n", count, bytes.size() / 1e6);
         QJsonArray data;
         const double decodeMs = timeMs([&] { data = QJsonDocument::fromJson(bytes).object().value(QLatin1String("data")).toArray(); });
+        const double wholeBookMs = timeMs([&] { (void)contacts::Book::fromReply(data); });
+        data = {};
         std::shared_ptr<contacts::Book> book;
-        const double buildMs = timeMs([&] { book = std::make_shared<contacts::Book>(contacts::Book::fromReply(data)); });
-        std::printf("decode_ms=%.1f book_ms=%.1f (off the UI thread in the app)\n", decodeMs, buildMs);
+        const double slicedMs = timeMs([&] { book = std::make_shared<contacts::Book>(contacts::Book::fromReply(bytes)); });
+        std::printf("whole document: decode_ms=%.1f book_ms=%.1f; read in slices into the book: %.1f ms (off the UI thread in the app)\n",
+                    decodeMs, wholeBookMs, slicedMs);
         const double workerMs = timeMs([&] {
-            QCoro::waitFor(offThread(
-                [bytes] { return QJsonDocument::fromJson(bytes).object().value(QLatin1String("data")).toArray().size(); }));
+            QCoro::waitFor(offThread([bytes] { return contacts::Book::fromReply(bytes).size(); }));
         });
-        std::printf("decode on a worker thread: %.1f ms\n", workerMs);
+        std::printf("book read on a worker thread: %.1f ms\n", workerMs);
         ContactListModel model;
         model.setBook(book);
         const QStringList typed{"a", "ad", "ada", "ada ", "ada o", "k", "ko", "kof", "5", "55", "555", "+2348"};
@@ -658,8 +684,10 @@ int main(int argc, char *argv[])
         for (const QString &subject : subjects) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {"--only", subject, "--count", QString::number(count), "--history", QString::number(historyRows)});
+            QStringList childArgs{"--only", subject, "--count", QString::number(count), "--history", QString::number(historyRows)};
+            if (args.contains(QStringLiteral("--content-length")))
+                childArgs << QStringLiteral("--content-length");
+            child.start(QCoreApplication::applicationFilePath(), childArgs);
             if (!child.waitForFinished(180000)) {
                 child.kill();
                 std::printf("error: %s did not finish\n", qPrintable(subject));
@@ -724,6 +752,7 @@ int main(int argc, char *argv[])
     // For reference: the rest of what the children measured.
     for (const char *key : {"contacts_scroll_p90_ms", "picker_scroll_p90_ms", "sms_scroll_p90_ms", "voice_scroll_p90_ms",
                             "sms_load_stall_ms", "voice_load_stall_ms", "sms_pss_mb", "voice_pss_mb",
+                            "contacts_pss_with_standin_mb", "picker_pss_with_standin_mb",
                             "contacts_keys_missed", "picker_keys_missed"})
         if (figures.count(key))
             std::printf("  %s=%.2f\n", key, median(figures[key]));

@@ -11,6 +11,11 @@ namespace {
 // malloc_trim: it holds the heap's lock while it walks it, 3 s after that load, and every
 // allocation of the UI thread waits. Set before main, so before any thread exists.
 const int oneHeap = mallopt(M_ARENA_MAX, 1);
+// Large blocks (a reply's pieces and its joined body, a slice of a long list being read) are
+// mapped apart and go back to the system when freed. Left to itself, glibc raises this bound
+// to the largest block freed so far, after which 20 MB of such blocks come from the heap and
+// stay in it, between the blocks that outlive them.
+const int largeApart = mallopt(M_MMAP_THRESHOLD, 256 << 10);
 } // namespace
 #endif
 

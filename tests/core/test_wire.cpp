@@ -215,6 +215,76 @@ private slots:
         QVERIFY(c.hooked.isEmpty());
     }
 
+    // A chunked JSON body read later (a long list) is checked for its end by a scan, not a parse:
+    // one cut short, at a chunk's end or inside a string, is still a connection failure, and a
+    // whole one is read, short or long (a long one is scanned on a worker).
+    void chunkedJsonReadLater_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("taken");
+        QByteArray big = "{\"data\":[";
+        for (int i = 0; i < 30000; ++i)
+            big += (i ? "," : "") + QByteArray("{\"id\":") + QByteArray::number(i) + ",\"name\":\"A \\\"b\\\" [c]\",\"tags\":[\"x\"]}";
+        big += "],\"total\":30000}";
+        const QByteArray small = "{\"data\":[{\"n\":\"}]\\\"\"},{\"n\":\"x\"}]}";
+        QTest::newRow("whole") << small << true << true;
+        QTest::newRow("whole, long") << big << true << true;
+        QTest::newRow("cut at a chunk's end") << small.left(20) << false << false;
+        QTest::newRow("cut inside a string") << small.left(13) << false << false;
+        QTest::newRow("cut, long") << big.left(big.size() - 40) << false << false;
+        QTest::newRow("long, cut after its last bracket but one") << big.left(big.size() - 1) << false << false;
+    }
+    void chunkedJsonReadLater()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, whole);
+        QFETCH(bool, taken);
+        Client c;
+        c.service.on("GET", "/x", wirefault::chunked(body, whole, 1000));
+        try {
+            const QByteArray got = syncAwait(c.api->getJsonBytes(QStringLiteral("/x")));
+            QVERIFY2(taken, "took a cut-off body as whole");
+            QCOMPARE(got, body);
+        } catch (const ApiError &e) {
+            QVERIFY2(!taken, "a whole body refused");
+            QCOMPARE(e.kind(), ApiError::Kind::Connection);
+            QCOMPARE(c.hooked.size(), 1);
+        }
+    }
+
+    // A long body is copied out of the reply in pieces and joined: every byte in its place, with
+    // a length or chunked, whatever the operation reads of it.
+    void longBodyIsReadWhole_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("chunked");
+        for (const QByteArray method : {"GET", "JSON RAW", "BYTES"}) {
+            QTest::addRow("%s, with a length", method.constData()) << method << false;
+            if (method != "BYTES") // a file without a length is never known to be whole
+                QTest::addRow("%s, chunked", method.constData()) << method << true;
+        }
+    }
+    void longBodyIsReadWhole()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, chunked);
+        QJsonArray list;
+        for (int i = 0; i < 300000; ++i)
+            list.append(1000000 + i * 7);
+        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("data"), list}}).toJson(QJsonDocument::Compact);
+        QVERIFY(body.size() > 3 * (512 << 10));
+        Client c;
+        c.service.on("GET", "/x", chunked ? wirefault::chunked(body, true, 70000) : Reply::raw(body, "application/json"));
+        if (method == "GET") {
+            QCOMPARE(syncAwait(c.api->get(QStringLiteral("/x"))).toObject().value(QStringLiteral("data")).toArray(), list);
+        } else {
+            auto task = method == "BYTES" ? c.api->getBytes(QStringLiteral("/x")) : c.api->getJsonBytes(QStringLiteral("/x"));
+            QCOMPARE(syncAwait(std::move(task)), body);
+        }
+        QVERIFY(c.hooked.isEmpty());
+    }
+
     // One deadline rule for every request, with a body or none: an answer that comes after the
     // connect deadline but within the receive deadline is taken (15 s, 20 s and an answer at 16 s,
     // scaled down by ten).

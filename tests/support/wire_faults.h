@@ -42,6 +42,26 @@ inline Reply brokenChunks(int status = 200)
                      "Transfer-Encoding: chunked\r\n\r\n20\r\n{\"data\":{\"ok\":true,");
 }
 
+// A chunked 200 of `body` in chunks of `chunk` bytes. Whole: the last chunk ends it and the
+// connection stays. Cut: the connection closes after the chunks of `body` (whole chunks, so
+// only the missing last chunk tells).
+inline Reply chunked(QByteArray body, bool whole, int chunk = 4096)
+{
+    return Reply::onWire([body, whole, chunk](QTcpSocket *socket) {
+        QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+        for (qsizetype at = 0; at < body.size(); at += chunk) {
+            const QByteArray part = body.mid(at, chunk);
+            out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+        }
+        if (whole)
+            out += "0\r\n\r\n";
+        socket->write(out);
+        socket->flush();
+        if (!whole)
+            socket->disconnectFromHost();
+    });
+}
+
 // A 2xx without Content-Length or chunks, so only the close ends its body (`Connection: close`),
 // and the close comes half-way through.
 inline Reply closeDelimited(QByteArray body = "{\"data\":{\"ok\":true,\"user\":{\"name\":", int status = 200,

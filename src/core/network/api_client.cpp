@@ -1,6 +1,9 @@
 #include "core/network/api_client.h"
+#include "core/network/json_slices.h"
 #include "core/network/reply_stop.h"
+#include "core/off_thread.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +12,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <cmath>
 #include <memory>
 
@@ -73,6 +77,81 @@ void restartOnProgress(QNetworkReply *reply, QTimer &timer, int ms)
     QObject::connect(reply, &QNetworkReply::requestSent, &timer, restart);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &timer, restart);
     QObject::connect(reply, &QNetworkReply::downloadProgress, &timer, restart);
+}
+
+// A reply's body as it is copied out of the reply, a piece at a time. The pieces are kept
+// apart: grown in one array, the body would be copied again each time the array moves.
+struct BodyPieces : std::enable_shared_from_this<BodyPieces>
+{
+    static constexpr qint64 kPiece = 512 << 10;
+    QByteArrayList pieces;
+    bool pumping = false;
+
+    void takePiece(QNetworkReply *r)
+    {
+        QByteArray piece = r->read(kPiece);
+        if (!piece.isEmpty())
+            pieces << std::move(piece);
+    }
+    // Pieces for a few milliseconds of this turn of the event loop: a turn between every two
+    // would wait for a frame each.
+    void takeForAWhile(QNetworkReply *r)
+    {
+        QElapsedTimer spent;
+        spent.start();
+        do
+            takePiece(r);
+        while (r->bytesAvailable() > 0 && spent.elapsed() < 8);
+    }
+    // One piece now and the next on a later turn of the event loop, until none is left.
+    void pump(QNetworkReply *r)
+    {
+        if (pumping || !r->isOpen())
+            return;
+        takeForAWhile(r);
+        if (r->bytesAvailable() > 0) {
+            pumping = true;
+            QTimer::singleShot(0, r, [self = shared_from_this(), r] {
+                self->pumping = false;
+                self->pump(r);
+            });
+        }
+    }
+};
+
+struct JoinedBody
+{
+    QByteArray bytes;
+    bool endsWhole = true; // scanned only when asked
+};
+
+JoinedBody join(const QByteArrayList &pieces, bool scan)
+{
+    JoinedBody out;
+    if (pieces.size() == 1) {
+        out.bytes = pieces.first();
+    } else {
+        qsizetype size = 0;
+        for (const QByteArray &p : pieces)
+            size += p.size();
+        out.bytes.reserve(size);
+        for (const QByteArray &p : pieces)
+            out.bytes += p;
+    }
+    if (scan)
+        out.endsWhole = jsonslices::endsWhole(out.bytes);
+    return out;
+}
+
+// A long body is joined on a worker, and scanned there for the end of its JSON when asked.
+// Started from a plain function, as off_thread.h asks of coroutines.
+QCoro::Task<JoinedBody> joinBody(QByteArrayList pieces, bool scan)
+{
+    if (pieces.size() * BodyPieces::kPiece < (2 << 20)) {
+        JoinedBody joined = join(pieces, scan);
+        return [](JoinedBody j) -> QCoro::Task<JoinedBody> { co_return j; }(std::move(joined));
+    }
+    return offThread([pieces = std::move(pieces), scan] { return join(pieces, scan); });
 }
 
 } // namespace
@@ -233,17 +312,31 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
     deadline.start(unseenSend ? qMax(m_connectTimeoutMs, m_receiveTimeoutMs) : m_connectTimeoutMs);
     overall.start(kind == Body::File ? m_bytesTotalTimeoutMs : m_totalTimeoutMs);
 
+    // The body is copied out a piece at a time with a turn of the event loop between pieces,
+    // while it arrives and after: read in one go, a 20 MB body is copied at once on this thread,
+    // which then draws no frame for a fifth of a second.
+    const auto pieces = std::make_shared<BodyPieces>();
+    QObject::connect(reply.get(), &QIODevice::readyRead, reply.get(), [pieces, r = reply.get()] { pieces->pump(r); });
+
     co_await qCoro(reply.get()).waitForFinished();
     deadline.stop();
     overall.stop();
+    while (reply->isOpen() && reply->bytesAvailable() > 0) {
+        pieces->takeForAWhile(reply.get());
+        if (reply->bytesAvailable() > 0)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
 
+    auto joining = joinBody(std::exchange(pieces->pieces, {}), kind == Body::JsonUndecoded);
+    const JoinedBody joined = co_await std::move(joining);
+    const QByteArray &bytes = joined.bytes;
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
 
     // The network layer ends a reply whose connection closed mid-body as if it were whole when
     // the body had no length (only the close ends it, and a reset counts as a close), and at
     // times a chunked one too. So a 2xx counts as whole only when its Content-Length is reached,
-    // or, without one, when its JSON parses; a file without a length is never known to be whole.
+    // or, without one, when its JSON parses (for JSON read later, when its value closes: the
+    // reader judges the rest); a file without a length is never known to be whole.
     bool cutOff = false;
     QJsonValue decoded(QJsonValue::Undefined);
     const bool success = statusAttr.isValid() && statusAttr.toInt() >= 200 && statusAttr.toInt() <= 299;
@@ -256,7 +349,8 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
             if (kind == Body::File) {
                 cutOff = true;
             } else if (kind == Body::JsonUndecoded) {
-                cutOff = decode(bytes).isUndefined() && !bytes.trimmed().isEmpty();
+                // Whether the value closes is a scan, not a parse (of 20 MB, on this thread).
+                cutOff = !joined.endsWhole;
             } else {
                 decoded = decode(bytes);
                 cutOff = decoded.isUndefined() && !bytes.trimmed().isEmpty();

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/api_error.h"
+#include "core/network/json_slices.h"
 #include "core/off_thread.h"
 
 namespace {
@@ -9,7 +10,16 @@ namespace {
 // from a plain function, as off_thread.h asks of coroutines.
 QCoro::Task<QJsonArray> decodeList(QByteArray bytes)
 {
-    return offThread([bytes = std::move(bytes)] { return reply::listUnderData(ApiClient::decode(bytes)); });
+    return offThread([bytes = std::move(bytes)] {
+        QJsonArray out;
+        jsonslices::read(
+            bytes, [](const QByteArray &whole) { return reply::listUnderData(ApiClient::decode(whole)); },
+            [&out](const QJsonArray &slice) {
+                for (const QJsonValue &item : slice)
+                    out.append(item);
+            });
+        return out;
+    });
 }
 } // namespace
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <QCoroTask>
+#include <functional>
 #include <optional>
 
 class ApiClient;
@@ -169,7 +170,12 @@ public:
 
     // The address book (session_notifier_contacts.cpp). The list replies are decoded on a worker
     // thread; a reply without a list under `data` fails with ShapeError.
-    QCoro::Task<QJsonArray> contacts();                                  // GET /contacts: the list under data
+    QCoro::Task<QByteArray> contactsReply();                             // GET /contacts: the body, for readContacts
+    // The list under data of a contacts reply, handed to `take` a slice at a time (on a worker:
+    // a book of 100,000 is 20 MB), its length to `sized` first; a reply without that list
+    // throws ShapeError.
+    static void readContacts(const QByteArray &reply, const std::function<void(const QJsonArray &)> &take,
+                             const std::function<void(qsizetype)> &sized = {});
     QCoro::Task<QList<Recipient>> savedContacts();                       // the same list as recipients (name, phone)
     QCoro::Task<> addContact(JsonBody contact);                          // nothing
     QCoro::Task<> updateContact(qint64 id, JsonBody changes);            // nothing

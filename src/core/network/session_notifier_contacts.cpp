@@ -3,6 +3,7 @@
 #include "core/network/session_notifier.h"
 
 #include "core/network/api_client.h"
+#include "core/network/json_slices.h"
 #include "core/off_thread.h"
 
 #include <QJsonDocument>
@@ -26,8 +27,8 @@ qint64 wholeOrZero(const QJsonValue &v)
     return qint64(d);
 }
 
-// The list under `data` of a contacts reply; anything else is a reply of the wrong shape.
-// A 20 MB book takes long to decode, so this runs on a worker thread.
+// The list under `data` of a contacts reply, read as one document; anything else is a reply of
+// the wrong shape.
 QJsonArray contactList(const QByteArray &bytes)
 {
     QJsonParseError err{};
@@ -40,34 +41,36 @@ QJsonArray contactList(const QByteArray &bytes)
     return data.toArray();
 }
 
-// A long list takes a while to decode: both run on a worker thread.
-QCoro::Task<QJsonArray> decodeContacts(QByteArray bytes)
-{
-    return offThread([bytes = std::move(bytes)] { return contactList(bytes); });
-}
-
+// A long list takes a while to read: that runs on a worker thread.
 QCoro::Task<QList<Recipient>> decodeRecipients(QByteArray bytes)
 {
     return offThread([bytes = std::move(bytes)] {
         QList<Recipient> out;
-        const QJsonArray list = contactList(bytes);
-        out.reserve(list.size());
-        for (const QJsonValue &item : list) {
-            const QJsonObject contact = item.toObject();
-            out.append(Recipient{SessionNotifier::jsonText(contact.value(QLatin1String("name"))),
-                                 SessionNotifier::jsonText(contact.value(QLatin1String("phone")))});
-        }
+        SessionNotifier::readContacts(
+            bytes,
+            [&out](const QJsonArray &slice) {
+                for (const QJsonValue &item : slice) {
+                    const QJsonObject contact = item.toObject();
+                    out.append(Recipient{SessionNotifier::jsonText(contact.value(QLatin1String("name"))),
+                                         SessionNotifier::jsonText(contact.value(QLatin1String("phone")))});
+                }
+            },
+            [&out](qsizetype n) { out.reserve(n); });
         return out;
     });
 }
 } // namespace
 
-QCoro::Task<QJsonArray> SessionNotifier::contacts()
+void SessionNotifier::readContacts(const QByteArray &reply, const std::function<void(const QJsonArray &)> &take,
+                                   const std::function<void(qsizetype)> &sized)
+{
+    jsonslices::read(reply, contactList, take, 2048, sized);
+}
+
+QCoro::Task<QByteArray> SessionNotifier::contactsReply()
 {
     auto request = _apiClient()->getJsonBytes(QStringLiteral("/contacts"));
-    QByteArray bytes = co_await std::move(request);
-    auto decoding = decodeContacts(std::move(bytes));
-    co_return co_await std::move(decoding);
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<QList<Recipient>> SessionNotifier::savedContacts()

@@ -331,6 +331,21 @@ Book Book::fromReply(const QJsonArray &data)
     return Book(std::move(list));
 }
 
+Book Book::fromReply(const QByteArray &reply)
+{
+    std::vector<Contact> list;
+    TextPool pool;
+    // Each slice becomes contacts at once; the decoded document never stands whole.
+    SessionNotifier::readContacts(
+        reply,
+        [&](const QJsonArray &slice) {
+            for (const QJsonValue &v : slice)
+                list.push_back(fromJson(v.toObject(), pool));
+        },
+        [&list](qsizetype n) { list.reserve(size_t(n)); });
+    return Book(std::move(list));
+}
+
 QString queryOf(const QString &search)
 {
     return search.trimmed().toLower();

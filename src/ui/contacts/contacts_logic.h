@@ -78,6 +78,8 @@ public:
     Book() = default;
     explicit Book(std::vector<Contact> contacts);
     static Book fromReply(const QJsonArray &data);
+    // From the contacts reply's body; throws ShapeError for a reply without a list under data.
+    static Book fromReply(const QByteArray &reply);
 
     const std::vector<Contact> &contacts() const { return m_contacts; }
     qsizetype size() const { return qsizetype(m_contacts.size()); }

@@ -20,9 +20,9 @@ bool isTrue(const QVariant &v)
 }
 
 // Large books and pastes are built and read on a worker thread.
-QCoro::Task<std::shared_ptr<Book>> buildBook(QJsonArray data)
+QCoro::Task<std::shared_ptr<Book>> buildBook(QByteArray reply)
 {
-    return offThread([data = std::move(data)] { return std::make_shared<Book>(Book::fromReply(data)); });
+    return offThread([reply = std::move(reply)] { return std::make_shared<Book>(Book::fromReply(reply)); });
 }
 
 QCoro::Task<QList<Recipient>> readPaste(QString text)
@@ -223,8 +223,8 @@ QCoro::Task<> ContactsScreenState::load()
     // finished book is handed to the screen in one step.
     std::shared_ptr<Book> book;
     try {
-        auto request = m_scope->session()->contacts();
-        QJsonArray data = co_await std::move(request);
+        auto request = m_scope->session()->contactsReply();
+        QByteArray data = co_await std::move(request);
         // Only the newest load speaks, and only to a screen still shown: a stale reply is not built.
         if (!self || seq != self->m_loadSeq || !self->shown())
             co_return;
