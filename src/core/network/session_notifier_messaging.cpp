@@ -168,9 +168,7 @@ QCoro::Task<QJsonObject> SessionNotifier::scheduleVoice(QStringList recipients, 
 
 QCoro::Task<QJsonArray> SessionNotifier::recentVoice()
 {
-    auto request = _apiClient()->get(QStringLiteral("/voice/recent"));
-    const QJsonValue result = co_await std::move(request);
-    co_return reply::listUnderData(result);
+    return reads::list(_apiClient(), QStringLiteral("/voice/recent"));
 }
 
 QCoro::Task<QJsonObject> SessionNotifier::getCallStatus(QJsonValue callId)
