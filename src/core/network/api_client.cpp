@@ -119,6 +119,15 @@ struct BodyPieces : std::enable_shared_from_this<BodyPieces>
     }
 };
 
+// Pumps the reply's body into pieces as it arrives. A plain function: clang-tidy misreads a
+// capturing lambda written inside a coroutine.
+std::shared_ptr<BodyPieces> collectPieces(QNetworkReply *r)
+{
+    auto pieces = std::make_shared<BodyPieces>();
+    QObject::connect(r, &QIODevice::readyRead, r, [pieces, r] { pieces->pump(r); });
+    return pieces;
+}
+
 struct JoinedBody
 {
     QByteArray bytes;
@@ -315,8 +324,7 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
     // The body is copied out a piece at a time with a turn of the event loop between pieces,
     // while it arrives and after: read in one go, a 20 MB body is copied at once on this thread,
     // which then draws no frame for a fifth of a second.
-    const auto pieces = std::make_shared<BodyPieces>();
-    QObject::connect(reply.get(), &QIODevice::readyRead, reply.get(), [pieces, r = reply.get()] { pieces->pump(r); });
+    const std::shared_ptr<BodyPieces> pieces = collectPieces(reply.get());
 
     co_await qCoro(reply.get()).waitForFinished();
     deadline.stop();
