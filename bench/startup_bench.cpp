@@ -5,6 +5,7 @@
 //
 //   orvinta_startup_bench [--runs N] [--signed-in]   the driver: runs all three, prints medians
 //   orvinta_startup_bench --app [--signed-in]        one start of the application (a child)
+//   ... --app [--signed-in] --grab FILE              saves the first frame as it was drawn, and ends
 
 #include "bench_probe.h"
 #include "bench_session.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -89,6 +91,20 @@ int runApp(int argc, char *argv[], bool signedIn)
             phase("rendered");
             std::fflush(stdout);
             std::_Exit(0);
+        }, Qt::DirectConnection);
+    }
+    if (const qsizetype g = app.arguments().indexOf(QStringLiteral("--grab")); g >= 0 && g + 1 < app.arguments().size()) {
+        // Read before anything that frame lets start (the deferred parts, the next animation step)
+        // changes the scene: the picture is the first frame's.
+        const QString file = app.arguments().at(g + 1);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, file] {
+            static bool grabbing = false; // the grab draws a frame of its own
+            if (std::exchange(grabbing, true))
+                return;
+            const bool saved = window->grabWindow().save(file);
+            std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(file));
+            std::fflush(stdout);
+            std::_Exit(saved ? 0 : 5);
         }, Qt::DirectConnection);
     }
     bench::reportFirstFrame(window, t0);
