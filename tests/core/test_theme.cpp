@@ -106,12 +106,15 @@ private slots:
             const ColorScheme generated = generateColorScheme(QColor(0x63, 0x66, 0xF1), dark);
             QCOMPARE(t.dark, dark);
             QCOMPARE(t.scheme.dark, dark);
-            QCOMPARE(t.scheme.onPrimary, generated.onPrimary);
-            QCOMPARE(t.scheme.primaryContainer, generated.primaryContainer);
-            QCOMPARE(t.scheme.tertiary, generated.tertiary);
-            QCOMPARE(t.scheme.onSurface, generated.onSurface);
-            QCOMPARE(t.scheme.outline, generated.outline);
-            QCOMPARE(t.scheme.error, generated.error);
+            // Every role but the three the table sets (the theme holds them precomputed).
+            using C = ColorScheme;
+            for (QColor C::*role :
+                 {&C::onPrimary, &C::primaryContainer, &C::onPrimaryContainer, &C::onSecondary, &C::secondaryContainer,
+                  &C::onSecondaryContainer, &C::tertiary, &C::onTertiary, &C::tertiaryContainer, &C::onTertiaryContainer,
+                  &C::error, &C::onError, &C::errorContainer, &C::onErrorContainer, &C::onSurface, &C::surfaceVariant,
+                  &C::onSurfaceVariant, &C::outline, &C::outlineVariant, &C::shadow, &C::scrim, &C::inverseSurface,
+                  &C::onInverseSurface, &C::inversePrimary, &C::surfaceTint})
+                QCOMPARE(t.scheme.*role, generated.*role);
         }
     }
 

@@ -5,11 +5,50 @@
 #include <QFontDatabase>
 #include <QResource>
 
+namespace {
+// The seed's two schemes as generateColorScheme(kSeed, dark) makes them (the theme tests hold
+// them equal): generating one takes a few milliseconds of start-up, for colours fixed by the seed.
+ColorScheme seedScheme(bool dark)
+{
+    ColorScheme s;
+    s.dark = dark;
+    s.primary = QColor::fromRgba(dark ? 0xFFC0C1FF : 0xFF494BD6);
+    s.onPrimary = QColor::fromRgba(dark ? 0xFF1000A9 : 0xFFFFFFFF);
+    s.primaryContainer = QColor::fromRgba(dark ? 0xFF2F2EBE : 0xFFE1E0FF);
+    s.onPrimaryContainer = QColor::fromRgba(dark ? 0xFFE1E0FF : 0xFF07006C);
+    s.secondary = QColor::fromRgba(dark ? 0xFFC6C4DD : 0xFF5D5C72);
+    s.onSecondary = QColor::fromRgba(dark ? 0xFF2E2F42 : 0xFFFFFFFF);
+    s.secondaryContainer = QColor::fromRgba(dark ? 0xFF454559 : 0xFFE2E0F9);
+    s.onSecondaryContainer = QColor::fromRgba(dark ? 0xFFE2E0F9 : 0xFF191A2C);
+    s.tertiary = QColor::fromRgba(dark ? 0xFFE9B9D3 : 0xFF795369);
+    s.onTertiary = QColor::fromRgba(dark ? 0xFF46263A : 0xFFFFFFFF);
+    s.tertiaryContainer = QColor::fromRgba(dark ? 0xFF5F3C51 : 0xFFFFD8EC);
+    s.onTertiaryContainer = QColor::fromRgba(dark ? 0xFFFFD8EC : 0xFF2E1125);
+    s.error = QColor::fromRgba(dark ? 0xFFFFB4AB : 0xFFBA1A1A);
+    s.onError = QColor::fromRgba(dark ? 0xFF690005 : 0xFFFFFFFF);
+    s.errorContainer = QColor::fromRgba(dark ? 0xFF93000A : 0xFFFFDAD6);
+    s.onErrorContainer = QColor::fromRgba(dark ? 0xFFFFDAD6 : 0xFF410002);
+    s.surface = QColor::fromRgba(dark ? 0xFF1C1B1F : 0xFFFEFBFF);
+    s.onSurface = QColor::fromRgba(dark ? 0xFFE5E1E6 : 0xFF1C1B1F);
+    s.surfaceVariant = QColor::fromRgba(dark ? 0xFF46464F : 0xFFE4E1EC);
+    s.onSurfaceVariant = QColor::fromRgba(dark ? 0xFFC8C5D0 : 0xFF46464F);
+    s.outline = QColor::fromRgba(dark ? 0xFF918F9A : 0xFF777680);
+    s.outlineVariant = QColor::fromRgba(dark ? 0xFF46464F : 0xFFC8C5D0);
+    s.shadow = QColor::fromRgba(dark ? 0xFF000000 : 0xFF000000);
+    s.scrim = QColor::fromRgba(dark ? 0xFF000000 : 0xFF000000);
+    s.inverseSurface = QColor::fromRgba(dark ? 0xFFE5E1E6 : 0xFF313034);
+    s.onInverseSurface = QColor::fromRgba(dark ? 0xFF313034 : 0xFFF3EFF4);
+    s.inversePrimary = QColor::fromRgba(dark ? 0xFF494BD6 : 0xFFC0C1FF);
+    s.surfaceTint = QColor::fromRgba(dark ? 0xFFC0C1FF : 0xFF494BD6);
+    return s;
+}
+} // namespace
+
 AppThemeData AppTheme::_base(bool dark)
 {
     AppThemeData t;
     t.dark = dark;
-    t.scheme = generateColorScheme(kSeed, dark);
+    t.scheme = seedScheme(dark);
     t.scheme.primary = kSeed;
     t.scheme.secondary = QColor(0x8B, 0x5C, 0xF6);
     t.scheme.surface = dark ? QColor(0x14, 0x1A, 0x2E) : QColor(0xFF, 0xFF, 0xFF);
