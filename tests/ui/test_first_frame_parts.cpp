@@ -87,6 +87,39 @@ private slots:
         QTRY_VERIFY(find(object.get(), "onboardingInterestVoice"));
     }
 
+    // The logo and the welcome page enter from fully transparent, so the first frame shows
+    // neither: they are built once it is out, and nothing shown moves when they arrive.
+    void onboardingBuildsItsLogoAndWelcomeAfterTheFirstFrame()
+    {
+        TestScope t;
+        QQmlEngine engine;
+        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/ui/auth/OnboardingScreen.qml"));
+        QVERIFY(object);
+        auto *item = qobject_cast<QQuickItem *>(object.get());
+        const auto welcome = [&]() -> QQuickItem * {
+            for (QQuickItem *text : object->findChildren<QQuickItem *>())
+                if (text->property("text").toString() == QLatin1String("Welcome to Orvinta"))
+                    return text;
+            return nullptr;
+        };
+        QQuickItem *logoRow = find(object.get(), "authLogoRow");
+        QQuickItem *progress = find(object.get(), "onboardingProgress");
+        QVERIFY(logoRow && progress);
+        QVERIFY(!loaded(logoRow));
+        QVERIFY(!welcome());
+        item->window()->resize(1280, 800);
+        item->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(item->window()));
+        const qreal logoHeight = logoRow->parentItem()->height(), progressY = progress->y();
+        QTRY_VERIFY(loaded(logoRow) && welcome());
+        QCOMPARE(logoRow->parentItem()->height(), logoHeight);
+        QCOMPARE(progress->y(), progressY);
+        // Both end their entrance at rest, fully shown.
+        QTRY_COMPARE(welcome()->property("opacity").toReal(), 1.0);
+        QTRY_COMPARE(qobject_cast<QQuickItem *>(loaded(logoRow))->opacity(), 1.0);
+        QCOMPARE(welcome()->property("visible").toBool(), true);
+    }
+
     void onboardingBuildsThemAtOnceWhenAPageIsAskedFor()
     {
         TestScope t;

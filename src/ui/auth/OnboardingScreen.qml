@@ -40,55 +40,71 @@ Item {
         property var colors: Theme.brandColors
         property string title: ""
         property string body: ""
-        default property alias content: extra.data
+        // The page's own content below the body, a column of rows 12 apart.
+        property Component features: null
+        // Whether the content may exist yet. The first page's starts its entrance fully
+        // transparent, so its first frame shows none of it: it is built once that frame is out.
+        property bool built: true
         contentWidth: width
         contentHeight: shellColumn.implicitHeight + 24
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
+        // The entrance's state lives here, so the entrance runs on time with or without the content.
+        property real badgeScale: 1
+        property real badgeOpacity: 1
+        property real titleOpacity: 1
+        property real titleShift: 0
+        property real bodyOpacity: 1
+        property real extraOpacity: 1
+
         onCurrentChanged: if (current) entrance.restart()
         Component.onCompleted: if (current) entrance.restart()
 
-        ColumnLayout {
+        Loader {
             id: shellColumn
             width: shell.width
-            spacing: 0
-            HeroBadge {
-                id: heroBadge
-                Layout.topMargin: 24
-                Layout.alignment: Qt.AlignHCenter
-                iconName: shell.iconName
-                colors: shell.colors
-            }
-            Label {
-                id: titleLabel
-                Layout.fillWidth: true
-                Layout.topMargin: 24
-                text: shell.title
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                color: Theme.text
-                font.pixelSize: 26
-                font.weight: Font.ExtraBold
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-                transform: Translate { id: titleSlide }
-            }
-            Label {
-                id: bodyLabel
-                Layout.fillWidth: true
-                Layout.topMargin: 10
-                text: shell.body
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                color: "#64748B"
-                font.pixelSize: 15
-            }
-            ColumnLayout {
-                id: extra
-                Layout.fillWidth: true
-                Layout.topMargin: 22
-                spacing: 12
+            active: shell.built
+            sourceComponent: ColumnLayout {
+                spacing: 0
+                HeroBadge {
+                    Layout.topMargin: 24
+                    Layout.alignment: Qt.AlignHCenter
+                    iconName: shell.iconName
+                    colors: shell.colors
+                    scale: shell.badgeScale
+                    opacity: shell.badgeOpacity
+                }
+                Label {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 24
+                    text: shell.title
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: Theme.text
+                    font.pixelSize: 26
+                    font.weight: Font.ExtraBold
+                    opacity: shell.titleOpacity
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                    transform: Translate { y: shell.titleShift }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 10
+                    text: shell.body
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: "#64748B"
+                    font.pixelSize: 15
+                    opacity: shell.bodyOpacity
+                }
+                Loader {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 22
+                    opacity: shell.extraOpacity
+                    sourceComponent: shell.features
+                }
             }
         }
 
@@ -96,28 +112,28 @@ Item {
             id: entrance
             ScriptAction {
                 script: {
-                    heroBadge.scale = 0.85; heroBadge.opacity = 0
-                    titleLabel.opacity = 0; titleSlide.y = 14
-                    bodyLabel.opacity = 0; extra.opacity = 0
+                    shell.badgeScale = 0.85; shell.badgeOpacity = 0
+                    shell.titleOpacity = 0; shell.titleShift = 14
+                    shell.bodyOpacity = 0; shell.extraOpacity = 0
                 }
             }
             ParallelAnimation {
-                NumberAnimation { target: heroBadge; property: "scale"; to: 1; duration: 480; easing.type: Easing.OutBack }
-                NumberAnimation { target: heroBadge; property: "opacity"; to: 1; duration: 480 }
+                NumberAnimation { target: shell; property: "badgeScale"; to: 1; duration: 480; easing.type: Easing.OutBack }
+                NumberAnimation { target: shell; property: "badgeOpacity"; to: 1; duration: 480 }
                 SequentialAnimation {
                     PauseAnimation { duration: 80 }
                     ParallelAnimation {
-                        NumberAnimation { target: titleLabel; property: "opacity"; to: 1; duration: 300 }
-                        NumberAnimation { target: titleSlide; property: "y"; to: 0; duration: 300; easing.type: Easing.OutCubic }
+                        NumberAnimation { target: shell; property: "titleOpacity"; to: 1; duration: 300 }
+                        NumberAnimation { target: shell; property: "titleShift"; to: 0; duration: 300; easing.type: Easing.OutCubic }
                     }
                 }
                 SequentialAnimation {
                     PauseAnimation { duration: 150 }
-                    NumberAnimation { target: bodyLabel; property: "opacity"; to: 1; duration: 300 }
+                    NumberAnimation { target: shell; property: "bodyOpacity"; to: 1; duration: 300 }
                 }
                 SequentialAnimation {
                     PauseAnimation { duration: 220 }
-                    NumberAnimation { target: extra; property: "opacity"; to: 1; duration: 300 }
+                    NumberAnimation { target: shell; property: "extraOpacity"; to: 1; duration: 300 }
                 }
             }
         }
@@ -352,9 +368,13 @@ Item {
                 colors: Theme.logoColors
                 title: "Welcome to Orvinta"
                 body: "One platform to reach your audience by voice, SMS and email — with AI drafting and real delivery tracking."
-                FeatureItem { iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"; subtitle: "Automated calls & text-to-speech at scale" }
-                FeatureItem { iconName: "sms"; tint: "#10B981"; title: "Bulk SMS"; subtitle: "Carrier-grade delivery across 54+ countries" }
-                FeatureItem { iconName: "alternate_email"; tint: "#F97316"; title: "Bulk Email"; subtitle: "Branded campaigns from the same dashboard" }
+                built: root.laterPages
+                features: ColumnLayout {
+                    spacing: 12
+                    FeatureItem { iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"; subtitle: "Automated calls & text-to-speech at scale" }
+                    FeatureItem { iconName: "sms"; tint: "#10B981"; title: "Bulk SMS"; subtitle: "Carrier-grade delivery across 54+ countries" }
+                    FeatureItem { iconName: "alternate_email"; tint: "#F97316"; title: "Bulk Email"; subtitle: "Branded campaigns from the same dashboard" }
+                }
             }
             Loader {
                 id: voicePage
@@ -365,9 +385,12 @@ Item {
                     iconName: "campaign"
                     title: "Reach everyone by voice"
                     body: "Broadcast automated voice calls and text-to-speech to thousands of contacts — with scheduling and live status."
-                    Bullet { text: "Upload or record once, call many" }
-                    Bullet { text: "Live ringing → answered → ended status" }
-                    Bullet { text: "Schedule campaigns for the perfect time" }
+                    features: ColumnLayout {
+                        spacing: 12
+                        Bullet { text: "Upload or record once, call many" }
+                        Bullet { text: "Live ringing → answered → ended status" }
+                        Bullet { text: "Schedule campaigns for the perfect time" }
+                    }
                 }
             }
             Loader {
@@ -380,9 +403,12 @@ Item {
                     colors: ["#10B981", "#06B6D4"]
                     title: "Bulk SMS"
                     body: "Send OTPs, alerts and marketing campaigns with carrier-grade delivery across 54+ countries."
-                    Bullet { text: "Local African routes + global reach" }
-                    Bullet { text: "Delivery reports on every message" }
-                    Bullet { text: "AI drafting to write faster" }
+                    features: ColumnLayout {
+                        spacing: 12
+                        Bullet { text: "Local African routes + global reach" }
+                        Bullet { text: "Delivery reports on every message" }
+                        Bullet { text: "AI drafting to write faster" }
+                    }
                 }
             }
             Loader {
@@ -395,9 +421,12 @@ Item {
                     colors: ["#F97316", "#FB923C"]
                     title: "Bulk Email"
                     body: "Run branded email campaigns alongside your voice and SMS — all from one dashboard."
-                    Bullet { text: "Your brand, logo and reply-to" }
-                    Bullet { text: "Schedule and track opens" }
-                    Bullet { text: "Import contacts in a tap" }
+                    features: ColumnLayout {
+                        spacing: 12
+                        Bullet { text: "Your brand, logo and reply-to" }
+                        Bullet { text: "Schedule and track opens" }
+                        Bullet { text: "Import contacts in a tap" }
+                    }
                 }
             }
             Loader {
@@ -409,30 +438,33 @@ Item {
                     iconName: "interests"
                     title: "What are you interested in?"
                     body: "Pick what you plan to use — you can change your mind anytime. Add-ons are set up right after you sign in."
-                    InterestCard {
-                        objectName: "onboardingInterestVoice"
-                        // Tab reaches the cards only while their page is shown.
-                        focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
-                        iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"
-                        subtitle: "Automated voice broadcasts & TTS"
-                        selected: ctl.interests.indexOf("voice") >= 0
-                        onClicked: ctl.toggle("voice")
-                    }
-                    InterestCard {
-                        objectName: "onboardingInterestSms"
-                        focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
-                        iconName: "sms"; tint: "#10B981"; title: "Bulk SMS"; addon: true
-                        subtitle: "OTPs, alerts and SMS campaigns"
-                        selected: ctl.interests.indexOf("sms") >= 0
-                        onClicked: ctl.toggle("sms")
-                    }
-                    InterestCard {
-                        objectName: "onboardingInterestEmail"
-                        focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
-                        iconName: "alternate_email"; tint: "#F97316"; title: "Bulk Email"; addon: true
-                        subtitle: "Branded email campaigns"
-                        selected: ctl.interests.indexOf("email") >= 0
-                        onClicked: ctl.toggle("email")
+                    features: ColumnLayout {
+                        spacing: 12
+                        InterestCard {
+                            objectName: "onboardingInterestVoice"
+                            // Tab reaches the cards only while their page is shown.
+                            focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
+                            iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"
+                            subtitle: "Automated voice broadcasts & TTS"
+                            selected: ctl.interests.indexOf("voice") >= 0
+                            onClicked: ctl.toggle("voice")
+                        }
+                        InterestCard {
+                            objectName: "onboardingInterestSms"
+                            focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
+                            iconName: "sms"; tint: "#10B981"; title: "Bulk SMS"; addon: true
+                            subtitle: "OTPs, alerts and SMS campaigns"
+                            selected: ctl.interests.indexOf("sms") >= 0
+                            onClicked: ctl.toggle("sms")
+                        }
+                        InterestCard {
+                            objectName: "onboardingInterestEmail"
+                            focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
+                            iconName: "alternate_email"; tint: "#F97316"; title: "Bulk Email"; addon: true
+                            subtitle: "Branded email campaigns"
+                            selected: ctl.interests.indexOf("email") >= 0
+                            onClicked: ctl.toggle("email")
+                        }
                     }
                 }
             }

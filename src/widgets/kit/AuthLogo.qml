@@ -8,8 +8,12 @@ Item {
     // Position in the 2.6 s cycle, played forwards then backwards.
     readonly property real cycle: loop.position
 
+    // The row enters fully transparent, so the first frame shows nothing of it: it is built once
+    // that frame is out. Its entrance runs here from the start, so it ends when it always did.
+    // The wordmark (26 px) is lower than the tile at every size the screens use, so the logo is
+    // as tall as its tile before the row exists too.
     implicitWidth: row.implicitWidth
-    implicitHeight: row.implicitHeight
+    implicitHeight: row.item ? row.implicitHeight : size
     Accessible.role: Accessible.Graphic
     Accessible.name: "Orvinta"
 
@@ -24,28 +28,36 @@ Item {
         running: root.visible
     }
 
-    Row {
+    property real rowOpacity: 0
+    property real rowScale: 0.96
+    ParallelAnimation {
+        running: true
+        NumberAnimation { target: root; property: "rowOpacity"; from: 0; to: 1; duration: 500; easing.type: Easing.OutCubic }
+        NumberAnimation { target: root; property: "rowScale"; from: 0.96; to: 1; duration: 500; easing.type: Easing.OutBack }
+    }
+
+    FirstFrameWatch { id: firstFrame }
+    Loader {
         id: row
+        objectName: "authLogoRow"
         anchors.centerIn: parent
-        spacing: 12
-        opacity: 0
-        scale: 0.96
-        LogoTile {
-            anchors.verticalCenter: parent.verticalCenter
-            size: root.size
-            // In quarter-pixel steps of the edge: between two steps the window draws nothing new.
-            scale: 1 + Math.round(0.04 * root.grow * root.size * 4) / (root.size * 4)
-            shimmer: root.sweep
-        }
-        Wordmark {
-            anchors.verticalCenter: parent.verticalCenter
-            pixelSize: 26
-            letterSpacing: -0.5
-        }
-        ParallelAnimation {
-            running: true
-            NumberAnimation { target: row; property: "opacity"; from: 0; to: 1; duration: 500; easing.type: Easing.OutCubic }
-            NumberAnimation { target: row; property: "scale"; from: 0.96; to: 1; duration: 500; easing.type: Easing.OutBack }
+        active: firstFrame.passed
+        sourceComponent: Row {
+            spacing: 12
+            opacity: root.rowOpacity
+            scale: root.rowScale
+            LogoTile {
+                anchors.verticalCenter: parent.verticalCenter
+                size: root.size
+                // In quarter-pixel steps of the edge: between two steps the window draws nothing new.
+                scale: 1 + Math.round(0.04 * root.grow * root.size * 4) / (root.size * 4)
+                shimmer: root.sweep
+            }
+            Wordmark {
+                anchors.verticalCenter: parent.verticalCenter
+                pixelSize: 26
+                letterSpacing: -0.5
+            }
         }
     }
 }

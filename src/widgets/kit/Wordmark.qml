@@ -10,37 +10,39 @@ Row {
     property int weight: Font.ExtraBold
     property real letterSpacing: -0.3
     property bool whiteFirst: false
+    // One font for both runs, set whole: the gradient run measures its text on every change.
+    readonly property font runFont: Qt.font({ family: Theme.fontFamily, pixelSize: root.pixelSize,
+                                              weight: root.weight, letterSpacing: root.letterSpacing })
     spacing: 0
     Accessible.role: Accessible.StaticText
     Accessible.name: "Orvinta"
 
-    GradientText {
-        visible: !root.whiteFirst
-        text: "Orv"
-        colors: Theme.brandColors
-        font.family: Theme.fontFamily
-        font.pixelSize: root.pixelSize
-        font.weight: root.weight
-        font.letterSpacing: root.letterSpacing
-        width: implicitWidth
-        height: implicitHeight
+    // Only the first run the wordmark shows is built.
+    Loader {
+        sourceComponent: root.whiteFirst ? whiteRun : gradientRun
     }
-    Label {
-        visible: root.whiteFirst
-        text: "Orv"
-        color: "white"
-        font.family: Theme.fontFamily
-        font.pixelSize: root.pixelSize
-        font.weight: root.weight
-        font.letterSpacing: root.letterSpacing
+    Component {
+        id: gradientRun
+        GradientText {
+            text: "Orv"
+            colors: Theme.brandColors
+            font: root.runFont
+            width: implicitWidth
+            height: implicitHeight
+        }
+    }
+    Component {
+        id: whiteRun
+        Label {
+            text: "Orv"
+            color: "white"
+            font: root.runFont
+        }
     }
     Label {
         id: rest
         text: "inta"
         color: "#F97316"
-        font.family: Theme.fontFamily
-        font.pixelSize: root.pixelSize
-        font.weight: root.weight
-        font.letterSpacing: root.letterSpacing
+        font: root.runFont
     }
 }
