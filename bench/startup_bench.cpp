@@ -25,6 +25,7 @@
 #include <QProcess>
 #include "app/app_startup.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QRegularExpression>
@@ -58,8 +59,7 @@ int runApp(int argc, char *argv[], bool signedIn)
             std::printf("phase %-14s %8.1f ms\n", name, double(bench::nowNs() - t0) / 1e6);
     };
     phase("application");
-    startup::prepareApplication();
-    phase("prepared");
+    startup::prepareToolkit();
 
     MemorySecureStore secure;
     if (signedIn) {
@@ -73,6 +73,9 @@ int runApp(int argc, char *argv[], bool signedIn)
     QQmlEngine engine;
     startup::prepareEngine(engine);
     phase("scope");
+    const std::unique_ptr<QQmlComponent> reading = startup::startReadingRootView(engine);
+    startup::loadFonts();
+    phase("fonts");
     const std::unique_ptr<QQuickWindow> root = startup::createRootWindow(engine);
     phase("loaded");
     QQuickWindow *window = root.get();

@@ -4,6 +4,7 @@
 #include "core/storage/store.h"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
     startup::limitSoftwareRasterThreads();
     startup::readFontConfigurationEarly();
     QGuiApplication app(argc, argv);
-    startup::prepareApplication();
+    startup::prepareToolkit();
 
     KeychainSecureStore keychain;
     Store::setBackend(&keychain);
@@ -23,6 +24,9 @@ int main(int argc, char *argv[])
     ProviderScope scope;
     QQmlEngine engine;
     startup::prepareEngine(engine);
+    // The type loader reads the root view while this thread registers the fonts.
+    const std::unique_ptr<QQmlComponent> reading = startup::startReadingRootView(engine);
+    startup::loadFonts();
     // The window shows at once; its route waits for the store to be read.
     StartupGate::instance()->setStoreRead(false);
     const std::unique_ptr<QQuickWindow> window = startup::createRootWindow(engine);

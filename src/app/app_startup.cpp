@@ -48,23 +48,33 @@ void limitSoftwareRasterThreads()
 #endif
 }
 
-void prepareApplication()
+void prepareToolkit()
 {
     QGuiApplication::setApplicationName(QStringLiteral("Orvinta"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvinta"));
     QGuiApplication::setDesktopFileName(QStringLiteral("orvinta"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Every text, also plain Text items and windows outside the root view, in the brand family.
+    QFont font = QGuiApplication::font();
+    font.setFamily(AppTheme::kFontFamily);
+    QGuiApplication::setFont(font);
+}
+
+void loadFonts()
+{
     if (fontConfigurationReader.joinable())
         fontConfigurationReader.join();
     // The whole family, before any text exists: a font added later makes Qt drop and rebuild
     // every font engine while texts are being laid out, which crashed now and then. The files
     // after the first cost little; the first pays for setting up the font configuration.
     AppTheme::loadFonts();
-    // Every text, also plain Text items and windows outside the root view, in the brand family.
-    QFont font = QGuiApplication::font();
-    font.setFamily(AppTheme::kFontFamily);
-    QGuiApplication::setFont(font);
+}
+
+void prepareApplication()
+{
+    prepareToolkit();
+    loadFonts();
 }
 
 void prepareEngine(QQmlEngine &engine)
@@ -78,6 +88,15 @@ void prepareEngine(QQmlEngine &engine)
 QUrl rootViewUrl()
 {
     return QUrl(QStringLiteral("qrc:/Orvinta/app/OrvintaApp.qml"));
+}
+
+std::unique_ptr<QQmlComponent> startReadingRootView(QQmlEngine &engine)
+{
+    // The view's types and imports are read on the type loader's thread; a component made for
+    // the same address later waits for this read instead of starting its own.
+    auto component = std::make_unique<QQmlComponent>(&engine);
+    component->loadUrl(rootViewUrl(), QQmlComponent::Asynchronous);
+    return component;
 }
 
 std::unique_ptr<QQuickWindow> createRootWindow(QQmlEngine &engine)

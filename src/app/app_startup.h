@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QQmlComponent;
 class QQmlEngine;
 class QQuickWindow;
 class QJSEngine;
@@ -22,12 +23,21 @@ void readFontConfigurationEarly();
 // application about as fast for less CPU time. Leaves a value the user set alone; other drivers
 // do not read it. First thing in main(), before any window exists.
 void limitSoftwareRasterThreads();
-// Names, the only locale, the Material style and the shipped fonts; after the toolkit exists.
+// Names, the only locale, the Material style and the brand family as the application font;
+// after the toolkit exists, before any view is read.
+void prepareToolkit();
+// Registers the shipped fonts, once the early read of the font configuration is done; before
+// any text exists.
+void loadFonts();
+// Both, in that order.
 void prepareApplication();
 // What every engine needs: the module's QML-only types, the buttons' keys.
 void prepareEngine(QQmlEngine &engine);
 // The root view, OrvintaApp.
 QUrl rootViewUrl();
+// Starts reading the root view's types on the type loader's thread, so the main thread can
+// register the fonts meanwhile; keep the component until createRootWindow has run.
+std::unique_ptr<QQmlComponent> startReadingRootView(QQmlEngine &engine);
 // The root view made in `engine`, its Qt.quit() and Qt.exit() ending the application; null,
 // with the errors logged, when it cannot be made. A plain QQmlEngine rather than a
 // QQmlApplicationEngine, whose file selector looks up "+selector" variants of every file and
