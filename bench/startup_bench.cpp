@@ -75,6 +75,7 @@ int runApp(int argc, char *argv[], bool signedIn)
     phase("scope");
     const std::unique_ptr<QQmlComponent> reading = startup::startReadingRootView(engine);
     startup::loadFonts();
+    AppTheme::openFirstScreenFonts();
     phase("fonts");
     const std::unique_ptr<QQuickWindow> root = startup::createRootWindow(engine);
     phase("loaded");

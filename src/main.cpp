@@ -2,6 +2,7 @@
 #include "core/provider_scope.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/store.h"
+#include "core/theme/app_theme.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -24,9 +25,11 @@ int main(int argc, char *argv[])
     ProviderScope scope;
     QQmlEngine engine;
     startup::prepareEngine(engine);
-    // The type loader reads the root view while this thread registers the fonts.
+    // The type loader reads the root view while this thread registers the fonts and opens the
+    // first screens' ones.
     const std::unique_ptr<QQmlComponent> reading = startup::startReadingRootView(engine);
     startup::loadFonts();
+    AppTheme::openFirstScreenFonts();
     // The window shows at once; its route waits for the store to be read.
     StartupGate::instance()->setStoreRead(false);
     const std::unique_ptr<QQuickWindow> window = startup::createRootWindow(engine);

@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -118,6 +119,45 @@ private slots:
         QTRY_COMPARE(welcome()->property("opacity").toReal(), 1.0);
         QTRY_COMPARE(qobject_cast<QQuickItem *>(loaded(logoRow))->opacity(), 1.0);
         QCOMPARE(welcome()->property("visible").toBool(), true);
+    }
+
+    // Start-up opens the font engines of the first screens' text styles while the type loader
+    // works; every text that exists before a first screen's first frame is in one of them.
+    void firstScreensUseTheTextStylesOpenedAtStartUp_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("onboarding") << QStringLiteral("ui/auth/OnboardingScreen.qml") << false;
+        QTest::newRow("dashboard") << QStringLiteral("ui/home/DashboardScreen.qml") << true;
+    }
+    void firstScreensUseTheTextStylesOpenedAtStartUp()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, signedIn);
+        TestScope t;
+        if (signedIn)
+            t.signIn();
+        QQmlEngine engine;
+        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/") + url);
+        QVERIFY(object);
+        int texts = 0;
+        const std::function<void(QQuickItem *)> check = [&](QQuickItem *item) {
+            if (item->inherits("QQuickText")) {
+                ++texts;
+                const QFont font = item->property("font").value<QFont>();
+                const auto &styles = AppTheme::firstScreenTextStyles();
+                const bool opened = std::any_of(styles.begin(), styles.end(), [&](const AppTheme::TextStyle &s) {
+                    return s.pixelSize == font.pixelSize() && s.weight == font.weight();
+                });
+                QVERIFY2(opened, qPrintable(QStringLiteral("%1 px, weight %2: \"%3\"")
+                                                .arg(font.pixelSize()).arg(font.weight())
+                                                .arg(item->property("text").toString())));
+            }
+            for (QQuickItem *child : item->childItems())
+                check(child);
+        };
+        check(qobject_cast<QQuickItem *>(object.get()));
+        QVERIFY(texts > 3);
     }
 
     void onboardingBuildsThemAtOnceWhenAPageIsAskedFor()

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSet>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QResource>
 
 namespace {
@@ -112,6 +114,29 @@ int AppTheme::loadScreenFonts()
 int AppTheme::loadRemainingFonts()
 {
     return registerFonts([](const QString &name) { return !screenFont(name); });
+}
+
+const QList<AppTheme::TextStyle> &AppTheme::firstScreenTextStyles()
+{
+    static const QList<TextStyle> styles = {
+        {10, QFont::Bold},     {12, QFont::Normal},    {13, QFont::Normal},    {13, QFont::Bold},
+        {14, QFont::Normal},   {14, QFont::DemiBold},  {14, QFont::Bold},      {15, QFont::Bold},
+        {15, QFont::ExtraBold}, {16, QFont::Bold},     {17, QFont::ExtraBold}, {18, QFont::ExtraBold},
+        {20, QFont::ExtraBold},
+    };
+    return styles;
+}
+
+void AppTheme::openFirstScreenFonts()
+{
+    QFont font = QGuiApplication::font();
+    font.setFamily(kFontFamily);
+    for (const TextStyle &style : firstScreenTextStyles()) {
+        font.setPixelSize(style.pixelSize);
+        font.setWeight(QFont::Weight(style.weight));
+        // Measuring opens the engine, which the font cache keeps for the texts that follow.
+        (void)QFontMetricsF(font).height();
+    }
 }
 
 QList<Shadow> softShadow(const AppThemeData &theme, qreal blurRadius, qreal dy)

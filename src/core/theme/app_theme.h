@@ -3,6 +3,7 @@
 #include "core/theme/color_scheme.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -54,6 +55,18 @@ public:
     // family (200, 300 and the italics) can follow once the first frame is out.
     static int loadScreenFonts();
     static int loadRemainingFonts();
+
+    // The text styles (pixel size, weight) of the first screens' first frames: the onboarding,
+    // the dashboard and the frame around it (the first-frame tests hold it complete).
+    struct TextStyle
+    {
+        int pixelSize;
+        int weight;
+    };
+    static const QList<TextStyle> &firstScreenTextStyles();
+    // Opens the font engines of those styles in the brand family, so the first screens find
+    // them made; after loadFonts().
+    static void openFirstScreenFonts();
 };
 
 // The one soft card shadow, in the colour of the given theme.
