@@ -36,8 +36,8 @@ ColorScheme seedScheme(bool dark)
     s.onSurfaceVariant = QColor::fromRgba(dark ? 0xFFC8C5D0 : 0xFF46464F);
     s.outline = QColor::fromRgba(dark ? 0xFF918F9A : 0xFF777680);
     s.outlineVariant = QColor::fromRgba(dark ? 0xFF46464F : 0xFFC8C5D0);
-    s.shadow = QColor::fromRgba(dark ? 0xFF000000 : 0xFF000000);
-    s.scrim = QColor::fromRgba(dark ? 0xFF000000 : 0xFF000000);
+    s.shadow = QColor::fromRgba(0xFF000000);
+    s.scrim = QColor::fromRgba(0xFF000000);
     s.inverseSurface = QColor::fromRgba(dark ? 0xFFE5E1E6 : 0xFF313034);
     s.onInverseSurface = QColor::fromRgba(dark ? 0xFF313034 : 0xFFF3EFF4);
     s.inversePrimary = QColor::fromRgba(dark ? 0xFF494BD6 : 0xFFC0C1FF);
