@@ -238,10 +238,12 @@ Item {
                                     Accessible.name: text
                                 }
                             }
+                            // Four lines whatever the book: a new book changes their texts, not the items.
                             Repeater {
-                                model: book.summary
+                                model: 4
                                 RowLayout {
-                                    required property var modelData
+                                    required property int index
+                                    readonly property var modelData: book.summary[index]
                                     Layout.fillWidth: true
                                     spacing: 10
                                     Accessible.role: Accessible.StaticText
@@ -380,12 +382,13 @@ Item {
                             id: tabRow
                             width: parent.width
                             height: 64
+                            // The four tabs stay when a new book comes; only their counts change.
                             Repeater {
-                                model: book.tabs
+                                model: 4
                                 AbstractButton {
                                     id: tab
-                                    required property var modelData
                                     required property int index
+                                    readonly property var modelData: book.tabs[index]
                                     readonly property bool selected: book.tabIndex === index
                                     objectName: "tab" + modelData.label
                                     width: tabRow.width / 4
@@ -490,12 +493,17 @@ Item {
                                 objectName: "contactsRows"
                                 visible: !book.listEmpty
                                 width: parent.width
-                                readonly property real windowTop: Math.max(0, Math.min(flick.contentY - rowsArea.topInPage, rowsArea.height - height))
+                                // Covers only the rows the page shows: below the fold none are made, so a
+                                // new book costs the few rows in sight.
+                                readonly property real windowTop: Math.max(0, Math.min(flick.contentY - rowsArea.topInPage, rowsArea.height))
+                                readonly property real windowBottom: Math.max(windowTop, Math.min(rowsArea.height, flick.contentY + flick.height - rowsArea.topInPage))
                                 y: windowTop
-                                height: Math.max(0, Math.min(rowsArea.height, flick.height))
+                                height: windowBottom - windowTop
                                 interactive: false
                                 model: book.rows
-                                cacheBuffer: root.rowHeight * 4
+                                // Rows beyond the window are not made ahead: a new book then costs only the
+                                // rows in sight, and scrolling reuses the rows that leave.
+                                cacheBuffer: 0
                                 highlightFollowsCurrentItem: false
                                 keyNavigationEnabled: false
                                 reuseItems: true

@@ -60,6 +60,8 @@ private slots:
         QVERIFY2(w.open(t, QStringLiteral("/contacts"), QStringLiteral("contactsScreen")),
                  qPrintable(catcher.warnings().join('\n')));
         const WindowDriver &ui = w.ui;
+        // Tall enough for the groups view's eight lines: rows are made only where the page shows them.
+        ui.window->resize(1280, 1400);
         QQuickItem *rows = nullptr;
         QVERIFY(spinUntil([&] {
             rows = ui.item(QStringLiteral("contactsRows"));
