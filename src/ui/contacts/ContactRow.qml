@@ -50,9 +50,12 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: label
-        ToolTip.visible: hovered
-        ToolTip.text: label
-        ToolTip.delay: 600
+        // The tip is attached on the first hover: most rows of a long list are never pointed at.
+        onHoveredChanged: {
+            ToolTip.delay = 600
+            ToolTip.text = label
+            ToolTip.visible = hovered
+        }
         background: Rectangle {
             radius: 10
             color: Qt.rgba(tb.tint.r, tb.tint.g, tb.tint.b, tb.down ? 0.24 : (tb.hovered ? 0.18 : 0.12))
@@ -95,7 +98,7 @@ Item {
                     color: row.tagColor
                     icon: "label"
                 }
-                Label {
+                Text {
                     Layout.fillWidth: true
                     text: row.countText
                     elide: Text.ElideRight
@@ -138,7 +141,7 @@ Item {
                     spacing: 4
                     // Takes its own width while it fits, and gives way (eliding) when it does not,
                         // so the star follows the name and the buttons stay inside the card.
-                    Label {
+                    Text {
                         objectName: "contactName"
                         Layout.fillWidth: true
                         Layout.minimumWidth: 0
@@ -159,7 +162,7 @@ Item {
                     }
                     Item { Layout.fillWidth: true }
                 }
-                Label {
+                Text {
                     Layout.fillWidth: true
                     text: row.phone
                     elide: Text.ElideRight
@@ -176,7 +179,7 @@ Item {
                 implicitHeight: 24
                 radius: 12
                 color: Qt.rgba(row.sourceColor.r, row.sourceColor.g, row.sourceColor.b, 0.12)
-                Label {
+                Text {
                     id: badge
                     anchors.centerIn: parent
                     text: row.sourceLabel
