@@ -19,10 +19,21 @@ bool isTrue(const QVariant &v)
     return v.typeId() == QMetaType::Bool && v.toBool();
 }
 
-// Large books and pastes are built and read on a worker thread.
-QCoro::Task<std::shared_ptr<Book>> buildBook(QByteArray reply)
+struct Built
 {
-    return offThread([reply = std::move(reply)] { return std::make_shared<Book>(Book::fromReply(reply)); });
+    std::shared_ptr<Book> book;
+    ContactsScreenState::Shown shown;
+};
+
+// Large books and pastes are built and read on a worker thread; the rows of the view the screen
+// shows are picked there too, so the hand-over does no pass over the book.
+QCoro::Task<Built> buildBook(QByteArray reply, ContactsScreenState::View view)
+{
+    return offThread([reply = std::move(reply), view = std::move(view)] {
+        auto book = std::make_shared<Book>(Book::fromReply(reply));
+        ContactsScreenState::Shown shown = ContactsScreenState::shownIn(*book, view);
+        return Built{std::move(book), std::move(shown)};
+    });
 }
 
 QCoro::Task<QList<Recipient>> readPaste(QString text)
@@ -222,21 +233,28 @@ QCoro::Task<> ContactsScreenState::load()
     // Decoding and building a large book take long: both run on a worker thread, and the
     // finished book is handed to the screen in one step.
     std::shared_ptr<Book> book;
+    std::optional<Shown> shown;
+    View picked;
     try {
         auto request = m_scope->session()->contactsReply();
         QByteArray data = co_await std::move(request);
         // Only the newest load speaks, and only to a screen still shown: a stale reply is not built.
         if (!self || seq != self->m_loadSeq || !self->shown())
             co_return;
-        auto building = buildBook(std::move(data));
-        book = co_await std::move(building);
+        picked = self->view();
+        auto building = buildBook(std::move(data), picked);
+        Built built = co_await std::move(building);
+        book = std::move(built.book);
+        shown = std::move(built.shown);
     } catch (...) {
         logFailure(lcContacts(), "contacts: load"); // the screen shows its error view
     }
     if (!self || seq != self->m_loadSeq || !self->shown())
         co_return;
     const bool failed = !book;
-    self->setBook(failed ? std::make_shared<Book>() : std::move(book));
+    // Rows picked for a view that has changed since are worked out again.
+    const bool current = !failed && shown && picked == self->view();
+    self->setBook(failed ? std::make_shared<Book>() : std::move(book), current ? &*shown : nullptr);
     self->setLoading(false, failed);
 }
 
@@ -261,23 +279,38 @@ QCoro::Task<> ContactsScreenState::resolveDial()
     }
 }
 
-void ContactsScreenState::setBook(std::shared_ptr<Book> book)
+void ContactsScreenState::setBook(std::shared_ptr<Book> book, const Shown *shown)
 {
     std::shared_ptr<const Book> old = std::exchange(m_book, std::move(book));
     ++m_bookSeq;
     m_rows.setBook(m_book);
     freeOffThread(std::move(old)); // unless a dialog still holds it
     emit bookChanged();
-    redraw();
+    if (shown)
+        redraw(*shown);
+    else
+        redraw();
+}
+
+ContactsScreenState::Shown ContactsScreenState::shownIn(const Book &book, const View &view)
+{
+    if (view.tab == Groups)
+        return Shown{{}, groups(book, view.query)};
+    return Shown{visible(book, view.tab, view.favoritesOnly, view.query, view.sort), {}};
 }
 
 void ContactsScreenState::redraw()
 {
+    redraw(shownIn(*m_book, view()));
+}
+
+void ContactsScreenState::redraw(const Shown &shown)
+{
     const bool wasEmpty = listEmpty();
     if (m_tab == Groups)
-        m_rows.showGroups(groups(*m_book, m_query));
+        m_rows.showGroups(shown.buckets);
     else
-        m_rows.showFlat(visible(*m_book, m_tab, m_favoritesOnly, m_query, m_sort));
+        m_rows.showFlat(shown.flat);
     if (wasEmpty != listEmpty())
         emit listChanged();
 }

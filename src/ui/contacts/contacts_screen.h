@@ -176,9 +176,30 @@ signals:
     void bookChanged();
     void listChanged();
 
+public:
+    // What picks the rows out of a book: the tab, the favourites, the query and the sort.
+    struct View
+    {
+        int tab = contacts::All;
+        bool favoritesOnly = false;
+        QString query;
+        contacts::Sort sort = contacts::Sort::Name;
+        bool operator==(const View &) const = default;
+    };
+    // The rows a view shows: the flat list, or in the groups view the buckets.
+    struct Shown
+    {
+        std::vector<int> flat;
+        std::vector<contacts::Bucket> buckets;
+    };
+    static Shown shownIn(const contacts::Book &book, const View &view);
+
 private:
+    View view() const { return View{m_tab, m_favoritesOnly, m_query, m_sort}; }
     void redraw();
-    void setBook(std::shared_ptr<contacts::Book> book);
+    void redraw(const Shown &shown);
+    // `shown`, when given, holds the rows of the current view, worked out with the book.
+    void setBook(std::shared_ptr<contacts::Book> book, const Shown *shown = nullptr);
     void setLoading(bool loading, bool failed);
     // Starts a coroutine of this screen nobody awaits; what it still throws is logged.
     void detach(QCoro::Task<> task, const char *action);

@@ -36,6 +36,50 @@ QJsonArray three()
                       rec(3, "Cy Moe", "+15550003", "manual", {"x"})};
 }
 
+// Ties in name and id, a nameless record, one without an id, a tag listed twice.
+QJsonArray mixedBook()
+{
+    QJsonObject noId = rec(0, "bea", "+15550009", "import", {"VIP"});
+    noId.remove("id");
+    return QJsonArray{rec(5, "Bea", "+15550005", "import", {"Leads", "VIP"}, true),
+                      rec(2, "  ", "+15550002", "device", {"x", "x"}),
+                      rec(7, "ann", "+15550007", "device", {}, true),
+                      noId,
+                      rec(7, "Bea", "+15550017", "manual", {"Leads"}),
+                      rec(3, "Ann", "+15550003", "import", {"ungrouped"})};
+}
+
+// The rows a view of `items` shows, by the list's rules applied here: phones, and "# tag" for a header.
+QStringList expectedRows(const QJsonArray &items, int tab, const QString &sort, bool favorites, const QString &search)
+{
+    const contacts::Book here = contacts::Book::fromReply(items);
+    const QString q = contacts::queryOf(search);
+    const contacts::Sort order = sort == QLatin1String("recent") ? contacts::Sort::Recent : contacts::Sort::Name;
+    QStringList expected;
+    if (tab == contacts::Groups) {
+        for (const contacts::Bucket &b : contacts::groups(here, q)) {
+            expected << "# " + here.bucketNames().at(b.name);
+            for (int c : b.members)
+                expected << here.at(c).phone;
+        }
+    } else {
+        for (int c : contacts::visible(here, tab, favorites, q, order))
+            expected << here.at(c).phone;
+    }
+    return expected;
+}
+
+QStringList shownRows(ContactsScreenState &s)
+{
+    QStringList shown;
+    for (int r = 0; r < s.rows()->count(); ++r) {
+        const QModelIndex at = s.rows()->index(r);
+        shown << (s.rows()->contactAt(r) < 0 ? "# " + at.data(ContactListModel::TagRole).toString()
+                                             : at.data(ContactListModel::PhoneRole).toString());
+    }
+    return shown;
+}
+
 QByteArray body(const ServiceDouble::Request &r)
 {
     return r.body;
@@ -613,42 +657,37 @@ private slots:
         QFETCH(QString, sort);
         QFETCH(bool, favorites);
         QFETCH(QString, search);
-        // Ties in name and id, a nameless record, one without an id, a tag listed twice.
-        QJsonObject noId = rec(0, "bea", "+15550009", "import", {"VIP"});
-        noId.remove("id");
-        const QJsonArray items{rec(5, "Bea", "+15550005", "import", {"Leads", "VIP"}, true),
-                               rec(2, "  ", "+15550002", "device", {"x", "x"}),
-                               rec(7, "ann", "+15550007", "device", {}, true),
-                               noId,
-                               rec(7, "Bea", "+15550017", "manual", {"Leads"}),
-                               rec(3, "Ann", "+15550003", "import", {"ungrouped"})};
-        Fixture f(items);
-        const contacts::Book here = contacts::Book::fromReply(items);
-        const QString q = contacts::queryOf(search);
-        const contacts::Sort order = sort == QLatin1String("recent") ? contacts::Sort::Recent : contacts::Sort::Name;
-        QStringList expected;
-        if (tab == contacts::Groups) {
-            for (const contacts::Bucket &b : contacts::groups(here, q)) {
-                expected << "# " + here.bucketNames().at(b.name);
-                for (int c : b.members)
-                    expected << here.at(c).phone;
-            }
-        } else {
-            for (int c : contacts::visible(here, tab, favorites, q, order))
-                expected << here.at(c).phone;
-        }
+        Fixture f(mixedBook());
+        const QStringList expected = expectedRows(mixedBook(), tab, sort, favorites, search);
         f.s->setTabIndex(tab);
         f.s->setSort(sort);
         f.s->setFavoritesOnly(favorites);
         f.s->setSearch(search);
-        QStringList shown;
-        for (int r = 0; r < f.s->rows()->count(); ++r) {
-            const QModelIndex at = f.s->rows()->index(r);
-            shown << (f.s->rows()->contactAt(r) < 0 ? "# " + at.data(ContactListModel::TagRole).toString()
-                                                    : at.data(ContactListModel::PhoneRole).toString());
-        }
+        const QStringList shown = shownRows(*f.s);
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown, expected);
+    }
+
+    // A view chosen before the reply comes has its rows picked with the book, on the worker:
+    // the same rows as picked here.
+    void viewChosenBeforeTheReplyShowsTheSameRows_data() { workerBuiltBookShowsTheSameRows_data(); }
+    void viewChosenBeforeTheReplyShowsTheSameRows()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, sort);
+        QFETCH(bool, favorites);
+        QFETCH(QString, search);
+        Fixture f(QJsonArray{rec(9, "Zed", "+1999")});
+        f.s->setTabIndex(tab);
+        f.s->setSort(sort);
+        f.s->setFavoritesOnly(favorites);
+        f.s->setSearch(search);
+        f.t.service.once("GET", "/contacts", Reply::json(book(mixedBook())));
+        syncAwait(f.s->load());
+        const QStringList shown = shownRows(*f.s);
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown, expectedRows(mixedBook(), tab, sort, favorites, search));
+        QVERIFY(!f.s->listEmpty());
     }
 
     // A reload hands the old book to a worker to free; a dialog that still holds it reads on.
