@@ -36,8 +36,15 @@ Item {
     Accessible.role: isHeader ? Accessible.Heading : Accessible.ListItem
     Accessible.name: isHeader ? tag + ", " + countText : name + ", " + phone + ", " + sourceLabel + (favorite ? ", favorite" : "")
 
-    function fade(delay) { entrance.delay = delay; entrance.play() }
-    Entrance { id: entrance; target: body; shift: shift; duration: 260 }
+    // Hidden at once, then faded in after `delay`: rows that come in together follow one another.
+    // Rows fade without sliding: three animation objects a row, not six and a transform.
+    function fade(delay) { entrancePause.duration = delay; entrance.restart() }
+    SequentialAnimation {
+        id: entrance
+        PropertyAction { target: body; property: "opacity"; value: 0 }
+        PauseAnimation { id: entrancePause }
+        NumberAnimation { target: body; property: "opacity"; to: 1; duration: 260; easing.type: Easing.OutCubic }
+    }
 
     component TintButton: AbstractButton {
         id: tb
@@ -69,7 +76,6 @@ Item {
     Item {
         id: body
         anchors.fill: parent
-        transform: Translate { id: shift }
 
         Rectangle {
             anchors.fill: parent
