@@ -63,6 +63,7 @@ Item {
             ToolTip.text = label
             ToolTip.visible = hovered
         }
+        onLabelChanged: if (hovered) ToolTip.text = label
         background: Rectangle {
             radius: 10
             color: Qt.rgba(tb.tint.r, tb.tint.g, tb.tint.b, tb.down ? 0.24 : (tb.hovered ? 0.18 : 0.12))

@@ -1,9 +1,12 @@
 // The contacts list in the real root window: each row's consent dot and source badge, and each
-// group header's tag, show the colour of the tone their state gives them.
+// group header's tag, show the colour of the tone their state gives them; a row button's tip.
 #include "support/item_scan.h"
 #include "support/routed_window.h"
 
+#include <QGuiApplication>
 #include <QQuickStyle>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTest>
 
 namespace {
@@ -82,6 +85,63 @@ private slots:
         QCOMPARE(headers.value("Partners"), QStringList{"#22D3EE"});
         QCOMPARE(headers.value("friends"), QStringList{"#8B5CF6"});
         QCOMPARE(headers.value("VIP"), QStringList{"#F59E0B"});
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    // Pointing at a row's call or message button shows its tip, for that row's contact.
+    void rowButtonsShowTheirTipOnHover_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("call") << "callButton" << "Call Ann";
+        QTest::newRow("message") << "messageButton" << "Message Ann";
+    }
+    void rowButtonsShowTheirTipOnHover()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, tip);
+        TestScope t;
+        t.signIn();
+        t.service.onJson("GET", "/contacts",
+                         QJsonObject{{"data", QJsonArray{rec(1, "Ann", "device", "opted_in", "clients"),
+                                                         rec(2, "Ben", "import", "opted_out", "Partners")}}});
+        t.service.setFallback([](const ServiceDouble::Request &) {
+            return ServiceDouble::Reply::json(QJsonObject{{"data", QJsonArray{}}});
+        });
+        // The offscreen platform has no pointer hover; controls made now follow it as a desktop does.
+        const bool hoverWas = QGuiApplication::styleHints()->useHoverEffects();
+        QGuiApplication::styleHints()->setUseHoverEffects(true);
+        auto restore = qScopeGuard([hoverWas] { QGuiApplication::styleHints()->setUseHoverEffects(hoverWas); });
+        WarningCatcher catcher;
+        RoutedWindow w;
+        QVERIFY(w.open(t, QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
+        const WindowDriver &ui = w.ui;
+        // Ann's row: the first in name order.
+        QQuickItem *target = nullptr;
+        QVERIFY(spinUntil([&] {
+            QQuickItem *rows = ui.item(QStringLiteral("contactsRows"));
+            target = nullptr;
+            if (rows)
+                scan::walk(rows, [&](QQuickItem *i) {
+                    if (!target && i->objectName() == button && i->isVisible() && i->property("label").toString() == tip)
+                        target = i;
+                });
+            return target != nullptr;
+        }));
+        auto tipShown = [&] {
+            bool found = false;
+            scan::walk(ui.window->contentItem(), [&](QQuickItem *i) {
+                found = found || (i->inherits("QQuickText") && i->isVisible() && i->property("text").toString() == tip);
+            });
+            return found;
+        };
+        QTest::qWait(400); // the rows' entrance is over
+        QVERIFY(!tipShown());
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseMove(ui.window, at);
+        QVERIFY(spinUntil(tipShown));
+        QTest::mouseMove(ui.window, QPoint(2, ui.window->height() - 2));
+        QVERIFY(spinUntil([&] { return !tipShown(); }));
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 };
