@@ -88,6 +88,57 @@ private slots:
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 
+    // A long book makes only the rows the page shows, at the top and wherever the page is scrolled.
+    void aLongBookMakesOnlyTheRowsInSight()
+    {
+        TestScope t;
+        t.signIn();
+        QJsonArray many;
+        for (int i = 0; i < 2000; ++i)
+            many.append(rec(i + 1, QStringLiteral("Contact %1").arg(i, 4, 10, QLatin1Char('0')), "manual", "opted_in", "x"));
+        t.service.onJson("GET", "/contacts", QJsonObject{{"data", many}});
+        t.service.setFallback([](const ServiceDouble::Request &) {
+            return ServiceDouble::Reply::json(QJsonObject{{"data", QJsonArray{}}});
+        });
+        WarningCatcher catcher;
+        RoutedWindow w;
+        QVERIFY(w.open(t, QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
+        const WindowDriver &ui = w.ui;
+        QQuickItem *rows = nullptr;
+        QQuickItem *page = ui.item(QStringLiteral("contactsPage"));
+        QVERIFY(page);
+        // The rows made, and those of them that lie in the page's view.
+        auto made = [&](int *inSight) {
+            int n = 0;
+            *inSight = 0;
+            const QRectF view = scan::sceneRect(page);
+            scan::walk(rows, [&](QQuickItem *i) {
+                if (!scan::isType(i, "ContactRow") || !i->isVisible())
+                    return;
+                ++n;
+                if (scan::sceneRect(i).intersects(view))
+                    ++*inSight;
+            });
+            return n;
+        };
+        int inSight = 0;
+        QVERIFY(spinUntil([&] {
+            rows = ui.item(QStringLiteral("contactsRows"));
+            return rows && rows->isVisible() && rows->property("count").toInt() == 2000 && made(&inSight) > 0;
+        }));
+        // A page of rows, the two it cuts, and the current row wherever it lies.
+        const int most = int(page->height() / 68) + 3;
+        for (const double y : {0.0, 40000.0, 90000.0}) {
+            page->setProperty("contentY", y);
+            QVERIFY(spinUntil([&] { return made(&inSight) > 0 && inSight > 0; }));
+            QTest::qWait(50);
+            const int n = made(&inSight);
+            QVERIFY2(n <= most, qPrintable(QStringLiteral("%1 rows made at %2, at most %3 show").arg(n).arg(y).arg(most)));
+            QVERIFY2(n - inSight <= 2, qPrintable(QStringLiteral("%1 of %2 rows out of sight at %3").arg(n - inSight).arg(n).arg(y)));
+        }
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
     // Pointing at a row's call or message button shows its tip, for that row's contact.
     void rowButtonsShowTheirTipOnHover_data()
     {
