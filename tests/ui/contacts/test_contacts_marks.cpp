@@ -1,5 +1,6 @@
 // The contacts list in the real root window: each row's consent dot and source badge, and each
-// group header's tag, show the colour of the tone their state gives them; a row button's tip.
+// group header's tag, show the colour of the tone their state gives them; a long book makes only
+// the rows in sight; a row button's tip.
 #include "support/item_scan.h"
 #include "support/routed_window.h"
 
