@@ -631,11 +631,11 @@ private slots:
             for (const contacts::Bucket &b : contacts::groups(here, q)) {
                 expected << "# " + here.bucketNames().at(b.name);
                 for (int c : b.members)
-                    expected << here.at(c).phone;
+                    expected << here.at(c).phone();
             }
         } else {
             for (int c : contacts::visible(here, tab, favorites, q, order))
-                expected << here.at(c).phone;
+                expected << here.at(c).phone();
         }
         f.s->setTabIndex(tab);
         f.s->setSort(sort);
