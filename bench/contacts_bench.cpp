@@ -58,6 +58,9 @@
 #include <functional>
 #include <map>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 Q_IMPORT_QML_PLUGIN(OrvintaPlugin)
 
@@ -73,11 +76,15 @@ const char *kSources[] = {"manual", "device", "import"};
 const char *kConsent[] = {"opted_in", "opted_out", "pending"};
 const char *kStatus[] = {"delivered", "sent", "failed", "queued", "completed", "no_answer"};
 
-// A book in the service's shape: about 23 MB for 100,000 contacts.
+// A book in the service's shape: about 23 MB for 100,000 contacts. Written a record at a time:
+// the whole book as one decoded list would leave its 60 MB of freed objects in this process's
+// heap, counted in the window's memory.
 QByteArray makeBook(int n)
 {
     QRandomGenerator rng(42);
-    QJsonArray data;
+    QByteArray out;
+    out.reserve(qsizetype(n) * 240 + 16);
+    out += "{\"data\":[";
     for (int i = 0; i < n; ++i) {
         QJsonArray tags;
         const int t = int(rng.bounded(4)); // 0 to 3 tags
@@ -85,19 +92,24 @@ QByteArray makeBook(int n)
             tags.append(QLatin1String(kTags[rng.bounded(int(std::size(kTags)))]));
         const QString name = QStringLiteral("%1 %2").arg(QLatin1String(kFirst[rng.bounded(int(std::size(kFirst)))]),
                                                           QLatin1String(kLast[rng.bounded(int(std::size(kLast)))]));
-        data.append(QJsonObject{{"id", i + 1},
-                                {"name", name},
-                                {"phone", QStringLiteral("+234%1").arg(800000000 + qint64(rng.bounded(199999999)))},
-                                {"email", QStringLiteral("c%1@example.com").arg(i)},
-                                {"company", i % 5 == 0 ? QStringLiteral("Acme Ltd") : QString()},
-                                {"notes", QString()},
-                                {"tags", tags},
-                                {"favorite", rng.bounded(10) == 0},
-                                {"consent", QLatin1String(kConsent[rng.bounded(3)])},
-                                {"source", QLatin1String(kSources[rng.bounded(3)])},
-                                {"created_at", "2026-01-01T00:00:00.000Z"}});
+        const QJsonObject record{{"id", i + 1},
+                                 {"name", name},
+                                 {"phone", QStringLiteral("+234%1").arg(800000000 + qint64(rng.bounded(199999999)))},
+                                 {"email", QStringLiteral("c%1@example.com").arg(i)},
+                                 {"company", i % 5 == 0 ? QStringLiteral("Acme Ltd") : QString()},
+                                 {"notes", QString()},
+                                 {"tags", tags},
+                                 {"favorite", rng.bounded(10) == 0},
+                                 {"consent", QLatin1String(kConsent[rng.bounded(3)])},
+                                 {"source", QLatin1String(kSources[rng.bounded(3)])},
+                                 {"created_at", "2026-01-01T00:00:00.000Z"}};
+        if (i)
+            out += ',';
+        out += QJsonDocument(record).toJson(QJsonDocument::Compact);
     }
-    return QJsonDocument(QJsonObject{{"data", data}}).toJson(QJsonDocument::Compact);
+    out += "]}";
+    out.squeeze();
+    return out;
 }
 
 QByteArray makeHistory(int n, bool voice)
@@ -157,6 +169,25 @@ qint64 pssKb()
             if (line.startsWith("Pss:"))
                 return line.mid(4).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+// The heap at a point of the child's run, on stderr: what is in use, what is free but held
+// (fragments between live blocks, or a top not yet handed back) and what is mapped apart.
+struct Heap
+{
+    double usedMb = 0, freeMb = 0, mappedMb = 0;
+};
+
+Heap heapAt(const char *subject, const char *where)
+{
+    Heap h;
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    h = {double(m.uordblks) / 1048576.0, double(m.fordblks) / 1048576.0, double(m.hblkhd) / 1048576.0};
+#endif
+    std::fprintf(stderr, "%s heap, %s: in use %.1f MB, free in the heap %.1f MB, mapped apart %.1f MB; PSS %.1f MB\n",
+                 subject, where, h.usedMb, h.freeMb, h.mappedMb, double(pssKb()) / 1024.0);
+    return h;
 }
 
 void spin(int ms)
@@ -520,6 +551,8 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength)
         servicePtr->listen(QHostAddress::LocalHost, 0);
     }, Qt::BlockingQueuedConnection);
     FakeService &service = *servicePtr;
+    const QByteArray who = subject.toUtf8();
+    heapAt(who, "the stand-in's reply made");
     auto stopService = qScopeGuard([&] {
         QMetaObject::invokeMethod(servicePtr, [servicePtr] { delete servicePtr; }, Qt::BlockingQueuedConnection);
         serviceThread.quit();
@@ -556,6 +589,7 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength)
     addTicker(&engine, window);
     spin(1500); // the page settles; the big reply is held back
 
+    heapAt(who, "the page settled");
     std::optional<QCoro::Task<std::optional<QList<Recipient>>>> sheet;
     if (picker) {
         sheet.emplace(showContactPicker(QStringLiteral("saved"), scope.sheets()));
@@ -566,6 +600,7 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength)
     QMetaObject::invokeMethod(&service, [&service] { service.release(); });
     spinUntil([&] { return service.lastByteNs != 0; }, 10000);
     const qint64 t0 = service.lastByteNs;
+    heapAt(who, "the reply's last byte sent");
     QQuickItem *list = nullptr;
     const bool ok = spinUntil([&] {
         list = findItem(window, listName);
@@ -576,6 +611,7 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength)
         return 2;
     }
     const qint64 madeAt = bench::nowNs();
+    heapAt(who, "rows shown");
     spinUntil([&] { return frames.swapAfter(frames.preparedAfter(madeAt)) != 0 && frames.preparedAfter(madeAt) != 0; }, 5000);
     const qint64 t1 = frames.swapAfter(frames.preparedAfter(madeAt));
     spin(500);
@@ -588,6 +624,9 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength)
     for (const auto &[suffix, body] : service.held)
         standinBytes += body.size();
     const double pssMb = double(pssKb()) / 1024.0;
+    const Heap heap = heapAt(who, "2 s after the rows");
+    std::printf("%s_heap_used_mb=%.1f\n%s_heap_free_mb=%.1f\n%s_heap_mapped_mb=%.1f\n", qPrintable(subject), heap.usedMb,
+                qPrintable(subject), heap.freeMb, qPrintable(subject), heap.mappedMb);
     std::printf("%s_pss_mb=%.1f\n%s_pss_with_standin_mb=%.1f\n", qPrintable(subject), pssMb - double(standinBytes) / 1048576.0,
                 qPrintable(subject), pssMb);
     if (contacts)
@@ -752,7 +791,9 @@ int main(int argc, char *argv[])
     // For reference: the rest of what the children measured.
     for (const char *key : {"contacts_scroll_p90_ms", "picker_scroll_p90_ms", "sms_scroll_p90_ms", "voice_scroll_p90_ms",
                             "sms_load_stall_ms", "voice_load_stall_ms", "sms_pss_mb", "voice_pss_mb",
-                            "contacts_pss_with_standin_mb", "picker_pss_with_standin_mb",
+                            "contacts_pss_with_standin_mb", "picker_pss_with_standin_mb", "contacts_heap_used_mb",
+                            "contacts_heap_free_mb", "contacts_heap_mapped_mb", "picker_heap_used_mb",
+                            "picker_heap_free_mb", "picker_heap_mapped_mb",
                             "contacts_keys_missed", "picker_keys_missed"})
         if (figures.count(key))
             std::printf("  %s=%.2f\n", key, median(figures[key]));

@@ -16,6 +16,11 @@ const int oneHeap = mallopt(M_ARENA_MAX, 1);
 // to the largest block freed so far, after which 20 MB of such blocks come from the heap and
 // stay in it, between the blocks that outlive them.
 const int largeApart = mallopt(M_MMAP_THRESHOLD, 256 << 10);
+// Memory freed at the heap's top stays for reuse up to this much. Fixing the bound above stops
+// glibc from raising this one too, and at its 128 KB each keystroke's rows and objects, freed
+// and made again, handed pages back and faulted them in anew: with the book shown, a key took
+// twice as long to show and frames stalled for 70 ms.
+const int topKept = mallopt(M_TRIM_THRESHOLD, 32 << 20);
 } // namespace
 #endif
 

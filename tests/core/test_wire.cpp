@@ -253,7 +253,7 @@ private slots:
         }
     }
 
-    // A long body is copied out of the reply in pieces and joined: every byte in its place, with
+    // A long body is copied out of the reply in pieces into one array: every byte in its place, with
     // a length or chunked, whatever the operation reads of it.
     void longBodyIsReadWhole_data()
     {

@@ -13,6 +13,7 @@
 #include <QUrlQuery>
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -79,19 +80,26 @@ void restartOnProgress(QNetworkReply *reply, QTimer &timer, int ms)
     QObject::connect(reply, &QNetworkReply::downloadProgress, &timer, restart);
 }
 
-// A reply's body as it is copied out of the reply, a piece at a time. The pieces are kept
-// apart: grown in one array, the body would be copied again each time the array moves.
-struct BodyPieces : std::enable_shared_from_this<BodyPieces>
+// A reply's body as it is copied out of the reply, a piece at a time, into one array. Pieces
+// kept apart and joined at the end would hold the body twice at once; a large array is mapped
+// apart (see off_thread.cpp), so growing it moves its pages (mremap) instead of copying them.
+struct BodyReader : std::enable_shared_from_this<BodyReader>
 {
     static constexpr qint64 kPiece = 512 << 10;
-    QByteArrayList pieces;
+    QByteArray body;
     bool pumping = false;
 
     void takePiece(QNetworkReply *r)
     {
-        QByteArray piece = r->read(kPiece);
-        if (!piece.isEmpty())
-            pieces << std::move(piece);
+        const qint64 n = std::min(kPiece, r->bytesAvailable());
+        if (n <= 0)
+            return;
+        const qsizetype at = body.size();
+        if (body.capacity() - at < n)
+            body.reserve(std::max(at + qsizetype(n), at + at / 2));
+        body.resize(at + qsizetype(n));
+        const qint64 got = r->read(body.data() + at, n);
+        body.resize(at + qsizetype(std::max<qint64>(got, 0)));
     }
     // Pieces for a few milliseconds of this turn of the event loop: a turn between every two
     // would wait for a frame each.
@@ -119,48 +127,42 @@ struct BodyPieces : std::enable_shared_from_this<BodyPieces>
     }
 };
 
-// Pumps the reply's body into pieces as it arrives. A plain function: clang-tidy misreads a
+// Pumps the reply's body into one array as it arrives. A plain function: clang-tidy misreads a
 // capturing lambda written inside a coroutine.
-std::shared_ptr<BodyPieces> collectPieces(QNetworkReply *r)
+std::shared_ptr<BodyReader> collectBody(QNetworkReply *r)
 {
-    auto pieces = std::make_shared<BodyPieces>();
-    QObject::connect(r, &QIODevice::readyRead, r, [pieces, r] { pieces->pump(r); });
-    return pieces;
+    auto reader = std::make_shared<BodyReader>();
+    QObject::connect(r, &QIODevice::readyRead, r, [reader, r] { reader->pump(r); });
+    return reader;
 }
 
-struct JoinedBody
+struct ScannedBody
 {
     QByteArray bytes;
     bool endsWhole = true; // scanned only when asked
 };
 
-JoinedBody join(const QByteArrayList &pieces, bool scan)
+ScannedBody scanned(const QByteArray &bytes, bool scan)
 {
-    JoinedBody out;
-    if (pieces.size() == 1) {
-        out.bytes = pieces.first();
-    } else {
-        qsizetype size = 0;
-        for (const QByteArray &p : pieces)
-            size += p.size();
-        out.bytes.reserve(size);
-        for (const QByteArray &p : pieces)
-            out.bytes += p;
-    }
-    if (scan)
-        out.endsWhole = jsonslices::endsWhole(out.bytes);
-    return out;
+    return ScannedBody{bytes, !scan || jsonslices::endsWhole(bytes)};
 }
 
-// A long body is joined on a worker, and scanned there for the end of its JSON when asked.
-// Started from a plain function, as off_thread.h asks of coroutines.
-QCoro::Task<JoinedBody> joinBody(QByteArrayList pieces, bool scan)
+// The scan on a worker, which owns the body meanwhile.
+struct ScanJob
 {
-    if (pieces.size() * BodyPieces::kPiece < (2 << 20)) {
-        JoinedBody joined = join(pieces, scan);
-        return [](JoinedBody j) -> QCoro::Task<JoinedBody> { co_return j; }(std::move(joined));
+    QByteArray bytes;
+    ScannedBody operator()() const { return scanned(bytes, true); }
+};
+
+// A long body is scanned for the end of its JSON on a worker, when asked. Started from a plain
+// function, as off_thread.h asks of coroutines.
+QCoro::Task<ScannedBody> scanBody(QByteArray bytes, bool scan)
+{
+    if (!scan || bytes.size() < (2 << 20)) {
+        ScannedBody out = scanned(bytes, scan);
+        return [](ScannedBody b) -> QCoro::Task<ScannedBody> { co_return b; }(std::move(out));
     }
-    return offThread([pieces = std::move(pieces), scan] { return join(pieces, scan); });
+    return offThread(ScanJob{std::move(bytes)});
 }
 
 } // namespace
@@ -324,20 +326,20 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
     // The body is copied out a piece at a time with a turn of the event loop between pieces,
     // while it arrives and after: read in one go, a 20 MB body is copied at once on this thread,
     // which then draws no frame for a fifth of a second.
-    const std::shared_ptr<BodyPieces> pieces = collectPieces(reply.get());
+    const std::shared_ptr<BodyReader> reader = collectBody(reply.get());
 
     co_await qCoro(reply.get()).waitForFinished();
     deadline.stop();
     overall.stop();
     while (reply->isOpen() && reply->bytesAvailable() > 0) {
-        pieces->takeForAWhile(reply.get());
+        reader->takeForAWhile(reply.get());
         if (reply->bytesAvailable() > 0)
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }
 
-    auto joining = joinBody(std::exchange(pieces->pieces, {}), kind == Body::JsonUndecoded);
-    const JoinedBody joined = co_await std::move(joining);
-    const QByteArray &bytes = joined.bytes;
+    auto scanning = scanBody(std::exchange(reader->body, {}), kind == Body::JsonUndecoded);
+    const ScannedBody scanned = co_await std::move(scanning);
+    const QByteArray &bytes = scanned.bytes;
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
 
     // The network layer ends a reply whose connection closed mid-body as if it were whole when
@@ -358,7 +360,7 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
                 cutOff = true;
             } else if (kind == Body::JsonUndecoded) {
                 // Whether the value closes is a scan, not a parse (of 20 MB, on this thread).
-                cutOff = !joined.endsWhole;
+                cutOff = !scanned.endsWhole;
             } else {
                 decoded = decode(bytes);
                 cutOff = decoded.isUndefined() && !bytes.trimmed().isEmpty();

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <cstring>
 #include <vector>
 
 namespace jsonslices {
@@ -19,6 +20,12 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// A slice of the list: the text between two cuts, brackets not included.
+struct Span
+{
+    qsizetype from, to;
+};
+
 class Scanner
 {
 public:
@@ -31,21 +38,32 @@ public:
         return i;
     }
 
-    // `i` at a quote; just past the closing quote, or -1 when the string does not end.
+    // `i` at a quote; just past the closing quote, or -1 when the string does not end. Quotes
+    // are found with memchr (texts are long, quotes few); one after an odd run of backslashes
+    // is escaped.
     qsizetype string(qsizetype i) const
     {
-        for (++i; i < n; ++i) {
-            if (p[i] == '\\')
-                ++i;
-            else if (p[i] == '"')
-                return i + 1;
+        for (qsizetype from = i + 1; from < n;) {
+            const void *hit = std::memchr(p + from, '"', size_t(n - from));
+            if (!hit)
+                return -1;
+            const qsizetype q = static_cast<const char *>(hit) - p;
+            qsizetype slashes = 0;
+            while (p[q - 1 - slashes] == '\\') // stops at the opening quote at the latest
+                ++slashes;
+            if (slashes % 2 == 0)
+                return q + 1;
+            from = q + 1;
         }
         return -1;
     }
 
     // `i` at a value; just past it, or -1 when it does not end. Brackets are counted whatever
-    // their kind: telling them apart is the parser's work.
-    qsizetype value(qsizetype i, int *maxDepth) const
+    // their kind: telling them apart is the parser's work. With `cuts`, the value's own list is
+    // cut into slices in the same pass: after every sliceSize-th comma between its elements
+    // (`elements` counts those commas).
+    qsizetype value(qsizetype i, int *maxDepth, std::vector<Span> *cuts = nullptr, qsizetype sliceSize = 0,
+                    qsizetype *elements = nullptr) const
     {
         if (i >= n)
             return -1;
@@ -53,6 +71,7 @@ public:
             return string(i);
         if (p[i] == '{' || p[i] == '[') {
             int depth = 0;
+            qsizetype from = i + 1, commas = 0;
             for (; i < n; ++i) {
                 const char c = p[i];
                 if (c == '"') {
@@ -63,8 +82,18 @@ public:
                 } else if (c == '{' || c == '[') {
                     *maxDepth = std::max(*maxDepth, ++depth);
                 } else if (c == '}' || c == ']') {
-                    if (--depth == 0)
+                    if (--depth == 0) {
+                        if (cuts)
+                            cuts->push_back({from, i});
                         return i + 1;
+                    }
+                } else if (c == ',' && cuts && depth == 1) {
+                    ++*elements;
+                    if (++commas == sliceSize) {
+                        cuts->push_back({from, i});
+                        from = i + 1;
+                        commas = 0;
+                    }
                 }
             }
             return -1;
@@ -86,8 +115,9 @@ public:
     }
 
     // The span of the list under the top-level `data` key, when the document is an object with
-    // that key once and its value is a list; false for anything else.
-    bool findList(qsizetype *begin, qsizetype *end) const
+    // that key once and its value is a list, and that list's slices; false for anything else.
+    bool findList(qsizetype *begin, qsizetype *end, qsizetype sliceSize, std::vector<Span> *spans,
+                  qsizetype *elements) const
     {
         qsizetype i = space(0);
         if (i >= n || p[i] != '{')
@@ -111,12 +141,14 @@ public:
                 return false;
             const qsizetype at = space(i + 1);
             int valueDepth = 0;
-            i = value(at, &valueDepth);
+            const bool data = isData(quoted);
+            if (data && found)
+                return false; // which one counts is the parser's to say
+            const bool list = data && at < n && p[at] == '[';
+            i = list ? value(at, &valueDepth, spans, sliceSize, elements) : value(at, &valueDepth);
             if (i < 0)
                 return false;
-            if (isData(quoted)) {
-                if (found)
-                    return false; // which one counts is the parser's to say
+            if (data) {
                 found = true;
                 *begin = at;
                 *end = i;
@@ -160,8 +192,9 @@ void read(const QByteArray &bytes, const WholeRead &whole, const SliceSink &take
           const std::function<void(qsizetype)> &sized)
 {
     const Scanner s(bytes);
-    qsizetype begin = 0, end = 0;
-    if (!s.findList(&begin, &end)) {
+    qsizetype begin = 0, end = 0, elements = 0;
+    std::vector<Span> spans;
+    if (!s.findList(&begin, &end, sliceSize, &spans, &elements)) {
         take(whole(bytes));
         return;
     }
@@ -180,31 +213,7 @@ void read(const QByteArray &bytes, const WholeRead &whole, const SliceSink &take
         throw ShapeError(QStringLiteral("The reply's list does not parse."));
     };
 
-    // The slices' spans: cut at every sliceSize-th comma between elements.
-    struct Span
-    {
-        qsizetype from, to;
-    };
-    std::vector<Span> spans;
     const qsizetype last = end - 1; // the closing bracket
-    qsizetype from = begin + 1;
-    qsizetype commas = 0, elements = 0;
-    int depth = 0;
-    for (qsizetype i = from; i < last; ++i) {
-        const char c = bytes.constData()[i];
-        if (c == '"') {
-            i = s.string(i) - 1;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        } else if (c == ',' && depth == 0 && (++elements, ++commas == sliceSize)) {
-            spans.push_back({from, i});
-            from = i + 1;
-            commas = 0;
-        }
-    }
-    spans.push_back({from, last});
     // A slice cut at a comma holds an element at least: "[]" would pass over an empty one (and
     // after a cut, an empty tail is a trailing comma). Only a list without cuts may be empty.
     if (spans.size() > 1)

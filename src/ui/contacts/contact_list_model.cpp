@@ -44,9 +44,9 @@ QVariant ContactListModel::data(const QModelIndex &index, int role) const
     case KindRole:
         return QStringLiteral("row");
     case NameRole:
-        return c.display;
+        return c.display();
     case PhoneRole:
-        return c.phone;
+        return c.phone();
     case FavoriteRole:
         return c.favorite;
     case ConsentToneRole:
@@ -159,9 +159,9 @@ QVariant ContactPickModel::data(const QModelIndex &index, int role) const
     const Contact &c = m_book->at(index.row());
     switch (role) {
     case NameRole:
-        return c.display;
+        return c.display();
     case PhoneRole:
-        return c.phone;
+        return c.phone();
     case CheckedRole:
         return c.id && m_ticked.contains(*c.id);
     case HasIdRole:

@@ -37,11 +37,37 @@ std::optional<qint64> integerId(const QJsonValue &v)
 const QString kUngrouped = QStringLiteral("Ungrouped");
 } // namespace
 
+bool blankName(QStringView name)
+{
+    return name.trimmed().isEmpty();
+}
+
 QString displayName(const QString &name, const QString &phone)
 {
-    if (!name.trimmed().isEmpty())
-        return name;
-    return phone;
+    return blankName(name) ? phone : name;
+}
+
+void Contact::setTexts(QStringView name, QStringView phone, QStringView email, QStringView company, QStringView notes)
+{
+    const std::array<QStringView, 5> parts{name, phone, email, company, notes};
+    qsizetype size = 0;
+    for (QStringView p : parts)
+        size += p.size();
+    m_texts.clear();
+    if (size > 0) {
+        m_texts.reserve(size);
+        for (QStringView p : parts)
+            m_texts.append(p);
+    }
+    qsizetype at = 0;
+    for (size_t k = 0; k < m_ends.size(); ++k)
+        m_ends[k] = qint32(at += parts[k].size());
+}
+
+QString Contact::display() const
+{
+    const QStringView name = nameView();
+    return (blankName(name) ? phoneView() : name).toString();
 }
 
 QString TextPool::text(const QJsonValue &v)
@@ -84,12 +110,10 @@ Contact fromJson(const QJsonObject &r)
 Contact fromJson(const QJsonObject &r, TextPool &pool)
 {
     Contact c;
-    c.emailText = text(r.value(QLatin1String("email")));
-    c.companyText = text(r.value(QLatin1String("company")));
-    c.notesText = text(r.value(QLatin1String("notes")));
+    c.setTexts(text(r.value(QLatin1String("name"))), text(r.value(QLatin1String("phone"))),
+               text(r.value(QLatin1String("email"))), text(r.value(QLatin1String("company"))),
+               text(r.value(QLatin1String("notes"))));
     c.id = integerId(r.value(QLatin1String("id")));
-    c.name = text(r.value(QLatin1String("name")));
-    c.phone = text(r.value(QLatin1String("phone")));
     c.source = pool.source(r.value(QLatin1String("source")));
     c.tags = pool.tags(r.value(QLatin1String("tags")));
     const QJsonValue favorite = r.value(QLatin1String("favorite"));
@@ -102,7 +126,6 @@ Contact fromJson(const QJsonObject &r, TextPool &pool)
         else if (s == QLatin1String("opted_out"))
             c.consent = Consent::OptedOut;
     }
-    c.display = displayName(c.name, c.phone);
     return c;
 }
 
@@ -173,7 +196,7 @@ QString countLabel(qsizetype count)
 
 namespace {
 // Appends `s` lower-cased; ASCII in place, anything else the slow way.
-void appendLower(QString &blob, const QString &s)
+void appendLower(QString &blob, QStringView s)
 {
     const qsizetype at = blob.size();
     blob += s;
@@ -182,7 +205,7 @@ void appendLower(QString &blob, const QString &s)
         const char16_t u = p[k].unicode();
         if (u >= 0x80) {
             blob.truncate(at);
-            blob += s.toLower();
+            blob += s.toString().toLower();
             return;
         }
         if (u >= 'A' && u <= 'Z')
@@ -250,14 +273,14 @@ Book::Book(std::vector<Contact> list) : m_contacts(std::move(list))
         m_bucketStart.push_back(int(tagIds.size()));
 
         m_nameStart.push_back(int(m_nameBlob.size()));
-        appendLower(m_nameBlob, c.name);
+        appendLower(m_nameBlob, c.nameView());
         m_nameBlob += QChar(0);
         m_phoneStart.push_back(int(m_phoneBlob.size()));
-        m_phoneBlob += c.phone;
+        m_phoneBlob += c.phoneView();
         m_phoneBlob += QChar(0);
-        if (!c.display.isSharedWith(c.name) && c.display != c.name) {
+        if (blankName(c.nameView())) {
             phoneKeyOf[size_t(i)] = int(phoneKeys.size());
-            phoneKeys << c.display.toLower();
+            phoneKeys << c.phone().toLower();
         }
     }
     m_nameStart.push_back(int(m_nameBlob.size()));
@@ -359,7 +382,7 @@ std::vector<char> Book::matchMask(const QString &query) const
     if (query.contains(QChar(0))) {
         // Cannot be typed; answer it the slow way rather than across two entries.
         for (size_t i = 0; i < m_contacts.size(); ++i)
-            mask[i] = m_contacts[i].name.toLower().contains(query) || m_contacts[i].phone.contains(query);
+            mask[i] = m_contacts[i].name().toLower().contains(query) || m_contacts[i].phoneView().contains(query);
         return mask;
     }
     markEntriesContaining(m_nameBlob, m_nameStart, query, mask);

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -21,25 +22,38 @@ enum Tab { All = 0, Phone = 1, Imported = 2, Groups = 3 };
 enum class Sort : quint8 { Name, Recent };
 
 // One contact as the list holds it: the keys every row, the search and the edit dialog read,
-// taken out once.
+// taken out once. The rest of the record is not kept: a large book would hold every reply
+// object for nothing.
 struct Contact
 {
     std::optional<qint64> id; // absent when the record carries no integer id
-    QString name;
-    QString phone;
-    QString source; // "manual" when absent
+    QString source;           // "manual" when absent
     QStringList tags;
     bool favorite = false;
     Consent consent = Consent::Other;
 
-    QString display; // _name
-    // What only the edit dialog reads, as text; the rest of the record is not kept: a large
-    // book would hold every reply object for nothing.
-    QString emailText, companyText, notesText;
+    // The five texts share one allocation: in a book of 100,000, five strings a contact cost
+    // their headers and heap blocks five times over.
+    void setTexts(QStringView name, QStringView phone, QStringView email, QStringView company, QStringView notes);
+    QStringView nameView() const { return field(0); }
+    QStringView phoneView() const { return field(1); }
+    QString name() const { return field(0).toString(); }
+    QString phone() const { return field(1).toString(); }
+    QString email() const { return field(2).toString(); }
+    QString company() const { return field(3).toString(); }
+    QString notes() const { return field(4).toString(); }
+    // _name: the name when it is not blank (shown untrimmed), else the phone.
+    QString display() const;
 
-    QString email() const { return emailText; }
-    QString company() const { return companyText; }
-    QString notes() const { return notesText; }
+private:
+    QStringView field(int k) const
+    {
+        const qsizetype from = k == 0 ? 0 : m_ends[size_t(k) - 1];
+        const qsizetype to = k == 4 ? m_texts.size() : m_ends[size_t(k)];
+        return QStringView(m_texts).mid(from, to - from);
+    }
+    QString m_texts;                // name, phone, email, company, notes, end to end
+    std::array<qint32, 4> m_ends{}; // where each of the first four ends
 };
 
 // Source and tag texts recur across a book: one copy of each is shared by every contact that has it.
@@ -60,6 +74,8 @@ Contact fromJson(const QJsonObject &record);
 Contact fromJson(const QJsonObject &record, TextPool &pool);
 // The display name: the name when it is not blank (shown untrimmed), else the phone.
 QString displayName(const QString &name, const QString &phone);
+// Whether the name gives way to the phone as the display name.
+bool blankName(QStringView name);
 // Whole numbers with "," between groups of three digits.
 QString fmt(qint64 n);
 QString sourceLabel(const QString &source);

@@ -54,8 +54,8 @@ ContactDialogState::ContactDialogState(ContactsScreenState *screen, const Contac
     }
     m_editing = true;
     m_id = contact->id;
-    m_name = contact->name;
-    m_phone = contact->phone.isEmpty() ? dial : contact->phone;
+    m_name = contact->name();
+    m_phone = contact->phoneView().isEmpty() ? dial : contact->phone();
     m_email = contact->email();
     m_company = contact->company();
     m_notes = contact->notes();
@@ -389,18 +389,18 @@ std::optional<qint64> ContactsScreenState::idAt(int contact) const
 QString ContactsScreenState::call(int row) const
 {
     const int c = m_rows.contactAt(row);
-    if (c < 0 || m_book->at(c).phone.isEmpty())
+    if (c < 0 || m_book->at(c).phoneView().isEmpty())
         return {};
     // The desktop has no dialler to hand this to.
-    return QStringLiteral("tel:") + m_book->at(c).phone;
+    return QStringLiteral("tel:") + m_book->at(c).phone();
 }
 
 QString ContactsScreenState::message(int row) const
 {
     const int c = m_rows.contactAt(row);
-    if (c < 0 || m_book->at(c).phone.isEmpty())
+    if (c < 0 || m_book->at(c).phoneView().isEmpty())
         return {};
-    return QStringLiteral("sms:") + m_book->at(c).phone;
+    return QStringLiteral("sms:") + m_book->at(c).phone();
 }
 
 void ContactsScreenState::rowAction(int row, const QString &value)

@@ -41,7 +41,7 @@ QStringList names(const Book &b, const std::vector<int> &list)
 {
     QStringList out;
     for (int i : list)
-        out << b.at(i).display;
+        out << b.at(i).display();
     return out;
 }
 } // namespace
@@ -91,7 +91,7 @@ private slots:
     void blankNameShowsAndSortsByPhone()
     {
         const Book b = sample();
-        QCOMPARE(b.at(2).display, QStringLiteral("+15550001"));
+        QCOMPARE(b.at(2).display(), QStringLiteral("+15550001"));
         // "+" sorts before letters, so the blank-named contact comes first by name.
         QCOMPARE(b.at(visible(b, 0, false, {}, Sort::Name).front()).id, std::optional<qint64>(1));
     }
@@ -111,7 +111,7 @@ private slots:
     {
         QFETCH(QJsonObject, record);
         QFETCH(QString, expected);
-        QCOMPARE(fromJson(record).display, expected);
+        QCOMPARE(fromJson(record).display(), expected);
     }
 
     void recordDefaults()
@@ -176,6 +176,68 @@ private slots:
         QCOMPARE(c.notes(), QString());
     }
 
+    // A contact's five texts share one block: each reads back whole and apart, empty ones
+    // anywhere, text past ASCII, escapes and very long ones included, and the search and the
+    // name order read the same texts.
+    void textsReadBackApart_data()
+    {
+        QTest::addColumn<QByteArray>("record"); // as the service writes it
+        QTest::addColumn<QStringList>("texts"); // name, phone, email, company, notes
+        const QString longName = QString(70000, QLatin1Char('n')) + QStringLiteral("é");
+        const QString longNotes = QString(100000, QLatin1Char('z'));
+        QTest::newRow("all five") << QByteArray("{\"name\":\"Ada\",\"phone\":\"+1\",\"email\":\"a@x.io\",\"company\":\"Acme\",\"notes\":\"n\"}")
+                                  << QStringList{"Ada", "+1", "a@x.io", "Acme", "n"};
+        QTest::newRow("none") << QByteArray("{}") << QStringList{"", "", "", "", ""};
+        QTest::newRow("notes only") << QByteArray("{\"notes\":\"just notes\"}") << QStringList{"", "", "", "", "just notes"};
+        QTest::newRow("name only") << QByteArray("{\"name\":\"Ada\"}") << QStringList{"Ada", "", "", "", ""};
+        QTest::newRow("empty between") << QByteArray("{\"name\":\"Ada\",\"phone\":\"\",\"email\":\"\",\"company\":\"Acme\",\"notes\":\"\"}")
+                                       << QStringList{"Ada", "", "", "Acme", ""};
+        QTest::newRow("phone and company") << QByteArray("{\"phone\":\"+2\",\"company\":\"C\",\"email\":null}")
+                                           << QStringList{"", "+2", "", "C", ""};
+        QTest::newRow("past ASCII") << QByteArray("{\"name\":\"Ígbò Ωμέγα 😀\",\"phone\":\"+٣٤\",\"email\":\"ü@x.io\",\"company\":\"株式会社\",\"notes\":\"ß\"}")
+                                    << QStringList{QStringLiteral("Ígbò Ωμέγα 😀"), QStringLiteral("+٣٤"), QStringLiteral("ü@x.io"),
+                                                   QStringLiteral("株式会社"), QStringLiteral("ß")};
+        QTest::newRow("escapes") << QByteArray("{\"name\":\"A \\\"B\\\" \\\\ C\\u00c9\\n\",\"phone\":\"\\u002B1 555\",\"email\":\"x\\/y\",\"company\":\"\\ud83d\\ude00\",\"notes\":\"\\t\"}")
+                                 << QStringList{QStringLiteral("A \"B\" \\ CÉ\n"), "+1 555", "x/y", QStringLiteral("😀"), "\t"};
+        QTest::newRow("numbers") << QByteArray("{\"name\":7,\"phone\":5551234,\"company\":42,\"notes\":1.5}")
+                                 << QStringList{"7", "5551234", "", "42", "1.5"};
+        QTest::newRow("very long") << ("{\"name\":\"" + longName.toUtf8() + "\",\"phone\":\"+3\",\"notes\":\"" + longNotes.toUtf8() + "\"}")
+                                   << QStringList{longName, "+3", "", "", longNotes};
+    }
+    void textsReadBackApart()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QStringList, texts);
+        // Between two neighbours, so that a text running into the next shows.
+        const Book b = Book::fromReply("{\"data\":[{\"name\":\"Before\",\"phone\":\"+0\",\"notes\":\"b\"}," + record
+                                       + ",{\"name\":\"After\",\"phone\":\"+9\",\"email\":\"e\"}]}");
+        QCOMPARE(b.size(), 3);
+        const Contact &c = b.at(1);
+        QCOMPARE((QStringList{c.name(), c.phone(), c.email(), c.company(), c.notes()}), texts);
+        QVERIFY(c.nameView() == texts.at(0));
+        QVERIFY(c.phoneView() == texts.at(1));
+        QCOMPARE(c.display(), texts.at(0).trimmed().isEmpty() ? texts.at(1) : texts.at(0));
+        QCOMPARE((QStringList{b.at(0).name(), b.at(0).phone(), b.at(0).email(), b.at(0).notes()}), (QStringList{"Before", "+0", "", "b"}));
+        QCOMPARE((QStringList{b.at(2).name(), b.at(2).phone(), b.at(2).email(), b.at(2).notes()}), (QStringList{"After", "+9", "e", ""}));
+
+        // The name and the phone are found, lower-cased as the search does; the others are not searched.
+        for (const QString &typed : {texts.at(0), texts.at(1)}) {
+            const QString query = queryOf(typed);
+            if (query.isEmpty())
+                continue;
+            QVERIFY(b.matchMask(query)[1]);
+        }
+        for (const QString &other : {texts.at(2), texts.at(3), texts.at(4)}) {
+            const QString query = queryOf(other);
+            if (!query.isEmpty() && !queryOf(texts.at(0)).contains(query) && !texts.at(1).contains(query))
+                QVERIFY(!b.matchMask(query)[1]);
+        }
+        std::vector<int> byName{0, 1, 2};
+        std::stable_sort(byName.begin(), byName.end(),
+                         [&](int x, int y) { return b.at(x).display().toLower() < b.at(y).display().toLower(); });
+        QVERIFY(b.nameOrder() == byName);
+    }
+
     // Both orders against the plain rule (stable sort by the lower-cased display name; highest
     // id first, records without an integer id last), over keys that share long prefixes, are
     // shorter than the packed head, carry non-ASCII capitals, or fall back to the phone.
@@ -203,7 +265,7 @@ private slots:
         std::iota(byName.begin(), byName.end(), 0);
         std::iota(byRecent.begin(), byRecent.end(), 0);
         std::stable_sort(byName.begin(), byName.end(), [&](int x, int y) {
-            return b.at(x).display.toLower() < b.at(y).display.toLower();
+            return b.at(x).display().toLower() < b.at(y).display().toLower();
         });
         std::stable_sort(byRecent.begin(), byRecent.end(), [&](int x, int y) {
             const auto &p = b.at(x).id, &q = b.at(y).id;
@@ -251,7 +313,7 @@ private slots:
             order << b.bucketNames().at(k.name);
             QStringList m;
             for (int i : k.members)
-                m << b.at(i).display;
+                m << b.at(i).display();
             members << m;
         }
         // Upper case before lower case; "Ungrouped" among them by the same rule.

@@ -60,11 +60,11 @@ QStringList expectedRows(const QJsonArray &items, int tab, const QString &sort, 
         for (const contacts::Bucket &b : contacts::groups(here, q)) {
             expected << "# " + here.bucketNames().at(b.name);
             for (int c : b.members)
-                expected << here.at(c).phone;
+                expected << here.at(c).phone();
         }
     } else {
         for (int c : contacts::visible(here, tab, favorites, q, order))
-            expected << here.at(c).phone;
+            expected << here.at(c).phone();
     }
     return expected;
 }
