@@ -144,6 +144,10 @@ QPainterPath roundedBox(const QRectF &r, qreal radius, bool squareBottom)
 
 // Pictures shared by every item that draws the same thing. Filled while a window syncs, on its
 // render thread; bounded so that resizing a window through many sizes does not pile them up.
+// A large picture is not kept: its texture is shared by the window's items already, and a copy
+// beside it would hold as much memory again for a rare second window.
+constexpr qsizetype kKeptImageBytes = 256 * 1024;
+
 QImage cachedImage(const QString &key, const std::function<QImage()> &make)
 {
     static QMutex lock;
@@ -153,6 +157,8 @@ QImage cachedImage(const QString &key, const std::function<QImage()> &make)
     if (const auto it = cache.constFind(key); it != cache.cend())
         return *it;
     const QImage image = make();
+    if (image.sizeInBytes() > kKeptImageBytes)
+        return image;
     if (bytes + image.sizeInBytes() > qint64{32} * 1024 * 1024) {
         cache.clear();
         bytes = 0;
@@ -635,10 +641,9 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 
     auto *band = static_cast<PictureNode *>(node->firstChild());
     if (m_frame < 0) {
-        if (band) {
-            node->removeChildNode(band);
-            delete band;
-        }
+        // Between sweeps the band shows nothing but keeps its strip, which is not kept elsewhere.
+        if (band)
+            band->setRect(QRectF());
         return node;
     }
     const int frames = shimmerFrames(box, dpr);
