@@ -618,9 +618,44 @@ void GradientBox::itemChange(ItemChange change, const ItemChangeData &value)
         update();
 }
 
+namespace {
+// A box's nodes: its fill, then the shimmer band over it. A large opaque box draws its fill as
+// its rounded top and bottom rows around an opaque middle, so that the renderer draws most of it
+// in its opaque pass (no blending, and what it covers is not shaded) instead of blending it all.
+class BoxNode : public QSGNode
+{
+public:
+    PictureNode *fill = nullptr; // the whole fill, or its top rows
+    PictureNode *middle = nullptr;
+    PictureNode *bottom = nullptr;
+    PictureNode *band = nullptr;
+    GradientBox::Rows rows;
+};
+} // namespace
+
+GradientBox::Rows GradientBox::opaqueRows(QSizeF size, qreal dpr, const QList<QColor> &colors, qreal radius,
+                                          bool squareBottom)
+{
+    const qreal w = size.width() * dpr, h = size.height() * dpr;
+    // Whole pixels only: a box ending inside a pixel has a translucent last column.
+    if (w <= 0 || h <= 0 || std::abs(w - std::round(w)) > 1e-6 || std::abs(h - std::round(h)) > 1e-6)
+        return {};
+    if (std::any_of(colors.cbegin(), colors.cend(), [](const QColor &c) { return c.alpha() != 255; }))
+        return {};
+    // The corners' rows, and one more that antialiasing may touch.
+    const qreal r = qBound<qreal>(0, radius, qMin(size.width(), size.height()) / 2) * dpr;
+    const int cap = r > 0 ? int(std::ceil(r)) + 1 : 0;
+    const Rows rows{cap, squareBottom ? 0 : cap};
+    const int middle = int(std::round(h)) - rows.top - rows.bottom;
+    // Small boxes stay one picture: a few more nodes would cost more than the blending saves.
+    if (middle <= 0 || std::round(w) * middle < 128 * 128)
+        return {};
+    return rows;
+}
+
 QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<PictureNode *>(old);
+    auto *node = static_cast<BoxNode *>(old);
     if (!drawsNow(this))
         return node;
     const QList<QColor> colors = colorList(m_colors);
@@ -634,16 +669,74 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const QString shape = QStringLiteral("%1x%2@%3/%4/%5").arg(box.width()).arg(box.height()).arg(dpr).arg(m_radius)
                               .arg(m_squareBottom ? 1 : 0);
     const QString fillKey = QStringLiteral("fill/%1/%2/").arg(shape).arg(int(m_direction)) + colorKey(colors);
-    if (!node)
-        node = new PictureNode;
-    node->show(w, fillKey, [&] { return fill(box, dpr, colors, m_direction, m_radius, m_squareBottom); });
-    node->setRect(boundingRect());
-
-    auto *band = static_cast<PictureNode *>(node->firstChild());
+    const Rows rows = opaqueRows(box, dpr, colors, m_radius, m_squareBottom);
+    if (node && (node->rows.top != rows.top || node->rows.bottom != rows.bottom)) {
+        delete node;
+        node = nullptr;
+    }
+    if (!node) {
+        node = new BoxNode;
+        node->rows = rows;
+        node->fill = new PictureNode;
+        node->appendChildNode(node->fill);
+        if (rows.top > 0) {
+            node->middle = new PictureNode;
+            node->appendChildNode(node->middle);
+        }
+        if (rows.bottom > 0) {
+            node->bottom = new PictureNode;
+            node->appendChildNode(node->bottom);
+        }
+    }
+    // The pictures that are not drawn yet come from one painting of the whole fill.
+    QImage whole;
+    auto wholeFill = [&]() -> const QImage & {
+        if (whole.isNull())
+            whole = fill(box, dpr, colors, m_direction, m_radius, m_squareBottom);
+        return whole;
+    };
+    if (!node->middle) {
+        node->fill->show(w, fillKey, [&] { return wholeFill(); });
+        node->fill->setRect(boundingRect());
+    } else {
+        const int pxWidth = int(std::round(box.width() * dpr)), pxHeight = int(std::round(box.height() * dpr));
+        const int middle = pxHeight - rows.top - rows.bottom;
+        // The top rows and the bottom rows in one picture, each with its neighbouring row of the
+        // middle beside it: filtering at a seam blends in what one picture would.
+        const auto caps = [&] {
+            const QImage &all = wholeFill();
+            QImage out(pxWidth, rows.top + 1 + (rows.bottom > 0 ? rows.bottom + 1 : 0), all.format());
+            const auto copyRow = [&](int to, int from) {
+                std::copy_n(all.constScanLine(from), pxWidth * 4, out.scanLine(to));
+            };
+            for (int y = 0; y <= rows.top; ++y)
+                copyRow(y, y);
+            if (rows.bottom > 0)
+                for (int y = 0; y <= rows.bottom; ++y)
+                    copyRow(rows.top + 1 + y, pxHeight - rows.bottom - 1 + y);
+            return out;
+        };
+        const QString capsKey = QStringLiteral("caps/") + fillKey;
+        node->fill->show(w, capsKey, caps);
+        node->fill->setSourceRect(QRectF(0, 0, pxWidth, rows.top));
+        node->fill->setRect(QRectF(0, 0, box.width(), rows.top / dpr));
+        // A picture without alpha: the renderer draws it in its opaque pass.
+        node->middle->show(w, QStringLiteral("middle/") + fillKey, [&] {
+            return wholeFill().copy(0, rows.top, pxWidth, middle).convertToFormat(QImage::Format_RGB32);
+        });
+        node->middle->setRect(QRectF(0, rows.top / dpr, box.width(), middle / dpr));
+        if (node->bottom) {
+            node->bottom->show(w, capsKey, caps);
+            node->bottom->setSourceRect(QRectF(0, rows.top + 2, pxWidth, rows.bottom));
+            node->bottom->setRect(QRectF(0, (pxHeight - rows.bottom) / dpr, box.width(), rows.bottom / dpr));
+        }
+    }
+    if (!node->band && m_frame < 0)
+        return node;
+    PictureNode *band = node->band;
     if (m_frame < 0) {
         // Between sweeps the band shows nothing but keeps its strip, which is not kept elsewhere.
-        if (band)
-            band->setRect(QRectF());
+        band->setRect(QRectF());
         return node;
     }
     const int frames = shimmerFrames(box, dpr);
@@ -651,10 +744,10 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const QString stripKey = QStringLiteral("shimmer/%1/%2/%3").arg(shape).arg(m_shimmerColor.rgba(), 0, 16).arg(frames);
     const bool fresh = !band;
     if (fresh)
-        band = new PictureNode;
+        band = node->band = new PictureNode;
     band->show(w, stripKey, [&] {
-        const int rows = (frames + strip.columns - 1) / strip.columns;
-        QImage img(strip.columns * (strip.frame.width() + 2), rows * (strip.frame.height() + 2),
+        const int gridRows = (frames + strip.columns - 1) / strip.columns;
+        QImage img(strip.columns * (strip.frame.width() + 2), gridRows * (strip.frame.height() + 2),
                    QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter p(&img);
