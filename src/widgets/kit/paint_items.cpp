@@ -530,13 +530,21 @@ void GradientBox::geometryChange(const QRectF &newGeometry, const QRectF &oldGeo
 QImage GradientBox::fill(QSizeF size, qreal dpr, const QList<QColor> &colors, Direction direction, qreal radius,
                          bool squareBottom)
 {
+    const int rows = qMax(1, int(std::ceil(size.height() * dpr)));
+    return fillRows(size, dpr, colors, direction, radius, squareBottom, 0, rows, QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage GradientBox::fillRows(QSizeF size, qreal dpr, const QList<QColor> &colors, Direction direction, qreal radius,
+                             bool squareBottom, int first, int count, QImage::Format format)
+{
     const QSize px(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
-    QImage img(px, QImage::Format_ARGB32_Premultiplied);
+    QImage img(px.width(), qMax(1, count), format);
     img.fill(Qt::transparent);
     const QRectF r(QPointF(0, 0), size);
     if (r.isEmpty() || colors.isEmpty())
         return img;
     QPainter p(&img);
+    p.translate(0, -first);
     p.scale(px.width() / size.width(), px.height() / size.height());
     const QPointF end = direction == Diagonal ? r.bottomRight() : direction == Horizontal ? r.topRight() : r.bottomLeft();
     QLinearGradient g(r.topLeft(), end);
@@ -688,32 +696,28 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             node->appendChildNode(node->bottom);
         }
     }
-    // The pictures that are not drawn yet come from one painting of the whole fill.
-    QImage whole;
-    auto wholeFill = [&]() -> const QImage & {
-        if (whole.isNull())
-            whole = fill(box, dpr, colors, m_direction, m_radius, m_squareBottom);
-        return whole;
-    };
     if (!node->middle) {
-        node->fill->show(w, fillKey, [&] { return wholeFill(); });
+        node->fill->show(w, fillKey, [&] { return fill(box, dpr, colors, m_direction, m_radius, m_squareBottom); });
         node->fill->setRect(boundingRect());
     } else {
+        // Each part is painted on its own: the whole fill is never held at once.
         const int pxWidth = int(std::round(box.width() * dpr)), pxHeight = int(std::round(box.height() * dpr));
         const int middle = pxHeight - rows.top - rows.bottom;
+        const auto part = [&](int first, int count, QImage::Format format) {
+            return fillRows(box, dpr, colors, m_direction, m_radius, m_squareBottom, first, count, format);
+        };
         // The top rows and the bottom rows in one picture, each with its neighbouring row of the
         // middle beside it: filtering at a seam blends in what one picture would.
         const auto caps = [&] {
-            const QImage &all = wholeFill();
-            QImage out(pxWidth, rows.top + 1 + (rows.bottom > 0 ? rows.bottom + 1 : 0), all.format());
-            const auto copyRow = [&](int to, int from) {
-                std::copy_n(all.constScanLine(from), pxWidth * 4, out.scanLine(to));
-            };
-            for (int y = 0; y <= rows.top; ++y)
-                copyRow(y, y);
-            if (rows.bottom > 0)
-                for (int y = 0; y <= rows.bottom; ++y)
-                    copyRow(rows.top + 1 + y, pxHeight - rows.bottom - 1 + y);
+            const QImage top = part(0, rows.top + 1, QImage::Format_ARGB32_Premultiplied);
+            if (rows.bottom == 0)
+                return top;
+            const QImage bottom = part(pxHeight - rows.bottom - 1, rows.bottom + 1, QImage::Format_ARGB32_Premultiplied);
+            QImage out(pxWidth, top.height() + bottom.height(), QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < out.height(); ++y) {
+                const uchar *from = y < top.height() ? top.constScanLine(y) : bottom.constScanLine(y - top.height());
+                std::copy_n(from, pxWidth * 4, out.scanLine(y));
+            }
             return out;
         };
         const QString capsKey = QStringLiteral("caps/") + fillKey;
@@ -721,9 +725,8 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->fill->setSourceRect(QRectF(0, 0, pxWidth, rows.top));
         node->fill->setRect(QRectF(0, 0, box.width(), rows.top / dpr));
         // A picture without alpha: the renderer draws it in its opaque pass.
-        node->middle->show(w, QStringLiteral("middle/") + fillKey, [&] {
-            return wholeFill().copy(0, rows.top, pxWidth, middle).convertToFormat(QImage::Format_RGB32);
-        });
+        node->middle->show(w, QStringLiteral("middle/") + fillKey,
+                           [&] { return part(rows.top, middle, QImage::Format_RGB32); });
         node->middle->setRect(QRectF(0, rows.top / dpr, box.width(), middle / dpr));
         if (node->bottom) {
             node->bottom->show(w, capsKey, caps);

@@ -333,6 +333,12 @@ private slots:
         for (int y = rows.top; y < all.height() - rows.bottom; ++y)
             for (int x = 0; x < all.width(); ++x)
                 QVERIFY2(qAlpha(all.pixel(x, y)) == 255, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        // And the middle painted on its own, without alpha, is those rows of the fill.
+        const int middle = all.height() - rows.top - rows.bottom;
+        const QImage part = GradientBox::fillRows(size, dpr, colors, GradientBox::Diagonal, radius, squareBottom, rows.top,
+                                                  middle, QImage::Format_RGB32);
+        QCOMPARE(part.size(), QSize(all.width(), middle));
+        QVERIFY(largestDifference(part, all.copy(0, rows.top, all.width(), middle)) <= 1);
     }
 
     // Drawn in three parts, a large box looks exactly like its fill, also where it stands between
