@@ -5,6 +5,9 @@
 #include <QMutex>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRendererInterface>
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -634,11 +637,80 @@ class BoxNode : public QSGNode
 {
 public:
     PictureNode *fill = nullptr; // the whole fill, or its top rows
-    PictureNode *middle = nullptr;
+    QSGGeometryNode *middle = nullptr;
     PictureNode *bottom = nullptr;
     PictureNode *band = nullptr;
     GradientBox::Rows rows;
 };
+
+// Vertex colours drawn without blending: the renderer draws them in its opaque pass.
+class OpaqueColors : public QSGVertexColorMaterial
+{
+public:
+    OpaqueColors() { setFlag(Blending, false); }
+};
+
+// The colour of the gradient from `start` to `end` with evenly spaced `colors` at `p`, as the
+// painter gives it: linear between stops along the gradient's line.
+QColor rampAt(QPointF start, QPointF end, const QList<QColor> &colors, QPointF p)
+{
+    const QPointF d = end - start;
+    const qreal length = QPointF::dotProduct(d, d);
+    const qreal t = qBound<qreal>(0, length > 0 ? QPointF::dotProduct(p - start, d) / length : 0, 1);
+    if (colors.size() == 1)
+        return colors[0];
+    const qreal at = t * qreal(colors.size() - 1);
+    const int i = qMin(int(at), int(colors.size()) - 2);
+    const qreal f = at - i;
+    const QColor &a = colors[i], &b = colors[i + 1];
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * f), float(a.greenF() + (b.greenF() - a.greenF()) * f),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * f));
+}
+
+// The part of a convex polygon where the linear function `side` is not negative.
+std::vector<QPointF> keepSide(const std::vector<QPointF> &polygon, const std::function<qreal(QPointF)> &side)
+{
+    std::vector<QPointF> out;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        const qreal sa = side(a), sb = side(b);
+        if (sa >= 0)
+            out.push_back(a);
+        if ((sa >= 0) != (sb >= 0))
+            out.push_back(a + (b - a) * (sa / (sa - sb)));
+    }
+    return out;
+}
+
+// Triangles with a colour at each corner covering `rect` of a box filled from `start` to `end`:
+// the rectangle cut where the gradient passes a stop, so that between the cuts the colour is
+// linear and the interpolation across each triangle is the gradient itself.
+void fillTriangles(QSGGeometry *geometry, QRectF rect, QPointF start, QPointF end, const QList<QColor> &colors)
+{
+    std::vector<QPointF> corners;
+    const QPointF d = end - start;
+    const qreal length = QPointF::dotProduct(d, d);
+    const int pieces = qMax(1, int(colors.size()) - 1);
+    for (int i = 0; i < pieces; ++i) {
+        std::vector<QPointF> piece{rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
+        if (length > 0 && colors.size() > 1) {
+            const qreal from = qreal(i) / pieces, to = qreal(i + 1) / pieces;
+            const auto t = [&](QPointF p) { return QPointF::dotProduct(p - start, d) / length; };
+            if (i > 0)
+                piece = keepSide(piece, [&](QPointF p) { return t(p) - from; });
+            if (i < pieces - 1)
+                piece = keepSide(piece, [&](QPointF p) { return to - t(p); });
+        }
+        for (size_t k = 1; k + 1 < piece.size(); ++k)
+            corners.insert(corners.end(), {piece[0], piece[k], piece[k + 1]});
+    }
+    geometry->allocate(int(corners.size()));
+    auto *v = geometry->vertexDataAsColoredPoint2D();
+    for (const QPointF &p : corners) {
+        const QColor c = rampAt(start, end, colors, p);
+        (v++)->set(float(p.x()), float(p.y()), uchar(c.red()), uchar(c.green()), uchar(c.blue()), 255);
+    }
+}
 } // namespace
 
 GradientBox::Rows GradientBox::opaqueRows(QSizeF size, qreal dpr, const QList<QColor> &colors, qreal radius,
@@ -677,7 +749,9 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const QString shape = QStringLiteral("%1x%2@%3/%4/%5").arg(box.width()).arg(box.height()).arg(dpr).arg(m_radius)
                               .arg(m_squareBottom ? 1 : 0);
     const QString fillKey = QStringLiteral("fill/%1/%2/").arg(shape).arg(int(m_direction)) + colorKey(colors);
-    const Rows rows = opaqueRows(box, dpr, colors, m_radius, m_squareBottom);
+    // The software renderer draws no vertex colours (and draws only what changed anyway).
+    const bool software = w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    const Rows rows = software ? Rows{} : opaqueRows(box, dpr, colors, m_radius, m_squareBottom);
     if (node && (node->rows.top != rows.top || node->rows.bottom != rows.bottom)) {
         delete node;
         node = nullptr;
@@ -688,7 +762,12 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->fill = new PictureNode;
         node->appendChildNode(node->fill);
         if (rows.top > 0) {
-            node->middle = new PictureNode;
+            node->middle = new QSGGeometryNode;
+            auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
+            geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+            node->middle->setGeometry(geometry);
+            node->middle->setMaterial(new OpaqueColors);
+            node->middle->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
             node->appendChildNode(node->middle);
         }
         if (rows.bottom > 0) {
@@ -700,7 +779,7 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->fill->show(w, fillKey, [&] { return fill(box, dpr, colors, m_direction, m_radius, m_squareBottom); });
         node->fill->setRect(boundingRect());
     } else {
-        // Each part is painted on its own: the whole fill is never held at once.
+        // Only the rounded rows are painted: the whole fill is never held.
         const int pxWidth = int(std::round(box.width() * dpr)), pxHeight = int(std::round(box.height() * dpr));
         const int middle = pxHeight - rows.top - rows.bottom;
         const auto part = [&](int first, int count, QImage::Format format) {
@@ -724,10 +803,11 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->fill->show(w, capsKey, caps);
         node->fill->setSourceRect(QRectF(0, 0, pxWidth, rows.top));
         node->fill->setRect(QRectF(0, 0, box.width(), rows.top / dpr));
-        // A picture without alpha: the renderer draws it in its opaque pass.
-        node->middle->show(w, QStringLiteral("middle/") + fillKey,
-                           [&] { return part(rows.top, middle, QImage::Format_RGB32); });
-        node->middle->setRect(QRectF(0, rows.top / dpr, box.width(), middle / dpr));
+        // The middle is a gradient between straight edges: triangles of colours, no picture.
+        const QRectF r(QPointF(0, 0), box);
+        const QPointF end = m_direction == Diagonal ? r.bottomRight() : m_direction == Horizontal ? r.topRight() : r.bottomLeft();
+        fillTriangles(node->middle->geometry(), QRectF(0, rows.top / dpr, box.width(), middle / dpr), r.topLeft(), end, colors);
+        node->middle->markDirty(QSGNode::DirtyGeometry);
         if (node->bottom) {
             node->bottom->show(w, capsKey, caps);
             node->bottom->setSourceRect(QRectF(0, rows.top + 2, pxWidth, rows.bottom));
