@@ -149,7 +149,7 @@ QPainterPath roundedBox(const QRectF &r, qreal radius, bool squareBottom)
 // render thread; bounded so that resizing a window through many sizes does not pile them up.
 // A large picture is not kept: its texture is shared by the window's items already, and a copy
 // beside it would hold as much memory again for a rare second window.
-constexpr qsizetype kKeptImageBytes = 64 * 1024;
+constexpr qsizetype kKeptImageBytes = qsizetype{64} * 1024;
 
 QImage cachedImage(const QString &key, const std::function<QImage()> &make)
 {
