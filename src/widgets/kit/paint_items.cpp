@@ -631,8 +631,9 @@ void GradientBox::itemChange(ItemChange change, const ItemChangeData &value)
 
 namespace {
 // A box's nodes: its fill, then the shimmer band over it. A large opaque box draws its fill as
-// its rounded top and bottom rows around an opaque middle, so that the renderer draws most of it
-// in its opaque pass (no blending, and what it covers is not shaded) instead of blending it all.
+// its rounded top and bottom rows around a middle of opaque triangles, so that the renderer draws
+// most of it in its opaque pass (no blending, and what it covers is not shaded) instead of
+// blending it all.
 class BoxNode : public QSGNode
 {
 public:

@@ -333,12 +333,16 @@ private slots:
         for (int y = rows.top; y < all.height() - rows.bottom; ++y)
             for (int x = 0; x < all.width(); ++x)
                 QVERIFY2(qAlpha(all.pixel(x, y)) == 255, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-        // And the middle painted on its own, without alpha, is those rows of the fill.
-        const int middle = all.height() - rows.top - rows.bottom;
-        const QImage part = GradientBox::fillRows(size, dpr, colors, GradientBox::Diagonal, radius, squareBottom, rows.top,
-                                                  middle, QImage::Format_RGB32);
-        QCOMPARE(part.size(), QSize(all.width(), middle));
-        QVERIFY(largestDifference(part, all.copy(0, rows.top, all.width(), middle)) <= 1);
+        // And the rounded rows painted on their own are those rows of the fill.
+        const auto rowsOf = [&](int first, int count) {
+            return GradientBox::fillRows(size, dpr, colors, GradientBox::Diagonal, radius, squareBottom, first, count,
+                                         QImage::Format_ARGB32_Premultiplied);
+        };
+        const QImage head = rowsOf(0, rows.top + 1);
+        QCOMPARE(head.size(), QSize(all.width(), rows.top + 1));
+        QVERIFY(largestDifference(head, all.copy(0, 0, all.width(), rows.top + 1)) <= 1);
+        const int tail = all.height() - rows.bottom - 1;
+        QVERIFY(largestDifference(rowsOf(tail, rows.bottom + 1), all.copy(0, tail, all.width(), rows.bottom + 1)) <= 1);
     }
 
     // Drawn in three parts, a large box looks exactly like its fill, also where it stands between
