@@ -13,6 +13,12 @@ ApplicationWindow {
     visible: true
     title: "Orvinta"
     color: Theme.pageBackground
+    // A page resting alone (no transition under way) may leave its background to the window's
+    // clear colour, the same: where the renderer redraws the whole window, a full-window
+    // rectangle would shade every pixel once more on every frame. The software renderer draws
+    // only what changed, so there the pages keep theirs.
+    readonly property bool pageRests: stack.depth === 1 && !stack.busy
+                                      && GraphicsInfo.api !== GraphicsInfo.Software
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary

@@ -256,6 +256,51 @@ private slots:
         BalanceCarousel::setDefaultInterval(0);
     }
 
+    // That picture is made a second after the first frame, holds only the part in view, and
+    // gives way to the cards drawn directly while the list moves.
+    void dashboardLowerPictureHoldsThePartInView()
+    {
+        BalanceCarousel::setDefaultInterval(60'000);
+        SignedInView v("ui/home/DashboardScreen.qml");
+        QVERIFY(v.object);
+        QQuickItem *lower = v.child("dashboardLower");
+        QQuickItem *list = v.child("dashboardList");
+        QVERIFY(lower && list);
+        auto *layer = lower->property("layer").value<QObject *>();
+        QVERIFY(layer);
+        QVERIFY(v.show(QSize(800, 700)));
+        QQuickWindow *window = v.item()->window();
+        if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            QSKIP("the software renderer draws no picture of its own");
+        QTRY_VERIFY(v.item()->property("laterParts").toBool());
+        QVERIFY(!layer->property("enabled").toBool());
+        QTRY_VERIFY(layer->property("enabled").toBool());
+
+        auto inView = [&] {
+            const QRectF shown = lower->mapRectToScene(lower->boundingRect());
+            const QRectF view = list->mapRectToScene(list->boundingRect());
+            return shown.height() > 100 && shown.top() >= std::floor(view.top()) - 1
+                   && shown.bottom() <= std::ceil(view.bottom()) + 1 && shown.left() >= view.left() - 1
+                   && shown.right() <= view.right() + 1;
+        };
+        QVERIFY(inView());
+        const qreal end = list->property("contentHeight").toReal() - list->height();
+        QVERIFY(end > 100);
+        list->setProperty("contentY", end);
+        QTRY_VERIFY(inView());
+        // At the end the last card's shadow reaches the bottom of the view, and so does the picture.
+        const QRectF shown = lower->mapRectToScene(lower->boundingRect());
+        QVERIFY(shown.bottom() >= list->mapRectToScene(list->boundingRect()).bottom() - 1);
+
+        QVERIFY(QMetaObject::invokeMethod(list, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, 2500)));
+        QTRY_VERIFY(list->property("moving").toBool());
+        QVERIFY(!layer->property("enabled").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), 10000);
+        QTRY_VERIFY(layer->property("enabled").toBool());
+        QVERIFY(inView());
+        BalanceCarousel::setDefaultInterval(0);
+    }
+
     void shellBuildsItsDrawersAfterTheFirstFrame()
     {
         SignedInView v("widgets/frame/AppShell.qml", {{"width", 700}});

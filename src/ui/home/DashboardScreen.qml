@@ -20,6 +20,9 @@ Item {
     // comes, as for a view loaded without a window).
     property alias laterParts: firstFrame.passed
     FirstFrameWatch { id: firstFrame }
+    // The picture of the part below the carousel (see there) waits a second more.
+    property bool lowerPicture: false
+    Timer { interval: 1000; running: root.laterParts && !root.lowerPicture; onTriggered: root.lowerPicture = true }
 
     Shortcut {
         sequences: ["F5", "Ctrl+R"]
@@ -173,30 +176,41 @@ Item {
                     }
                 }
 
-                // What sits below the carousel draws from a picture of its own once the first
-                // frame is out: a frame of the carousel's slide or of the bottom bar's pulse then
-                // copies it instead of drawing every card and shadow again, where the renderer
-                // redraws the whole window each frame. The picture reaches as far as a card's
-                // shadow does.
+                // What sits below the carousel draws from a picture of its own a second after
+                // the first frame (out of the first frames, and after the entrances below): a
+                // frame of the carousel's slide or of the bottom bar's pulse then copies it
+                // instead of drawing every card and shadow again, where the renderer redraws the
+                // whole window each frame. The picture holds only the part in view, shadows
+                // included; while the list moves the cards draw directly, as a picture would be
+                // drawn again on every frame.
                 Item {
+                    id: lowerSlot
                     Layout.fillWidth: true
                     implicitHeight: lower.implicitHeight
+                    // The part of the lower content in view, as far as a card's shadow reaches,
+                    // on whole pixels so that the picture is shown unscaled.
+                    readonly property int reach: cardShadow.extent
+                    readonly property real shownLeft: Math.max(-reach, Math.floor(-content.x - x))
+                    readonly property real shownRight: Math.min(width + reach, Math.ceil(flick.width - content.x - x))
+                    readonly property real shownTop: Math.max(-reach, Math.floor(flick.contentY - content.y - y))
+                    readonly property real shownBottom: Math.min(height + reach,
+                                                                 Math.ceil(flick.contentY + flick.height - content.y - y))
                     Item {
                         objectName: "dashboardLower"
-                        readonly property int reach: cardShadow.extent
-                        x: -reach
-                        y: -reach
-                        width: parent.width + 2 * reach
-                        height: parent.height + 2 * reach
+                        x: lowerSlot.shownLeft
+                        y: lowerSlot.shownTop
+                        width: Math.max(0, lowerSlot.shownRight - lowerSlot.shownLeft)
+                        height: Math.max(0, lowerSlot.shownBottom - lowerSlot.shownTop)
                         // The software renderer draws only what changed anyway (and its layers
                         // missed some changes of the cards).
-                        layer.enabled: root.laterParts && GraphicsInfo.api !== GraphicsInfo.Software
+                        layer.enabled: root.lowerPicture && !flick.moving && width > 0 && height > 0
+                                       && GraphicsInfo.api !== GraphicsInfo.Software
 
                         ColumnLayout {
                             id: lower
-                            x: parent.reach
-                            y: parent.reach
-                            width: parent.width - 2 * parent.reach
+                            x: -parent.x
+                            y: -parent.y
+                            width: lowerSlot.width
                             spacing: 18
                             GridLayout {
                                 objectName: "featureGrid"

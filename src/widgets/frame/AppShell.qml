@@ -61,6 +61,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.pageBackground
+        // The window clears to this colour; alone on it, the page needs no background of its own.
+        visible: !(shell.Window.window && shell.Window.window.pageRests === true)
     }
 
     RowLayout {

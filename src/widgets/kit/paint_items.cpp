@@ -5,6 +5,9 @@
 #include <QMutex>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRendererInterface>
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -144,6 +147,10 @@ QPainterPath roundedBox(const QRectF &r, qreal radius, bool squareBottom)
 
 // Pictures shared by every item that draws the same thing. Filled while a window syncs, on its
 // render thread; bounded so that resizing a window through many sizes does not pile them up.
+// A large picture is not kept: its texture is shared by the window's items already, and a copy
+// beside it would hold as much memory again for a rare second window.
+constexpr qsizetype kKeptImageBytes = qsizetype{64} * 1024;
+
 QImage cachedImage(const QString &key, const std::function<QImage()> &make)
 {
     static QMutex lock;
@@ -153,6 +160,8 @@ QImage cachedImage(const QString &key, const std::function<QImage()> &make)
     if (const auto it = cache.constFind(key); it != cache.cend())
         return *it;
     const QImage image = make();
+    if (image.sizeInBytes() > kKeptImageBytes)
+        return image;
     if (bytes + image.sizeInBytes() > qint64{32} * 1024 * 1024) {
         cache.clear();
         bytes = 0;
@@ -524,13 +533,21 @@ void GradientBox::geometryChange(const QRectF &newGeometry, const QRectF &oldGeo
 QImage GradientBox::fill(QSizeF size, qreal dpr, const QList<QColor> &colors, Direction direction, qreal radius,
                          bool squareBottom)
 {
+    const int rows = qMax(1, int(std::ceil(size.height() * dpr)));
+    return fillRows(size, dpr, colors, direction, radius, squareBottom, 0, rows, QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage GradientBox::fillRows(QSizeF size, qreal dpr, const QList<QColor> &colors, Direction direction, qreal radius,
+                             bool squareBottom, int first, int count, QImage::Format format)
+{
     const QSize px(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
-    QImage img(px, QImage::Format_ARGB32_Premultiplied);
+    QImage img(px.width(), qMax(1, count), format);
     img.fill(Qt::transparent);
     const QRectF r(QPointF(0, 0), size);
     if (r.isEmpty() || colors.isEmpty())
         return img;
     QPainter p(&img);
+    p.translate(0, -first);
     p.scale(px.width() / size.width(), px.height() / size.height());
     const QPointF end = direction == Diagonal ? r.bottomRight() : direction == Horizontal ? r.topRight() : r.bottomLeft();
     QLinearGradient g(r.topLeft(), end);
@@ -612,9 +629,114 @@ void GradientBox::itemChange(ItemChange change, const ItemChangeData &value)
         update();
 }
 
+namespace {
+// A box's nodes: its fill, then the shimmer band over it. A large opaque box draws its fill as
+// its rounded top and bottom rows around a middle of opaque triangles, so that the renderer draws
+// most of it in its opaque pass (no blending, and what it covers is not shaded) instead of
+// blending it all.
+class BoxNode : public QSGNode
+{
+public:
+    PictureNode *fill = nullptr; // the whole fill, or its top rows
+    QSGGeometryNode *middle = nullptr;
+    PictureNode *bottom = nullptr;
+    PictureNode *band = nullptr;
+    GradientBox::Rows rows;
+};
+
+// Vertex colours drawn without blending: the renderer draws them in its opaque pass.
+class OpaqueColors : public QSGVertexColorMaterial
+{
+public:
+    OpaqueColors() { setFlag(Blending, false); }
+};
+
+// The colour of the gradient from `start` to `end` with evenly spaced `colors` at `p`, as the
+// painter gives it: linear between stops along the gradient's line.
+QColor rampAt(QPointF start, QPointF end, const QList<QColor> &colors, QPointF p)
+{
+    const QPointF d = end - start;
+    const qreal length = QPointF::dotProduct(d, d);
+    const qreal t = qBound<qreal>(0, length > 0 ? QPointF::dotProduct(p - start, d) / length : 0, 1);
+    if (colors.size() == 1)
+        return colors[0];
+    const qreal at = t * qreal(colors.size() - 1);
+    const int i = qMin(int(at), int(colors.size()) - 2);
+    const qreal f = at - i;
+    const QColor &a = colors[i], &b = colors[i + 1];
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * f), float(a.greenF() + (b.greenF() - a.greenF()) * f),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * f));
+}
+
+// The part of a convex polygon where the linear function `side` is not negative.
+std::vector<QPointF> keepSide(const std::vector<QPointF> &polygon, const std::function<qreal(QPointF)> &side)
+{
+    std::vector<QPointF> out;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        const qreal sa = side(a), sb = side(b);
+        if (sa >= 0)
+            out.push_back(a);
+        if ((sa >= 0) != (sb >= 0))
+            out.push_back(a + (b - a) * (sa / (sa - sb)));
+    }
+    return out;
+}
+
+// Triangles with a colour at each corner covering `rect` of a box filled from `start` to `end`:
+// the rectangle cut where the gradient passes a stop, so that between the cuts the colour is
+// linear and the interpolation across each triangle is the gradient itself.
+void fillTriangles(QSGGeometry *geometry, QRectF rect, QPointF start, QPointF end, const QList<QColor> &colors)
+{
+    std::vector<QPointF> corners;
+    const QPointF d = end - start;
+    const qreal length = QPointF::dotProduct(d, d);
+    const int pieces = qMax(1, int(colors.size()) - 1);
+    for (int i = 0; i < pieces; ++i) {
+        std::vector<QPointF> piece{rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
+        if (length > 0 && colors.size() > 1) {
+            const qreal from = qreal(i) / pieces, to = qreal(i + 1) / pieces;
+            const auto t = [&](QPointF p) { return QPointF::dotProduct(p - start, d) / length; };
+            if (i > 0)
+                piece = keepSide(piece, [&](QPointF p) { return t(p) - from; });
+            if (i < pieces - 1)
+                piece = keepSide(piece, [&](QPointF p) { return to - t(p); });
+        }
+        for (size_t k = 1; k + 1 < piece.size(); ++k)
+            corners.insert(corners.end(), {piece[0], piece[k], piece[k + 1]});
+    }
+    geometry->allocate(int(corners.size()));
+    auto *v = geometry->vertexDataAsColoredPoint2D();
+    for (const QPointF &p : corners) {
+        const QColor c = rampAt(start, end, colors, p);
+        (v++)->set(float(p.x()), float(p.y()), uchar(c.red()), uchar(c.green()), uchar(c.blue()), 255);
+    }
+}
+} // namespace
+
+GradientBox::Rows GradientBox::opaqueRows(QSizeF size, qreal dpr, const QList<QColor> &colors, qreal radius,
+                                          bool squareBottom)
+{
+    const qreal w = size.width() * dpr, h = size.height() * dpr;
+    // Whole pixels only: a box ending inside a pixel has a translucent last column.
+    if (w <= 0 || h <= 0 || std::abs(w - std::round(w)) > 1e-6 || std::abs(h - std::round(h)) > 1e-6)
+        return {};
+    if (std::any_of(colors.cbegin(), colors.cend(), [](const QColor &c) { return c.alpha() != 255; }))
+        return {};
+    // The corners' rows, and one more that antialiasing may touch.
+    const qreal r = qBound<qreal>(0, radius, qMin(size.width(), size.height()) / 2) * dpr;
+    const int cap = r > 0 ? int(std::ceil(r)) + 1 : 0;
+    const Rows rows{cap, squareBottom ? 0 : cap};
+    const int middle = int(std::round(h)) - rows.top - rows.bottom;
+    // Small boxes stay one picture: a few more nodes would cost more than the blending saves.
+    if (middle <= 0 || std::round(w) * middle < 128 * 128)
+        return {};
+    return rows;
+}
+
 QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<PictureNode *>(old);
+    auto *node = static_cast<BoxNode *>(old);
     if (!drawsNow(this))
         return node;
     const QList<QColor> colors = colorList(m_colors);
@@ -628,17 +750,77 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const QString shape = QStringLiteral("%1x%2@%3/%4/%5").arg(box.width()).arg(box.height()).arg(dpr).arg(m_radius)
                               .arg(m_squareBottom ? 1 : 0);
     const QString fillKey = QStringLiteral("fill/%1/%2/").arg(shape).arg(int(m_direction)) + colorKey(colors);
-    if (!node)
-        node = new PictureNode;
-    node->show(w, fillKey, [&] { return fill(box, dpr, colors, m_direction, m_radius, m_squareBottom); });
-    node->setRect(boundingRect());
-
-    auto *band = static_cast<PictureNode *>(node->firstChild());
-    if (m_frame < 0) {
-        if (band) {
-            node->removeChildNode(band);
-            delete band;
+    // The software renderer draws no vertex colours (and draws only what changed anyway).
+    const bool software = w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    const Rows rows = software ? Rows{} : opaqueRows(box, dpr, colors, m_radius, m_squareBottom);
+    if (node && (node->rows.top != rows.top || node->rows.bottom != rows.bottom)) {
+        delete node;
+        node = nullptr;
+    }
+    if (!node) {
+        node = new BoxNode;
+        node->rows = rows;
+        node->fill = new PictureNode;
+        node->appendChildNode(node->fill);
+        if (rows.top > 0) {
+            node->middle = new QSGGeometryNode;
+            auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
+            geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+            node->middle->setGeometry(geometry);
+            node->middle->setMaterial(new OpaqueColors);
+            node->middle->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+            node->appendChildNode(node->middle);
         }
+        if (rows.bottom > 0) {
+            node->bottom = new PictureNode;
+            node->appendChildNode(node->bottom);
+        }
+    }
+    if (!node->middle) {
+        node->fill->show(w, fillKey, [&] { return fill(box, dpr, colors, m_direction, m_radius, m_squareBottom); });
+        node->fill->setRect(boundingRect());
+    } else {
+        // Only the rounded rows are painted: the whole fill is never held.
+        const int pxWidth = int(std::round(box.width() * dpr)), pxHeight = int(std::round(box.height() * dpr));
+        const int middle = pxHeight - rows.top - rows.bottom;
+        const auto part = [&](int first, int count, QImage::Format format) {
+            return fillRows(box, dpr, colors, m_direction, m_radius, m_squareBottom, first, count, format);
+        };
+        // The top rows and the bottom rows in one picture, each with its neighbouring row of the
+        // middle beside it: filtering at a seam blends in what one picture would.
+        const auto caps = [&] {
+            const QImage top = part(0, rows.top + 1, QImage::Format_ARGB32_Premultiplied);
+            if (rows.bottom == 0)
+                return top;
+            const QImage bottom = part(pxHeight - rows.bottom - 1, rows.bottom + 1, QImage::Format_ARGB32_Premultiplied);
+            QImage out(pxWidth, top.height() + bottom.height(), QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < out.height(); ++y) {
+                const uchar *from = y < top.height() ? top.constScanLine(y) : bottom.constScanLine(y - top.height());
+                std::copy_n(from, pxWidth * 4, out.scanLine(y));
+            }
+            return out;
+        };
+        const QString capsKey = QStringLiteral("caps/") + fillKey;
+        node->fill->show(w, capsKey, caps);
+        node->fill->setSourceRect(QRectF(0, 0, pxWidth, rows.top));
+        node->fill->setRect(QRectF(0, 0, box.width(), rows.top / dpr));
+        // The middle is a gradient between straight edges: triangles of colours, no picture.
+        const QRectF r(QPointF(0, 0), box);
+        const QPointF end = m_direction == Diagonal ? r.bottomRight() : m_direction == Horizontal ? r.topRight() : r.bottomLeft();
+        fillTriangles(node->middle->geometry(), QRectF(0, rows.top / dpr, box.width(), middle / dpr), r.topLeft(), end, colors);
+        node->middle->markDirty(QSGNode::DirtyGeometry);
+        if (node->bottom) {
+            node->bottom->show(w, capsKey, caps);
+            node->bottom->setSourceRect(QRectF(0, rows.top + 2, pxWidth, rows.bottom));
+            node->bottom->setRect(QRectF(0, (pxHeight - rows.bottom) / dpr, box.width(), rows.bottom / dpr));
+        }
+    }
+    if (!node->band && m_frame < 0)
+        return node;
+    PictureNode *band = node->band;
+    if (m_frame < 0) {
+        // Between sweeps the band shows nothing but keeps its strip, which is not kept elsewhere.
+        band->setRect(QRectF());
         return node;
     }
     const int frames = shimmerFrames(box, dpr);
@@ -646,10 +828,10 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const QString stripKey = QStringLiteral("shimmer/%1/%2/%3").arg(shape).arg(m_shimmerColor.rgba(), 0, 16).arg(frames);
     const bool fresh = !band;
     if (fresh)
-        band = new PictureNode;
+        band = node->band = new PictureNode;
     band->show(w, stripKey, [&] {
-        const int rows = (frames + strip.columns - 1) / strip.columns;
-        QImage img(strip.columns * (strip.frame.width() + 2), rows * (strip.frame.height() + 2),
+        const int gridRows = (frames + strip.columns - 1) / strip.columns;
+        QImage img(strip.columns * (strip.frame.width() + 2), gridRows * (strip.frame.height() + 2),
                    QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter p(&img);

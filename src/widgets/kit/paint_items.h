@@ -126,10 +126,21 @@ public:
     // The box's fill at `pixels` (its size times `dpr`), as painted before any shimmer.
     static QImage fill(QSizeF size, qreal dpr, const QList<QColor> &colors, Direction direction, qreal radius,
                        bool squareBottom);
+    // The device pixel rows [first, first + count) of that fill, painted in `format`.
+    static QImage fillRows(QSizeF size, qreal dpr, const QList<QColor> &colors, Direction direction, qreal radius,
+                           bool squareBottom, int first, int count, QImage::Format format);
     // The shimmer band alone at sweep position `at` (0..1), clipped to the box.
     static QImage shimmerFrame(QSizeF size, qreal dpr, qreal radius, bool squareBottom, const QColor &color, qreal at);
     // How many frames a sweep across a box of this size takes: one per device pixel of travel.
     static int shimmerFrames(QSizeF size, qreal dpr);
+    // The device pixel rows at the top and at the bottom that a large opaque box draws apart
+    // from its opaque middle; none (0, 0) where the box is drawn as one picture.
+    struct Rows
+    {
+        int top = 0;
+        int bottom = 0;
+    };
+    static Rows opaqueRows(QSizeF size, qreal dpr, const QList<QColor> &colors, qreal radius, bool squareBottom);
 
 signals:
     void changed();

@@ -268,6 +268,131 @@ private slots:
         box->setShimmer(-1);
         QTRY_VERIFY(frames > 0);
     }
+
+    // A sweep that pauses shows the plain fill, and the next sweep shows its band again.
+    void shimmerPausesAndComesBack()
+    {
+        Scene s;
+        QQuickItem *item = s.load("import QtQuick\nimport Orvinta\nGradientBox { width: 56; height: 56; radius: 17;"
+                                  " shimmer: 0.5; shimmerColor: Qt.rgba(1, 1, 1, 0.38) }",
+                                  QSize(80, 80));
+        QVERIFY(item);
+        auto *box = qobject_cast<GradientBox *>(item);
+        QTRY_VERIFY(s.window->grabWindow().pixelColor(28, 28) != QColor(Qt::white));
+        const QImage banded = s.window->grabWindow();
+        QList<QColor> colors;
+        for (const QVariant &c : box->colors())
+            colors << c.value<QColor>();
+        const QImage plain = onWhite(banded.size(), [&](QPainter &p) {
+            p.drawImage(0, 0, GradientBox::fill(QSizeF(56, 56), 1, colors, GradientBox::Diagonal, 17, false));
+        });
+        QVERIFY(largestDifference(banded, plain) > 20);
+        box->setShimmer(-1);
+        QTRY_VERIFY(largestDifference(s.window->grabWindow(), plain) <= 2);
+        box->setShimmer(0.5);
+        QTRY_VERIFY(largestDifference(s.window->grabWindow(), banded) <= 2);
+    }
+
+    // Which boxes draw an opaque middle apart: large ones of opaque colours on whole pixels.
+    void opaqueMiddleIsKeptForLargeOpaqueBoxes_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<qreal>("dpr");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<bool>("squareBottom");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("bottom");
+        QTest::newRow("card") << QSizeF(600, 200) << 1.0 << "#8B5CF6" << 24.0 << false << 25 << 25;
+        QTest::newRow("square bottom") << QSizeF(600, 200) << 1.0 << "#8B5CF6" << 24.0 << true << 25 << 0;
+        QTest::newRow("no radius") << QSizeF(600, 200) << 1.0 << "#8B5CF6" << 0.0 << false << 0 << 0;
+        QTest::newRow("twice the pixels") << QSizeF(600, 200) << 2.0 << "#8B5CF6" << 24.0 << false << 49 << 49;
+        QTest::newRow("radius beyond half") << QSizeF(600, 200) << 1.0 << "#8B5CF6" << 300.0 << false << 0 << 0;
+        QTest::newRow("translucent colour") << QSizeF(600, 200) << 1.0 << "#808B5CF6" << 24.0 << false << 0 << 0;
+        QTest::newRow("part of a pixel") << QSizeF(600.5, 200) << 1.0 << "#8B5CF6" << 24.0 << false << 0 << 0;
+        QTest::newRow("small") << QSizeF(56, 56) << 1.0 << "#8B5CF6" << 17.0 << false << 0 << 0;
+    }
+    void opaqueMiddleIsKeptForLargeOpaqueBoxes()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(qreal, dpr);
+        QFETCH(QString, second);
+        QFETCH(qreal, radius);
+        QFETCH(bool, squareBottom);
+        QFETCH(int, top);
+        QFETCH(int, bottom);
+        const QList<QColor> colors{QColor(0x63, 0x66, 0xF1), QColor(second)};
+        const GradientBox::Rows rows = GradientBox::opaqueRows(size, dpr, colors, radius, squareBottom);
+        // "no radius" draws as one picture too: the whole box is opaque, but rows of 0 say so.
+        QCOMPARE(rows.top, top);
+        QCOMPARE(rows.bottom, bottom);
+        if (top == 0)
+            return;
+        // Every pixel of the middle is opaque in the fill, so drawing it without alpha changes nothing.
+        const QImage all = GradientBox::fill(size, dpr, colors, GradientBox::Diagonal, radius, squareBottom);
+        for (int y = rows.top; y < all.height() - rows.bottom; ++y)
+            for (int x = 0; x < all.width(); ++x)
+                QVERIFY2(qAlpha(all.pixel(x, y)) == 255, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        // And the rounded rows painted on their own are those rows of the fill.
+        const auto rowsOf = [&](int first, int count) {
+            return GradientBox::fillRows(size, dpr, colors, GradientBox::Diagonal, radius, squareBottom, first, count,
+                                         QImage::Format_ARGB32_Premultiplied);
+        };
+        const QImage head = rowsOf(0, rows.top + 1);
+        QCOMPARE(head.size(), QSize(all.width(), rows.top + 1));
+        QVERIFY(largestDifference(head, all.copy(0, 0, all.width(), rows.top + 1)) <= 1);
+        const int tail = all.height() - rows.bottom - 1;
+        QVERIFY(largestDifference(rowsOf(tail, rows.bottom + 1), all.copy(0, tail, all.width(), rows.bottom + 1)) <= 1);
+    }
+
+    // Drawn in three parts, a large box looks exactly like its fill, also where it stands between
+    // pixels, with and without a square bottom and under a sweep.
+    void largeBoxLooksLikeItsFill_data()
+    {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<bool>("squareBottom");
+        QTest::addColumn<qreal>("shimmer");
+        QTest::newRow("on pixels") << QPointF(10, 10) << false << -1.0;
+        QTest::newRow("square bottom") << QPointF(10, 10) << true << -1.0;
+        QTest::newRow("between pixels") << QPointF(10.5, 10.25) << false << -1.0;
+        QTest::newRow("under a sweep") << QPointF(10, 10) << false << 0.4;
+    }
+    void largeBoxLooksLikeItsFill()
+    {
+        QFETCH(QPointF, at);
+        QFETCH(bool, squareBottom);
+        QFETCH(qreal, shimmer);
+        Scene s;
+        QQuickItem *item = s.load(QStringLiteral("import QtQuick\nimport Orvinta\nGradientBox { x: %1; y: %2; width: 400; height: 180;"
+                                                 " radius: 24; squareBottom: %3; shimmer: %4 }")
+                                      .arg(at.x()).arg(at.y()).arg(squareBottom ? "true" : "false").arg(shimmer).toUtf8(),
+                                  QSize(420, 200));
+        QVERIFY(item);
+        auto *box = qobject_cast<GradientBox *>(item);
+        QVERIFY(GradientBox::opaqueRows(QSizeF(400, 180), s.window->effectiveDevicePixelRatio(), {QColor(0x63, 0x66, 0xF1)},
+                                        24, squareBottom).top > 0);
+        QTRY_VERIFY(s.window->grabWindow().pixelColor(200, 100) != QColor(Qt::white));
+        const QImage seen = s.window->grabWindow();
+        QList<QColor> colors;
+        for (const QVariant &c : box->colors())
+            colors << c.value<QColor>();
+        const QImage expected = onWhite(seen.size(), [&](QPainter &p) {
+            p.translate(at);
+            p.drawImage(0, 0, GradientBox::fill(QSizeF(400, 180), 1, colors, GradientBox::Diagonal, 24, squareBottom));
+            if (shimmer >= 0) {
+                const int frames = GradientBox::shimmerFrames(QSizeF(400, 180), 1);
+                const qreal shown = std::round(shimmer * (frames - 1)) / (frames - 1);
+                p.drawImage(0, 0, GradientBox::shimmerFrame(QSizeF(400, 180), 1, 24, squareBottom, box->shimmerColor(), shown));
+            }
+        });
+        // Between pixels the outline's pixels are the rasteriser's to round: there the seams are
+        // compared between the corners.
+        const QRect compared = at == at.toPoint() ? seen.rect()
+                                                  : QRectF(at, QSizeF(400, 180)).toAlignedRect().adjusted(26, 1, -26, -1);
+        QPoint where;
+        const int diff = largestDifference(seen.copy(compared), expected.copy(compared), &where);
+        QVERIFY2(diff <= 2, qPrintable(QStringLiteral("differs by %1 at %2,%3").arg(diff).arg(where.x()).arg(where.y())));
+    }
 };
 
 QTEST_MAIN(KitPicturesTest)
