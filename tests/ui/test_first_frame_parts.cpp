@@ -32,13 +32,15 @@ QObject *loaded(const QQuickItem *loader)
     return loader->property("item").value<QObject *>();
 }
 
-// A view of a signed-in user, made offscreen in a window that is not shown yet.
-struct SignedInView
+// A first screen, made offscreen in a window that is not shown yet.
+struct FirstScreen
 {
-    explicit SignedInView(const char *url, const QVariantMap &props = {})
+    enum Session { SignedOut, SignedIn };
+    explicit FirstScreen(const QString &url, Session session, const QVariantMap &props = {})
     {
-        t.signIn();
-        object = createQml(engine, QStringLiteral("qrc:/Orvinta/") + QLatin1String(url), props);
+        if (session == SignedIn)
+            t.signIn();
+        object = createQml(engine, QStringLiteral("qrc:/Orvinta/") + url, props);
     }
     QQuickItem *item() const { return qobject_cast<QQuickItem *>(object.get()); }
     QQuickItem *child(const char *name) const { return find(object.get(), name); }
@@ -76,41 +78,32 @@ private slots:
 
     void onboardingBuildsItsLaterPagesAfterTheFirstFrame()
     {
-        TestScope t;
-        QQmlEngine engine;
-        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/ui/auth/OnboardingScreen.qml"));
-        QVERIFY(object);
-        auto *item = qobject_cast<QQuickItem *>(object.get());
+        const FirstScreen v(QStringLiteral("ui/auth/OnboardingScreen.qml"), FirstScreen::SignedOut);
+        QVERIFY(v.object);
         // Nothing drawn yet: only the welcome page exists.
-        QVERIFY(!find(object.get(), "onboardingInterestVoice"));
-        item->window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(item->window()));
-        QTRY_VERIFY(find(object.get(), "onboardingInterestVoice"));
+        QVERIFY(!v.child("onboardingInterestVoice"));
+        QVERIFY(v.show());
+        QTRY_VERIFY(v.child("onboardingInterestVoice"));
     }
 
     // The logo and the welcome page enter from fully transparent, so the first frame shows
     // neither: they are built once it is out, and nothing shown moves when they arrive.
     void onboardingBuildsItsLogoAndWelcomeAfterTheFirstFrame()
     {
-        TestScope t;
-        QQmlEngine engine;
-        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/ui/auth/OnboardingScreen.qml"));
-        QVERIFY(object);
-        auto *item = qobject_cast<QQuickItem *>(object.get());
+        const FirstScreen v(QStringLiteral("ui/auth/OnboardingScreen.qml"), FirstScreen::SignedOut);
+        QVERIFY(v.object);
         const auto welcome = [&]() -> QQuickItem * {
-            for (QQuickItem *text : object->findChildren<QQuickItem *>())
+            for (QQuickItem *text : v.object->findChildren<QQuickItem *>())
                 if (text->property("text").toString() == QLatin1String("Welcome to Orvinta"))
                     return text;
             return nullptr;
         };
-        QQuickItem *logoRow = find(object.get(), "authLogoRow");
-        QQuickItem *progress = find(object.get(), "onboardingProgress");
+        QQuickItem *logoRow = v.child("authLogoRow");
+        QQuickItem *progress = v.child("onboardingProgress");
         QVERIFY(logoRow && progress);
         QVERIFY(!loaded(logoRow));
         QVERIFY(!welcome());
-        item->window()->resize(1280, 800);
-        item->window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(item->window()));
+        QVERIFY(v.show());
         const qreal logoHeight = logoRow->parentItem()->height(), progressY = progress->y();
         QTRY_VERIFY(loaded(logoRow) && welcome());
         QCOMPARE(logoRow->parentItem()->height(), logoHeight);
@@ -134,12 +127,8 @@ private slots:
     {
         QFETCH(QString, url);
         QFETCH(bool, signedIn);
-        TestScope t;
-        if (signedIn)
-            t.signIn();
-        QQmlEngine engine;
-        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/") + url);
-        QVERIFY(object);
+        const FirstScreen v(url, signedIn ? FirstScreen::SignedIn : FirstScreen::SignedOut);
+        QVERIFY(v.object);
         int texts = 0;
         const std::function<void(QQuickItem *)> check = [&](QQuickItem *item) {
             if (item->inherits("QQuickText")) {
@@ -156,26 +145,24 @@ private slots:
             for (QQuickItem *child : item->childItems())
                 check(child);
         };
-        check(qobject_cast<QQuickItem *>(object.get()));
+        check(v.item());
         QVERIFY(texts > 3);
     }
 
     void onboardingBuildsThemAtOnceWhenAPageIsAskedFor()
     {
-        TestScope t;
-        QQmlEngine engine;
-        auto object = createQml(engine, QStringLiteral("qrc:/Orvinta/ui/auth/OnboardingScreen.qml"));
-        QVERIFY(object);
-        QVERIFY(!find(object.get(), "onboardingInterestVoice"));
-        auto *state = object->findChild<OnboardingScreenState *>();
+        const FirstScreen v(QStringLiteral("ui/auth/OnboardingScreen.qml"), FirstScreen::SignedOut);
+        QVERIFY(v.object);
+        QVERIFY(!v.child("onboardingInterestVoice"));
+        auto *state = v.object->findChild<OnboardingScreenState *>();
         QVERIFY(state);
         state->setPage(4);
-        QVERIFY(find(object.get(), "onboardingInterestVoice"));
+        QVERIFY(v.child("onboardingInterestVoice"));
     }
 
     void dashboardBuildsThePromotionAfterTheFirstFrame()
     {
-        SignedInView v("ui/home/DashboardScreen.qml");
+        FirstScreen v(QStringLiteral("ui/home/DashboardScreen.qml"), FirstScreen::SignedIn);
         QVERIFY(v.object);
         QQuickItem *promo = v.child("promoLoader");
         QVERIFY(promo && !loaded(promo));
@@ -187,7 +174,7 @@ private slots:
     // frame, in room held at their height: nothing below them moves when they arrive.
     void dashboardBuildsItsFadingCardsAfterTheFirstFrame()
     {
-        SignedInView v("ui/home/DashboardScreen.qml");
+        FirstScreen v(QStringLiteral("ui/home/DashboardScreen.qml"), FirstScreen::SignedIn);
         QVERIFY(v.object);
         QQuickItem *carousel = v.child("carouselLoader");
         QQuickItem *stats = v.child("statsLoader");
@@ -210,7 +197,7 @@ private slots:
     void dashboardLowerPartLooksTheSameFromItsPicture()
     {
         BalanceCarousel::setDefaultInterval(60'000); // the carousel stays on its page
-        SignedInView v("ui/home/DashboardScreen.qml");
+        FirstScreen v(QStringLiteral("ui/home/DashboardScreen.qml"), FirstScreen::SignedIn);
         QVERIFY(v.object);
         QQuickItem *lower = v.child("dashboardLower");
         QVERIFY(lower);
@@ -261,7 +248,7 @@ private slots:
     void dashboardLowerPictureHoldsThePartInView()
     {
         BalanceCarousel::setDefaultInterval(60'000);
-        SignedInView v("ui/home/DashboardScreen.qml");
+        FirstScreen v(QStringLiteral("ui/home/DashboardScreen.qml"), FirstScreen::SignedIn);
         QVERIFY(v.object);
         QQuickItem *lower = v.child("dashboardLower");
         QQuickItem *list = v.child("dashboardList");
@@ -303,7 +290,7 @@ private slots:
 
     void shellBuildsItsDrawersAfterTheFirstFrame()
     {
-        SignedInView v("widgets/frame/AppShell.qml", {{"width", 700}});
+        FirstScreen v(QStringLiteral("widgets/frame/AppShell.qml"), FirstScreen::SignedIn, {{"width", 700}});
         QVERIFY(v.object);
         QQuickItem *profile = v.child("profileDrawerLoader");
         QQuickItem *menu = v.child("menuDrawerLoader");
@@ -325,7 +312,7 @@ private slots:
     {
         QFETCH(QString, open);
         QFETCH(QString, loader);
-        SignedInView v("widgets/frame/AppShell.qml", {{"width", 700}});
+        FirstScreen v(QStringLiteral("widgets/frame/AppShell.qml"), FirstScreen::SignedIn, {{"width", 700}});
         QVERIFY(v.object);
         v.item()->window()->resize(700, 800);
         QQuickItem *holder = v.child(qPrintable(loader));
@@ -351,7 +338,7 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QVariantMap, props);
         QFETCH(bool, plain);
-        SignedInView v(qPrintable(url), props);
+        FirstScreen v(url, FirstScreen::SignedIn, props);
         QVERIFY(v.object);
         QVERIFY(v.show());
         QQuickItem *holder = v.child("defaultHeader");
@@ -377,7 +364,7 @@ private slots:
     // Asked for while the drawer's file is still being read in the background, it opens too.
     void shellOpensTheProfileDrawerWhileItLoads()
     {
-        SignedInView v("widgets/frame/AppShell.qml");
+        FirstScreen v(QStringLiteral("widgets/frame/AppShell.qml"), FirstScreen::SignedIn);
         QVERIFY(v.object);
         QQuickItem *holder = v.child("profileDrawerLoader");
         QVERIFY(holder);
@@ -390,7 +377,7 @@ private slots:
 
     void bottomBarBuildsItsTabsWhenFirstShown()
     {
-        SignedInView v("widgets/frame/BottomBar.qml", {{"visible", false}});
+        FirstScreen v(QStringLiteral("widgets/frame/BottomBar.qml"), FirstScreen::SignedIn, {{"visible", false}});
         QVERIFY(v.object);
         QVERIFY(!v.child("barNew"));
         v.item()->setVisible(true);
@@ -404,7 +391,7 @@ private slots:
     // 1.06x over 1.3 s (ease-in-out, in quarter-pixel steps of its width), the shimmer from 1.0 s.
     void bottomBarPulseKeepsItsCycle()
     {
-        SignedInView v("widgets/frame/BottomBar.qml", {{"width", 400}});
+        FirstScreen v(QStringLiteral("widgets/frame/BottomBar.qml"), FirstScreen::SignedIn, {{"width", 400}});
         QVERIFY(v.object);
         QQuickItem *fab = v.child("barNew");
         auto *pulse = v.object->findChild<QObject *>(QStringLiteral("barPulse"));
