@@ -147,7 +147,7 @@ Item {
                     Layout.fillWidth: true
                     spacing: 4
                     // Takes its own width while it fits, and gives way (eliding) when it does not,
-                        // so the star follows the name and the buttons stay inside the card.
+                    // so the star follows the name and the buttons stay inside the card.
                     Text {
                         objectName: "contactName"
                         Layout.fillWidth: true
