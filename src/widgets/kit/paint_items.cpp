@@ -534,14 +534,14 @@ QImage GradientBox::fill(QSizeF size, qreal dpr, const QList<QColor> &colors, Di
                          bool squareBottom)
 {
     const int rows = qMax(1, int(std::ceil(size.height() * dpr)));
-    return fillRows(size, dpr, colors, direction, radius, squareBottom, 0, rows, QImage::Format_ARGB32_Premultiplied);
+    return fillRows(size, dpr, colors, direction, radius, squareBottom, 0, rows);
 }
 
 QImage GradientBox::fillRows(QSizeF size, qreal dpr, const QList<QColor> &colors, Direction direction, qreal radius,
-                             bool squareBottom, int first, int count, QImage::Format format)
+                             bool squareBottom, int first, int count)
 {
     const QSize px(qMax(1, int(std::ceil(size.width() * dpr))), qMax(1, int(std::ceil(size.height() * dpr))));
-    QImage img(px.width(), qMax(1, count), format);
+    QImage img(px.width(), qMax(1, count), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     const QRectF r(QPointF(0, 0), size);
     if (r.isEmpty() || colors.isEmpty())
@@ -642,6 +642,7 @@ public:
     PictureNode *bottom = nullptr;
     PictureNode *band = nullptr;
     GradientBox::Rows rows;
+    QString middleKey; // the fill the middle's triangles were made for
 };
 
 // Vertex colours drawn without blending: the renderer draws them in its opaque pass.
@@ -783,16 +784,16 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         // Only the rounded rows are painted: the whole fill is never held.
         const int pxWidth = int(std::round(box.width() * dpr)), pxHeight = int(std::round(box.height() * dpr));
         const int middle = pxHeight - rows.top - rows.bottom;
-        const auto part = [&](int first, int count, QImage::Format format) {
-            return fillRows(box, dpr, colors, m_direction, m_radius, m_squareBottom, first, count, format);
+        const auto part = [&](int first, int count) {
+            return fillRows(box, dpr, colors, m_direction, m_radius, m_squareBottom, first, count);
         };
         // The top rows and the bottom rows in one picture, each with its neighbouring row of the
         // middle beside it: filtering at a seam blends in what one picture would.
         const auto caps = [&] {
-            const QImage top = part(0, rows.top + 1, QImage::Format_ARGB32_Premultiplied);
+            const QImage top = part(0, rows.top + 1);
             if (rows.bottom == 0)
                 return top;
-            const QImage bottom = part(pxHeight - rows.bottom - 1, rows.bottom + 1, QImage::Format_ARGB32_Premultiplied);
+            const QImage bottom = part(pxHeight - rows.bottom - 1, rows.bottom + 1);
             QImage out(pxWidth, top.height() + bottom.height(), QImage::Format_ARGB32_Premultiplied);
             for (int y = 0; y < out.height(); ++y) {
                 const uchar *from = y < top.height() ? top.constScanLine(y) : bottom.constScanLine(y - top.height());
@@ -804,11 +805,15 @@ QSGNode *GradientBox::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->fill->show(w, capsKey, caps);
         node->fill->setSourceRect(QRectF(0, 0, pxWidth, rows.top));
         node->fill->setRect(QRectF(0, 0, box.width(), rows.top / dpr));
-        // The middle is a gradient between straight edges: triangles of colours, no picture.
-        const QRectF r(QPointF(0, 0), box);
-        const QPointF end = m_direction == Diagonal ? r.bottomRight() : m_direction == Horizontal ? r.topRight() : r.bottomLeft();
-        fillTriangles(node->middle->geometry(), QRectF(0, rows.top / dpr, box.width(), middle / dpr), r.topLeft(), end, colors);
-        node->middle->markDirty(QSGNode::DirtyGeometry);
+        // The middle is a gradient between straight edges: triangles of colours, no picture. Made
+        // again only when the fill changes, not on every frame of a sweep.
+        if (node->middleKey != fillKey) {
+            const QRectF r(QPointF(0, 0), box);
+            const QPointF end = m_direction == Diagonal ? r.bottomRight() : m_direction == Horizontal ? r.topRight() : r.bottomLeft();
+            fillTriangles(node->middle->geometry(), QRectF(0, rows.top / dpr, box.width(), middle / dpr), r.topLeft(), end, colors);
+            node->middle->markDirty(QSGNode::DirtyGeometry);
+            node->middleKey = fillKey;
+        }
         if (node->bottom) {
             node->bottom->show(w, capsKey, caps);
             node->bottom->setSourceRect(QRectF(0, rows.top + 2, pxWidth, rows.bottom));

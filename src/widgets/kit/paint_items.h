@@ -126,9 +126,9 @@ public:
     // The box's fill at `pixels` (its size times `dpr`), as painted before any shimmer.
     static QImage fill(QSizeF size, qreal dpr, const QList<QColor> &colors, Direction direction, qreal radius,
                        bool squareBottom);
-    // The device pixel rows [first, first + count) of that fill, painted in `format`.
+    // The device pixel rows [first, first + count) of that fill.
     static QImage fillRows(QSizeF size, qreal dpr, const QList<QColor> &colors, Direction direction, qreal radius,
-                           bool squareBottom, int first, int count, QImage::Format format);
+                           bool squareBottom, int first, int count);
     // The shimmer band alone at sweep position `at` (0..1), clipped to the box.
     static QImage shimmerFrame(QSizeF size, qreal dpr, qreal radius, bool squareBottom, const QColor &color, qreal at);
     // How many frames a sweep across a box of this size takes: one per device pixel of travel.

@@ -335,8 +335,7 @@ private slots:
                 QVERIFY2(qAlpha(all.pixel(x, y)) == 255, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
         // And the rounded rows painted on their own are those rows of the fill.
         const auto rowsOf = [&](int first, int count) {
-            return GradientBox::fillRows(size, dpr, colors, GradientBox::Diagonal, radius, squareBottom, first, count,
-                                         QImage::Format_ARGB32_Premultiplied);
+            return GradientBox::fillRows(size, dpr, colors, GradientBox::Diagonal, radius, squareBottom, first, count);
         };
         const QImage head = rowsOf(0, rows.top + 1);
         QCOMPARE(head.size(), QSize(all.width(), rows.top + 1));
