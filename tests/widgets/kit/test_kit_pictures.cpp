@@ -82,6 +82,14 @@ QImage onWhite(QSize size, const std::function<void(QPainter &)> &paint)
     paint(p);
     return img;
 }
+// The colours a box was given, as its fill reads them.
+QList<QColor> colorsOf(const GradientBox &box)
+{
+    QList<QColor> colors;
+    for (const QVariant &c : box.colors())
+        colors << c.value<QColor>();
+    return colors;
+}
 } // namespace
 
 class KitPicturesTest : public QObject
@@ -161,9 +169,7 @@ private slots:
         auto *box = qobject_cast<GradientBox *>(item);
         QTRY_VERIFY(s.window->grabWindow().pixelColor(28, 28) != QColor(Qt::white));
         const QImage seen = s.window->grabWindow();
-        QList<QColor> colors;
-        for (const QVariant &c : box->colors())
-            colors << c.value<QColor>();
+        const QList<QColor> colors = colorsOf(*box);
         const int frames = GradientBox::shimmerFrames(QSizeF(56, 56), 1);
         const qreal shown = std::round(at * (frames - 1)) / (frames - 1);
         const QImage expected = onWhite(seen.size(), [&](QPainter &p) {
@@ -280,9 +286,7 @@ private slots:
         auto *box = qobject_cast<GradientBox *>(item);
         QTRY_VERIFY(s.window->grabWindow().pixelColor(28, 28) != QColor(Qt::white));
         const QImage banded = s.window->grabWindow();
-        QList<QColor> colors;
-        for (const QVariant &c : box->colors())
-            colors << c.value<QColor>();
+        const QList<QColor> colors = colorsOf(*box);
         const QImage plain = onWhite(banded.size(), [&](QPainter &p) {
             p.drawImage(0, 0, GradientBox::fill(QSizeF(56, 56), 1, colors, GradientBox::Diagonal, 17, false));
         });
@@ -372,9 +376,7 @@ private slots:
                                         24, squareBottom).top > 0);
         QTRY_VERIFY(s.window->grabWindow().pixelColor(200, 100) != QColor(Qt::white));
         const QImage seen = s.window->grabWindow();
-        QList<QColor> colors;
-        for (const QVariant &c : box->colors())
-            colors << c.value<QColor>();
+        const QList<QColor> colors = colorsOf(*box);
         const QImage expected = onWhite(seen.size(), [&](QPainter &p) {
             p.translate(at);
             p.drawImage(0, 0, GradientBox::fill(QSizeF(400, 180), 1, colors, GradientBox::Diagonal, 24, squareBottom));
