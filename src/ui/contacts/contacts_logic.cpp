@@ -42,11 +42,6 @@ bool blankName(QStringView name)
     return name.trimmed().isEmpty();
 }
 
-QString displayName(const QString &name, const QString &phone)
-{
-    return blankName(name) ? phone : name;
-}
-
 void Contact::setTexts(QStringView name, QStringView phone, QStringView email, QStringView company, QStringView notes)
 {
     const std::array<QStringView, 5> parts{name, phone, email, company, notes};

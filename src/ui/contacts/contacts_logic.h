@@ -72,8 +72,6 @@ private:
 
 Contact fromJson(const QJsonObject &record);
 Contact fromJson(const QJsonObject &record, TextPool &pool);
-// The display name: the name when it is not blank (shown untrimmed), else the phone.
-QString displayName(const QString &name, const QString &phone);
 // Whether the name gives way to the phone as the display name.
 bool blankName(QStringView name);
 // Whole numbers with "," between groups of three digits.
