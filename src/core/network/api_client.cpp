@@ -102,14 +102,16 @@ struct BodyReader : std::enable_shared_from_this<BodyReader>
         body.resize(at + qsizetype(std::max<qint64>(got, 0)));
     }
     // Pieces for a few milliseconds of this turn of the event loop: a turn between every two
-    // would wait for a frame each.
+    // would wait for a frame each. Kept short: a fresh page costs a fault the first time it is
+    // written, so a large body's copy is slow, and longer turns let frames slip past 50 ms.
+    static constexpr qint64 kTurnMs = 3;
     void takeForAWhile(QNetworkReply *r)
     {
         QElapsedTimer spent;
         spent.start();
         do
             takePiece(r);
-        while (r->bytesAvailable() > 0 && spent.elapsed() < 8);
+        while (r->bytesAvailable() > 0 && spent.elapsed() < kTurnMs);
     }
     // One piece now and the next on a later turn of the event loop, until none is left.
     void pump(QNetworkReply *r)
