@@ -117,14 +117,17 @@ Item {
             }
         }
 
-        RowLayout {
+        // A contact: the avatar, the name and phone, then the badge and the buttons from the
+        // right. Plain anchors: rows are made as the list scrolls, and layouts cost them most.
+        Item {
             visible: !row.isHeader
             anchors.fill: parent
-            spacing: 12
 
             Item {
-                implicitWidth: 44
-                implicitHeight: 44
+                id: face
+                width: 44
+                height: 44
+                anchors.verticalCenter: parent.verticalCenter
                 Avatar { anchors.fill: parent; name: row.name; size: 44 }
                 // The consent dot, ringed in the card colour.
                 Rectangle {
@@ -140,37 +143,47 @@ Item {
                 }
             }
 
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 3
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 4
-                    // Takes its own width while it fits, and gives way (eliding) when it does not,
-                    // so the star follows the name and the buttons stay inside the card.
-                    Text {
-                        objectName: "contactName"
-                        Layout.fillWidth: true
-                        Layout.minimumWidth: 0
-                        Layout.maximumWidth: implicitWidth
-                        text: row.name
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        color: Theme.text
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 15
-                        font.weight: Font.Bold
-                    }
-                    Icon {
-                        visible: row.favorite
-                        name: "star"
-                        size: 16
-                        color: "#F59E0B"
-                    }
-                    Item { Layout.fillWidth: true }
+            // Sizes are whole pixels, as a layout would make them, and the names stand at
+            // whole pixels.
+            Item {
+                id: texts
+                // The name's line: as tall as the name, or the star when that is taller.
+                readonly property real lineHeight: Math.max(Math.ceil(nameText.implicitHeight), star.visible ? star.height : 0)
+                anchors.left: face.right
+                anchors.leftMargin: 12
+                anchors.right: sourceBadge.left
+                anchors.rightMargin: 12
+                y: Math.round((parent.height - height) / 2)
+                height: lineHeight + 3 + Math.ceil(phoneText.implicitHeight)
+
+                // Takes its own width while it fits, and gives way (eliding) when it does not,
+                // so the star follows the name and the buttons stay inside the card.
+                Text {
+                    id: nameText
+                    objectName: "contactName"
+                    y: Math.round((texts.lineHeight - Math.ceil(implicitHeight)) / 2)
+                    width: Math.max(0, Math.min(implicitWidth, texts.width - 4 - (star.visible ? star.width + 4 : 0)))
+                    text: row.name
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                    font.weight: Font.Bold
+                }
+                Icon {
+                    id: star
+                    x: Math.round(nameText.width) + 4
+                    y: Math.round((texts.lineHeight - height) / 2)
+                    visible: row.favorite
+                    name: "star"
+                    size: 16
+                    color: "#F59E0B"
                 }
                 Text {
-                    Layout.fillWidth: true
+                    id: phoneText
+                    y: texts.lineHeight + 3
+                    width: texts.width
                     text: row.phone
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -182,8 +195,12 @@ Item {
 
             // The source badge.
             Rectangle {
-                implicitWidth: badge.implicitWidth + 16
-                implicitHeight: 24
+                id: sourceBadge
+                anchors.right: callButton.left
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.ceil(badge.implicitWidth + 16)
+                height: 24
                 radius: 12
                 color: Qt.rgba(row.sourceColor.r, row.sourceColor.g, row.sourceColor.b, 0.12)
                 Text {
@@ -198,7 +215,11 @@ Item {
             }
 
             TintButton {
+                id: callButton
                 objectName: "callButton"
+                anchors.right: messageButton.left
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
                 glyph: "call"
                 tint: "#10B981"
                 label: "Call " + row.name
@@ -206,7 +227,11 @@ Item {
                 onClicked: row.callTapped()
             }
             TintButton {
+                id: messageButton
                 objectName: "messageButton"
+                anchors.right: more.left
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
                 glyph: "chat"
                 tint: "#6366F1"
                 label: "Message " + row.name
@@ -216,6 +241,8 @@ Item {
             AbstractButton {
                 id: more
                 objectName: "rowMenuButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 implicitWidth: 30
                 implicitHeight: 34
                 padding: 0

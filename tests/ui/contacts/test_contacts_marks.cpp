@@ -1,6 +1,6 @@
 // The contacts list in the real root window: each row's consent dot and source badge, and each
-// group header's tag, show the colour of the tone their state gives them; a long book makes only
-// the rows in sight; a row button's tip.
+// group header's tag, show the colour of the tone their state gives them; a name that fits shows
+// whole; a long book makes only the rows in sight; a row button's tip.
 #include "support/item_scan.h"
 #include "support/routed_window.h"
 
@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QStyleHints>
 #include <QTest>
+#include <cmath>
 
 namespace {
 QJsonObject rec(qint64 id, const QString &name, const QJsonValue &source, const QJsonValue &consent, const QString &tag)
@@ -86,6 +87,67 @@ private slots:
         QCOMPARE(headers.value("Partners"), QStringList{"#22D3EE"});
         QCOMPARE(headers.value("friends"), QStringList{"#8B5CF6"});
         QCOMPARE(headers.value("VIP"), QStringList{"#F59E0B"});
+        QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
+    }
+
+    // A name with room to spare shows whole, the star just after it, and the row's texts and
+    // badge stand at whole pixels. Names of many widths: a name cut to the pixel below its own
+    // width is elided though it fits.
+    void aNameThatFitsShowsWhole()
+    {
+        const QStringList names{"Dan Carter", "Grace O.", "Grace Owusu", "Amara Nwosu", "Daniel Carter", "Lena Fischer",
+                                "Samuel Kiptoo", "Priya Raman", "+15550001111", "Jo", "Wei Zhang", "Émile Ørsted"};
+        TestScope t;
+        t.signIn();
+        QJsonArray data;
+        for (int i = 0; i < names.size(); ++i) {
+            QJsonObject r = rec(i + 1, names.at(i), "import", "opted_in", "x");
+            r.insert("favorite", i % 2 == 1);
+            data.append(r);
+        }
+        t.service.onJson("GET", "/contacts", QJsonObject{{"data", data}});
+        t.service.setFallback([](const ServiceDouble::Request &) {
+            return ServiceDouble::Reply::json(QJsonObject{{"data", QJsonArray{}}});
+        });
+        WarningCatcher catcher;
+        RoutedWindow w;
+        QVERIFY(w.open(t, QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
+        const WindowDriver &ui = w.ui;
+        ui.window->resize(1280, 1400);
+        QList<QQuickItem *> shownNames;
+        auto gather = [&] {
+            shownNames.clear();
+            if (QQuickItem *rows = ui.item(QStringLiteral("contactsRows")))
+                scan::walk(rows, [&](QQuickItem *i) {
+                    if (i->objectName() == QLatin1String("contactName") && i->isVisible())
+                        shownNames << i;
+                });
+            return shownNames.size() == names.size();
+        };
+        QVERIFY(spinUntil(gather));
+        QTest::qWait(100);
+        QStringList faults;
+        for (QQuickItem *name : std::as_const(shownNames)) {
+            const QString text = name->property("text").toString();
+            if (name->property("truncated").toBool())
+                faults << text + QStringLiteral(": elided, though the row has room");
+            const QRectF at = scan::sceneRect(name);
+            if (at.top() != std::round(at.top()) || at.left() != std::round(at.left()))
+                faults << text + QStringLiteral(": stands between pixels");
+            QQuickItem *row = name;
+            while (row && !scan::isType(row, "ContactRow"))
+                row = row->parentItem();
+            if (!row || !row->property("favorite").toBool())
+                continue;
+            scan::walk(row, [&](QQuickItem *i) {
+                if (i->isVisible() && i->property("name").toString() == QLatin1String("star")) {
+                    const double gap = scan::sceneRect(i).left() - at.right();
+                    if (gap < 3 || gap > 5)
+                        faults << text + QStringLiteral(": the star stands %1 px after the name").arg(gap);
+                }
+            });
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
         QVERIFY2(catcher.warnings().isEmpty(), qPrintable(catcher.warnings().join('\n')));
     }
 
