@@ -167,14 +167,23 @@ SheetContent {
                     Accessible.checked: ticked
                     Accessible.name: title + ", " + phone
                     onClicked: { list.currentIndex = index; picker.toggle(index) }
-                    contentItem: RowLayout {
-                        spacing: 12
-                        Avatar { name: row.title; size: 42 }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
+                    // Plain anchors, sized and placed to whole pixels as a layout would: rows
+                    // are made as the list scrolls, and layouts cost them most.
+                    contentItem: Item {
+                        Avatar {
+                            y: Math.round((parent.height - height) / 2)
+                            name: row.title
+                            size: 42
+                        }
+                        Item {
+                            id: texts
+                            x: 42 + 12
+                            width: Math.max(0, parent.width - x - 12 - tick.width)
+                            height: Math.ceil(titleText.implicitHeight) + 2 + Math.ceil(phoneText.implicitHeight)
+                            y: Math.round((parent.height - height) / 2)
                             Text {
-                                Layout.fillWidth: true
+                                id: titleText
+                                width: texts.width
                                 text: row.title
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
@@ -184,7 +193,9 @@ SheetContent {
                                 color: Theme.text
                             }
                             Text {
-                                Layout.fillWidth: true
+                                id: phoneText
+                                y: Math.ceil(titleText.implicitHeight) + 2
+                                width: texts.width
                                 text: row.phone
                                 elide: Text.ElideRight
                                 font.family: Theme.fontFamily
@@ -193,6 +204,11 @@ SheetContent {
                             }
                         }
                         CheckBox {
+                            id: tick
+                            x: parent.width - width
+                            y: Math.round((parent.height - height) / 2)
+                            width: Math.ceil(implicitWidth)
+                            height: Math.ceil(implicitHeight)
                             checked: row.ticked
                             checkable: false
                             focusPolicy: Qt.NoFocus
