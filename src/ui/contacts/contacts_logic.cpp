@@ -339,13 +339,20 @@ Book::Book(std::vector<Contact> list) : m_contacts(std::move(list))
     }
 }
 
+namespace {
+void appendContacts(std::vector<Contact> &out, const QJsonArray &list, TextPool &pool)
+{
+    for (const QJsonValue &v : list)
+        out.push_back(fromJson(v.toObject(), pool));
+}
+} // namespace
+
 Book Book::fromReply(const QJsonArray &data)
 {
     std::vector<Contact> list;
     list.reserve(size_t(data.size()));
     TextPool pool;
-    for (const QJsonValue &v : data)
-        list.push_back(fromJson(v.toObject(), pool));
+    appendContacts(list, data, pool);
     return Book(std::move(list));
 }
 
@@ -355,11 +362,7 @@ Book Book::fromReply(const QByteArray &reply)
     TextPool pool;
     // Each slice becomes contacts at once; the decoded document never stands whole.
     SessionNotifier::readContacts(
-        reply,
-        [&](const QJsonArray &slice) {
-            for (const QJsonValue &v : slice)
-                list.push_back(fromJson(v.toObject(), pool));
-        },
+        reply, [&](const QJsonArray &slice) { appendContacts(list, slice, pool); },
         [&list](qsizetype n) { list.reserve(size_t(n)); });
     return Book(std::move(list));
 }
