@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Orvinta
 
 // A round avatar: the picture at `url` (http or https only) or the initials of `name` on the
@@ -31,7 +30,9 @@ Item {
         colors: Theme.logoColors
         visible: !picture.ready
     }
-    Label {
+    // A plain Text: the initials need none of a control's inheritance, which each control works
+    // out by walking up its parents, and a long list shows many avatars.
+    Text {
         anchors.centerIn: parent
         visible: !picture.ready
         text: Kit.initials(root.name)
