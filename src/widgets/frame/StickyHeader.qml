@@ -152,6 +152,9 @@ Item {
                 Label {
                     objectName: "headerWave"
                     visible: root.greeting
+                    // Named before the text is complete, so its first layout measures it too: the
+                    // row asking for it afterwards would lay it out (and decode the emoji) again.
+                    Layout.preferredWidth: implicitWidth
                     text: " \uD83D\uDC4B"
                     Accessible.ignored: true
                     font.pixelSize: 18
