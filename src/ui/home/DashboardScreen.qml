@@ -154,26 +154,16 @@ Item {
                 }
 
                 // The carousel and this month's counters fade in, so the first frame shows
-                // neither: both are built once it is out, in room held at their height.
+                // neither: both are built once it is out, in room held at their height. Like the
+                // promotion below the fold, they are named by address, so that the type loader
+                // reads their files once they are built, not before the first frame.
                 Loader {
                     objectName: "carouselLoader"
                     Layout.fillWidth: true
                     Layout.topMargin: -8
                     Layout.preferredHeight: item ? item.implicitHeight : 216
                     active: root.laterParts
-                    sourceComponent: DashboardCarousel {
-                        id: carousel
-                        items: dash.balances
-                        validity: dash.validity
-                        onAddFunds: dash.go("/wallet")
-                        opacity: 0
-                        transform: Translate { id: carouselShift; y: carousel.height * 0.08 }
-                        ParallelAnimation {
-                            running: true
-                            NumberAnimation { target: carousel; property: "opacity"; to: 1; duration: 350; easing.type: Easing.OutCubic }
-                            NumberAnimation { target: carouselShift; property: "y"; to: 0; duration: 350; easing.type: Easing.OutCubic }
-                        }
-                    }
+                    Component.onCompleted: setSource("DashboardCarouselEntrance.qml", { controller: dash })
                 }
 
                 // What sits below the carousel draws from a picture of its own a second after
@@ -237,16 +227,7 @@ Item {
                                 Layout.fillWidth: true
                                 Layout.preferredHeight: item ? item.implicitHeight : 135
                                 active: root.laterParts
-                                sourceComponent: DashboardStatsCard {
-                                    id: statsCard
-                                    stats: dash.statistics
-                                    opacity: 0
-                                    SequentialAnimation {
-                                        running: true
-                                        PauseAnimation { duration: 100 }
-                                        NumberAnimation { target: statsCard; property: "opacity"; to: 1; duration: 300 }
-                                    }
-                                }
+                                Component.onCompleted: setSource("DashboardStatsEntrance.qml", { controller: dash })
                             }
 
                             DashboardActivityCard {
@@ -262,7 +243,7 @@ Item {
                                 objectName: "promoLoader"
                                 Layout.fillWidth: true
                                 active: root.laterParts
-                                sourceComponent: PromoBanner {}
+                                source: "qrc:/Orvinta/widgets/kit/PromoBanner.qml"
                             }
                         }
                     }
