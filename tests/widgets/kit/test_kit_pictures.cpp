@@ -207,6 +207,43 @@ private slots:
         QVERIFY(shown.pixelColor(320, 40).lightness() < 128); // the plus's centre
     }
 
+    // However often icons and shadows change between two frames, the next frame shows their
+    // last look.
+    void picturesShowTheirLastLook_data()
+    {
+        QTest::addColumn<QStringList>("colors");
+        QTest::newRow("one change") << QStringList{"#ff0000"};
+        QTest::newRow("several") << QStringList{"#ff0000", "#00ff00", "#0000ff"};
+        QTest::newRow("back to the first") << QStringList{"#ff0000", "#000000"};
+    }
+    void picturesShowTheirLastLook()
+    {
+        QFETCH(QStringList, colors);
+        Scene s;
+        QQuickItem *item = s.load("import QtQuick\nimport Orvinta\nItem {\n"
+                                  "  SoftShadow { objectName: 'shadow'; width: 120; height: 120; radius: 8; blur: 10;"
+                                  " color: '#000000' }\n"
+                                  "  Icon { objectName: 'icon'; x: 140; size: 40; name: 'add'; color: '#000000' } }",
+                                  QSize(200, 130));
+        QVERIFY(item);
+        QQuickWindow *w = s.window.get();
+        QTRY_VERIFY(w->grabWindow().pixelColor(160, 20).lightness() < 128); // the plus's centre
+        auto *shadow = item->findChild<QQuickItem *>(QStringLiteral("shadow"));
+        auto *icon = item->findChild<QQuickItem *>(QStringLiteral("icon"));
+        QVERIFY(shadow && icon);
+        for (const QString &c : colors) {
+            shadow->setProperty("color", QColor(c));
+            icon->setProperty("color", QColor(c));
+            icon->setProperty("size", icon->property("size").toInt() + 2);
+        }
+        const QColor last(colors.last());
+        auto colorAt = [w](QPoint p) { return w->grabWindow().pixelColor(p); };
+        const int edge = icon->property("size").toInt();
+        const QPoint iconCentre(140 + edge / 2, edge / 2), shadowCentre(60, 60);
+        QTRY_COMPARE(colorAt(iconCentre).rgb(), last.rgb());
+        QCOMPARE(colorAt(shadowCentre).rgb(), last.rgb());
+    }
+
     // Equal pictures of one window share one texture, which goes with the last of them; each
     // still draws where it stands.
     void equalPicturesShareOneTexture()
