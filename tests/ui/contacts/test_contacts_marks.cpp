@@ -38,6 +38,15 @@ QHash<QString, QStringList> shown(QQuickItem *rows, const char *key, QList<const
     });
     return out;
 }
+
+// The book the service lists; every other list it is asked for is empty.
+void serveBook(TestScope &t, const QJsonArray &book)
+{
+    t.service.onJson("GET", "/contacts", QJsonObject{{"data", book}});
+    t.service.setFallback([](const ServiceDouble::Request &) {
+        return ServiceDouble::Reply::json(QJsonObject{{"data", QJsonArray{}}});
+    });
+}
 } // namespace
 
 class ContactsMarksTest : public QObject
@@ -51,14 +60,9 @@ private slots:
     {
         TestScope t;
         t.signIn();
-        t.service.onJson("GET", "/contacts",
-                         QJsonObject{{"data", QJsonArray{rec(1, "Ann", "device", "opted_in", "clients"),
-                                                         rec(2, "Ben", "import", "opted_out", "Partners"),
-                                                         rec(3, "Cy", QJsonValue::Undefined, QJsonValue::Undefined, "friends"),
-                                                         rec(4, "Dee", "manual", "unknown", "VIP")}}});
-        t.service.setFallback([](const ServiceDouble::Request &) {
-            return ServiceDouble::Reply::json(QJsonObject{{"data", QJsonArray{}}});
-        });
+        serveBook(t, QJsonArray{rec(1, "Ann", "device", "opted_in", "clients"), rec(2, "Ben", "import", "opted_out", "Partners"),
+                                rec(3, "Cy", QJsonValue::Undefined, QJsonValue::Undefined, "friends"),
+                                rec(4, "Dee", "manual", "unknown", "VIP")});
 
         WarningCatcher catcher;
         RoutedWindow w;
@@ -105,10 +109,7 @@ private slots:
             r.insert("favorite", i % 2 == 1);
             data.append(r);
         }
-        t.service.onJson("GET", "/contacts", QJsonObject{{"data", data}});
-        t.service.setFallback([](const ServiceDouble::Request &) {
-            return ServiceDouble::Reply::json(QJsonObject{{"data", QJsonArray{}}});
-        });
+        serveBook(t, data);
         WarningCatcher catcher;
         RoutedWindow w;
         QVERIFY(w.open(t, QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
@@ -159,10 +160,7 @@ private slots:
         QJsonArray many;
         for (int i = 0; i < 2000; ++i)
             many.append(rec(i + 1, QStringLiteral("Contact %1").arg(i, 4, 10, QLatin1Char('0')), "manual", "opted_in", "x"));
-        t.service.onJson("GET", "/contacts", QJsonObject{{"data", many}});
-        t.service.setFallback([](const ServiceDouble::Request &) {
-            return ServiceDouble::Reply::json(QJsonObject{{"data", QJsonArray{}}});
-        });
+        serveBook(t, many);
         WarningCatcher catcher;
         RoutedWindow w;
         QVERIFY(w.open(t, QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
@@ -216,12 +214,7 @@ private slots:
         QFETCH(QString, tip);
         TestScope t;
         t.signIn();
-        t.service.onJson("GET", "/contacts",
-                         QJsonObject{{"data", QJsonArray{rec(1, "Ann", "device", "opted_in", "clients"),
-                                                         rec(2, "Ben", "import", "opted_out", "Partners")}}});
-        t.service.setFallback([](const ServiceDouble::Request &) {
-            return ServiceDouble::Reply::json(QJsonObject{{"data", QJsonArray{}}});
-        });
+        serveBook(t, QJsonArray{rec(1, "Ann", "device", "opted_in", "clients"), rec(2, "Ben", "import", "opted_out", "Partners")});
         // The offscreen platform has no pointer hover; controls made now follow it as a desktop does.
         const bool hoverWas = QGuiApplication::styleHints()->useHoverEffects();
         QGuiApplication::styleHints()->setUseHoverEffects(true);
