@@ -5,6 +5,7 @@
 //
 //   orvinta_startup_bench [--runs N] [--signed-in]   the driver: runs all three, prints medians
 //   orvinta_startup_bench --app [--signed-in]        one start of the application (a child)
+//   ... --app --splash                               the window before its first screen (the start-up splash)
 //   ... --app [--signed-in] --grab FILE              saves the first frame as it was drawn, and ends
 
 #include "bench_probe.h"
@@ -77,6 +78,9 @@ int runApp(int argc, char *argv[], bool signedIn)
     startup::loadFonts();
     AppTheme::openFirstScreenFonts();
     phase("fonts");
+    // As while the keychain is still being read: the window with its splash and no screen yet.
+    if (app.arguments().contains(QStringLiteral("--splash")))
+        StartupGate::instance()->setStoreRead(false);
     const std::unique_ptr<QQuickWindow> root = startup::createRootWindow(engine);
     phase("loaded");
     QQuickWindow *window = root.get();
@@ -160,6 +164,7 @@ int runDriver(int argc, char *argv[])
     if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i >= 0 && i + 1 < args.size())
         runs = std::max(1, args.at(i + 1).toInt());
     const bool signedIn = args.contains(QStringLiteral("--signed-in"));
+    const bool splash = args.contains(QStringLiteral("--splash"));
 
     const QString self = QCoreApplication::applicationFilePath();
     auto sibling = [](const char *name) {
@@ -179,6 +184,7 @@ int runDriver(int argc, char *argv[])
 #endif
     const QStringList appArgs = signedIn ? QStringList{QStringLiteral("--app"), QStringLiteral("--signed-in")}
                                          : QStringList{QStringLiteral("--app")};
+    const QStringList splashArgs{QStringLiteral("--app"), QStringLiteral("--splash")};
 
 #ifdef QT_NO_DEBUG
     const char *build = "release";
@@ -190,27 +196,32 @@ int runDriver(int argc, char *argv[])
                 qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("default"))), build);
 
     // One untimed round warms the file cache.
-    if (!runChild(bare, {}, env) || !runChild(self, appArgs, env) || !runChild(controls, {}, env))
+    if (!runChild(bare, {}, env) || !runChild(self, appArgs, env) || !runChild(controls, {}, env)
+        || (splash && !runChild(self, splashArgs, env)))
         return 2;
 
     const bool offscreen = env.value(QStringLiteral("QT_QPA_PLATFORM")) == QLatin1String("offscreen");
     const double timeTarget = offscreen ? kOffscreenRatioTarget : kDisplayRatioTarget;
     std::vector<double> bareMs, appMs, bareCpu, appCpu, bareMb, appMb, ratios, cpuRatios, extraMb, controlsRatios,
-        controlsMs, controlsMb, appToControls, controlsCpu, cpuToControls;
+        controlsMs, controlsMb, appToControls, controlsCpu, cpuToControls, splashToControls;
     std::printf("%4s %9s %9s %6s %10s %10s %6s %8s %8s %7s %8s %7s\n", "run", "bare ms", "app ms", "ratio", "bare cpu",
                 "app cpu", "ratio", "bare MB", "app MB", "+MB", "ctl ms", "app/ctl");
     for (int i = 0; i < runs; ++i) {
         // Rotate the order so no side always runs on a warmer machine.
-        std::optional<Sample> b, a, c;
-        for (int k = 0; k < 3; ++k) {
-            switch ((i + k) % 3) {
+        std::optional<Sample> b, a, c, s;
+        const int kinds = splash ? 4 : 3;
+        for (int k = 0; k < kinds; ++k) {
+            switch ((i + k) % kinds) {
             case 0: b = runChild(bare, {}, env); break;
             case 1: a = runChild(self, appArgs, env); break;
-            default: c = runChild(controls, {}, env); break;
+            case 2: c = runChild(controls, {}, env); break;
+            default: s = runChild(self, splashArgs, env); break;
             }
         }
-        if (!a || !b || !c)
+        if (!a || !b || !c || (splash && !s))
             return 2;
+        if (s)
+            splashToControls.push_back(s->ms / c->ms);
         bareMs.push_back(b->ms);
         appMs.push_back(a->ms);
         bareCpu.push_back(b->cpu);
@@ -249,6 +260,10 @@ int runDriver(int argc, char *argv[])
     std::printf("median time ratio of the smallest Material window (a label and a button) to bare: %.2fx "
                 "(for reference: what the toolkit alone costs)\n",
                 median(controlsRatios));
+    if (splash)
+        std::printf("median time ratio of the window before its first screen (the start-up splash) to the controls "
+                    "window: %.2fx (for reference: what every first screen starts from)\n",
+                    median(splashToControls));
     std::printf("median peak memory: bare %.1f MB, controls %.1f MB (%+.1f MB), app %.1f MB\n", median(bareMb),
                 median(controlsMb), median(controlsMb) - median(bareMb), median(appMb));
     std::printf("median extra peak memory app - bare: %+.1f MB (goal <= +%.0f MB) %s\n", extra, kMemoryTargetMb,
