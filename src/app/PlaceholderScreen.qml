@@ -11,7 +11,7 @@ Page {
     property string screenName
     property string errorText
     readonly property bool framed: errorText === "" && Session.signedIn
-    background: Rectangle { color: Theme.pageBackground }
+    background: PageBackground {}
 
     function back() {
         if (Nav.canPop())

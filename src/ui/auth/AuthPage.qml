@@ -16,9 +16,8 @@ FocusScope {
     property int entranceMs: 450
     default property alias content: form.data
 
-    Rectangle {
+    PageBackground {
         anchors.fill: parent
-        color: Theme.pageBackground
     }
 
     Flickable {

@@ -256,9 +256,8 @@ Item {
         }
     }
 
-    Rectangle {
+    PageBackground {
         anchors.fill: parent
-        color: Theme.pageBackground
     }
 
     ColumnLayout {

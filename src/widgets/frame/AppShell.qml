@@ -58,11 +58,8 @@ Item {
             header.shell = shell
     }
 
-    Rectangle {
+    PageBackground {
         anchors.fill: parent
-        color: Theme.pageBackground
-        // The window clears to this colour; alone on it, the page needs no background of its own.
-        visible: !(shell.Window.window && shell.Window.window.pageRests === true)
     }
 
     RowLayout {
