@@ -9,6 +9,8 @@ BalancePager {
     property string validity: ""
     signal addFunds()
 
+    LaterPicture { id: picture }
+
     delegate: Item {
         id: page
         required property var modelData
@@ -29,6 +31,9 @@ BalancePager {
             anchors.fill: parent
             anchors.margins: 2
             visible: page.inView
+            // A settled card draws from a picture of its own: the slide moves it, and a frame
+            // of the bottom bar's pulse copies it, without drawing its gradient and texts again.
+            layer.enabled: picture.ready && page.inView && width > 0 && height > 0
             radius: 24
             colors: Theme.brandColors
             clip: true

@@ -21,8 +21,7 @@ Item {
     property alias laterParts: firstFrame.passed
     FirstFrameWatch { id: firstFrame }
     // The picture of the part below the carousel (see there) waits a second more.
-    property bool lowerPicture: false
-    Timer { interval: 1000; running: root.laterParts && !root.lowerPicture; onTriggered: root.lowerPicture = true }
+    LaterPicture { id: lowerPicture }
 
     Shortcut {
         sequences: ["F5", "Ctrl+R"]
@@ -191,10 +190,9 @@ Item {
                         y: lowerSlot.shownTop
                         width: Math.max(0, lowerSlot.shownRight - lowerSlot.shownLeft)
                         height: Math.max(0, lowerSlot.shownBottom - lowerSlot.shownTop)
-                        // The software renderer draws only what changed anyway (and its layers
-                        // missed some changes of the cards).
-                        layer.enabled: root.lowerPicture && !flick.moving && width > 0 && height > 0
-                                       && GraphicsInfo.api !== GraphicsInfo.Software
+                        // Not under the software renderer, whose layers also missed some
+                        // changes of the cards.
+                        layer.enabled: lowerPicture.ready && !flick.moving && width > 0 && height > 0
 
                         ColumnLayout {
                             id: lower

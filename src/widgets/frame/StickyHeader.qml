@@ -98,132 +98,140 @@ Item {
         offsetY: 4
         color: Theme.softShadow
     }
-    Rectangle {
-        id: bar
+    // The bar and what sits on it draw from a picture of their own once the screen has settled:
+    // a frame of a loop elsewhere on the screen then copies them instead of drawing them again.
+    LaterPicture { id: picture }
+    Item {
         anchors.fill: parent
-        color: Theme.surface
-    }
+        layer.enabled: picture.ready && width > 0 && height > 0
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        spacing: 10
-
-        AbstractButton {
-            id: avatarButton
-            objectName: "headerAvatar"
-            Layout.preferredWidth: 44
-            Layout.preferredHeight: 44
-            padding: 0
-            focusPolicy: Qt.StrongFocus
-            Accessible.role: Accessible.Button
-            Accessible.name: "Open profile"
-            onClicked: root.openProfileDrawer()
-            background: FocusRing { visible: avatarButton.visualFocus; radius: width / 2; anchors.margins: -2 }
-            contentItem: Avatar {
-                name: state.displayName
-                url: state.avatarUrl
-                size: 44
-            }
+        Rectangle {
+            id: bar
+            anchors.fill: parent
+            color: Theme.surface
         }
 
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 2
-            RowLayout {
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            spacing: 10
+
+            AbstractButton {
+                id: avatarButton
+                objectName: "headerAvatar"
+                Layout.preferredWidth: 44
+                Layout.preferredHeight: 44
+                padding: 0
+                focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.Button
+                Accessible.name: "Open profile"
+                onClicked: root.openProfileDrawer()
+                background: FocusRing { visible: avatarButton.visualFocus; radius: width / 2; anchors.margins: -2 }
+                contentItem: Avatar {
+                    name: state.displayName
+                    url: state.avatarUrl
+                    size: 44
+                }
+            }
+
+            ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 0
-                Label {
-                    objectName: "headerTitle"
+                spacing: 2
+                RowLayout {
                     Layout.fillWidth: true
-                    // Whole pixels, as the layout hands them out: a fraction short would elide.
-                    Layout.maximumWidth: root.greeting ? Math.ceil(implicitWidth) : Number.POSITIVE_INFINITY
-                    text: root.greeting ? state.greetingText : root.title
-                    Accessible.name: root.greeting ? state.greetingLine : text
+                    spacing: 0
+                    Label {
+                        objectName: "headerTitle"
+                        Layout.fillWidth: true
+                        // Whole pixels, as the layout hands them out: a fraction short would elide.
+                        Layout.maximumWidth: root.greeting ? Math.ceil(implicitWidth) : Number.POSITIVE_INFINITY
+                        text: root.greeting ? state.greetingText : root.title
+                        Accessible.name: root.greeting ? state.greetingLine : text
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.pixelSize: 18
+                        font.weight: Font.ExtraBold
+                        color: Theme.text
+                    }
+                    // The waving hand stands in a text of its own: a colour emoji is decoded anew each
+                    // time the text around it is laid out, and the name's text is, as the header settles.
+                    Label {
+                        objectName: "headerWave"
+                        visible: root.greeting
+                        // Named before the text is complete, so its first layout measures it too: the
+                        // row asking for it afterwards would lay it out (and decode the emoji) again.
+                        Layout.preferredWidth: implicitWidth
+                        text: " \uD83D\uDC4B"
+                        Accessible.ignored: true
+                        font.pixelSize: 18
+                        font.weight: Font.ExtraBold
+                        color: Theme.text
+                    }
+                    Item { visible: root.greeting; Layout.fillWidth: true }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    visible: root.greeting || root.subtitle !== ""
+                    text: root.greeting ? state.timeGreeting : root.subtitle
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.pixelSize: 18
-                    font.weight: Font.ExtraBold
-                    color: Theme.text
-                }
-                // The waving hand stands in a text of its own: a colour emoji is decoded anew each
-                // time the text around it is laid out, and the name's text is, as the header settles.
-                Label {
-                    objectName: "headerWave"
-                    visible: root.greeting
-                    // Named before the text is complete, so its first layout measures it too: the
-                    // row asking for it afterwards would lay it out (and decode the emoji) again.
-                    Layout.preferredWidth: implicitWidth
-                    text: " \uD83D\uDC4B"
-                    Accessible.ignored: true
-                    font.pixelSize: 18
-                    font.weight: Font.ExtraBold
-                    color: Theme.text
-                }
-                Item { visible: root.greeting; Layout.fillWidth: true }
-            }
-            Label {
-                Layout.fillWidth: true
-                visible: root.greeting || root.subtitle !== ""
-                text: root.greeting ? state.timeGreeting : root.subtitle
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                font.pixelSize: 13
-                color: "#64748B"
-            }
-        }
-
-        Row {
-            id: actionRow
-            spacing: 8
-            Layout.alignment: Qt.AlignVCenter
-        }
-
-        Pill {
-            objectName: "headerAddons"
-            glyph: "extension"
-            label: "Add-ons"
-            tint: "#D946EF"
-            onTap: state.openAddons()
-        }
-
-        HeaderIconButton {
-            id: bell
-            objectName: "headerBell"
-            icon.name: "notifications_none"
-            icon.color: Theme.text
-            accessibleName: state.unread > 0 ? "Notifications, " + state.unread + " unread" : "Notifications"
-            onTap: state.openNotifications()
-            Rectangle {
-                objectName: "headerBadge"
-                visible: state.badge !== ""
-                x: parent.width - width / 2 - 6
-                y: -4
-                height: 18
-                width: Math.max(18, badgeText.implicitWidth + 8)
-                radius: 9
-                color: "#F43F5E"
-                border.width: 2
-                border.color: Theme.surface
-                Label {
-                    id: badgeText
-                    anchors.centerIn: parent
-                    text: state.badge
-                    color: "white"
-                    font.pixelSize: 10
-                    font.weight: Font.Bold
+                    font.pixelSize: 13
+                    color: "#64748B"
                 }
             }
-        }
 
-        Pill {
-            objectName: "headerUpgrade"
-            visible: state.upgradeVisible
-            glyph: "workspace_premium"
-            label: "Upgrade"
-            onGradient: true
-            onTap: state.openPlans()
+            Row {
+                id: actionRow
+                spacing: 8
+                Layout.alignment: Qt.AlignVCenter
+            }
+
+            Pill {
+                objectName: "headerAddons"
+                glyph: "extension"
+                label: "Add-ons"
+                tint: "#D946EF"
+                onTap: state.openAddons()
+            }
+
+            HeaderIconButton {
+                id: bell
+                objectName: "headerBell"
+                icon.name: "notifications_none"
+                icon.color: Theme.text
+                accessibleName: state.unread > 0 ? "Notifications, " + state.unread + " unread" : "Notifications"
+                onTap: state.openNotifications()
+                Rectangle {
+                    objectName: "headerBadge"
+                    visible: state.badge !== ""
+                    x: parent.width - width / 2 - 6
+                    y: -4
+                    height: 18
+                    width: Math.max(18, badgeText.implicitWidth + 8)
+                    radius: 9
+                    color: "#F43F5E"
+                    border.width: 2
+                    border.color: Theme.surface
+                    Label {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        text: state.badge
+                        color: "white"
+                        font.pixelSize: 10
+                        font.weight: Font.Bold
+                    }
+                }
+            }
+
+            Pill {
+                objectName: "headerUpgrade"
+                visible: state.upgradeVisible
+                glyph: "workspace_premium"
+                label: "Upgrade"
+                onGradient: true
+                onTap: state.openPlans()
+            }
         }
     }
 }
