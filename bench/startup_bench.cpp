@@ -57,9 +57,10 @@ int runApp(int argc, char *argv[], bool signedIn)
     const bool phases = app.arguments().contains(QStringLiteral("--phases"));
     auto phase = [&](const char *name) {
         if (phases)
-            std::printf("phase %-14s %8.1f ms\n", name, double(bench::nowNs() - t0) / 1e6);
+            std::printf("phase %-14s %8.1f ms cpu %8.1f\n", name, double(bench::nowNs() - t0) / 1e6, bench::cpuMs());
     };
     phase("application");
+    const std::jthread graphics = startup::openGraphicsEarly();
     startup::prepareToolkit();
 
     MemorySecureStore secure;

@@ -17,6 +17,7 @@ int main(int argc, char *argv[])
     startup::limitSoftwareRasterThreads();
     startup::readFontConfigurationEarly();
     QGuiApplication app(argc, argv);
+    const std::jthread graphics = startup::openGraphicsEarly();
     startup::prepareToolkit();
 
     KeychainSecureStore keychain;

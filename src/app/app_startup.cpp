@@ -9,6 +9,10 @@
 #include <QJSEngine>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QtGui/qtguiglobal.h>
+#if QT_CONFIG(opengl)
+#include <QOpenGLContext>
+#endif
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -45,6 +49,22 @@ void limitSoftwareRasterThreads()
     const QStringList nodes = QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System);
     if (nodes.isEmpty())
         qputenv("LP_NUM_THREADS", "2");
+#endif
+}
+
+std::jthread openGraphicsEarly()
+{
+#if QT_CONFIG(opengl)
+    if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL
+        || QQuickWindow::sceneGraphBackend() == QLatin1String("software"))
+        return {};
+    // Fails at once on a platform without OpenGL (offscreen).
+    return std::jthread([] {
+        QOpenGLContext context;
+        context.create();
+    });
+#else
+    return {};
 #endif
 }
 

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <thread>
 
 class QQmlComponent;
 class QQmlEngine;
@@ -23,6 +24,12 @@ void readFontConfigurationEarly();
 // application about as fast for less CPU time. Leaves a value the user set alone; other drivers
 // do not read it. First thing in main(), before any window exists.
 void limitSoftwareRasterThreads();
+// Opens the graphics driver on a thread of its own while the root view is read, where Qt Quick
+// will draw with OpenGL: loading the driver and connecting it to the display take tens of
+// milliseconds (Mesa's software rasteriser: about 80 on a virtual display) that the render
+// thread would otherwise spend before the first frame, and the driver stays open for it. Right
+// after the application object exists; keep the thread until the application ends.
+std::jthread openGraphicsEarly();
 // Names, the only locale, the Material style and the brand family as the application font;
 // after the toolkit exists, before any view is read.
 void prepareToolkit();
