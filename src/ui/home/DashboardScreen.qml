@@ -18,9 +18,8 @@ Item {
 
     // What is not on the first frame is built once it is out (or a moment later where no frame
     // comes, as for a view loaded without a window).
-    property alias laterParts: firstFrame.passed
-    FirstFrameWatch { id: firstFrame }
     // The picture of the part below the carousel (see there) waits a second more.
+    property alias laterParts: lowerPicture.firstFramePassed
     LaterPicture { id: lowerPicture }
 
     Shortcut {

@@ -9,6 +9,8 @@ Item {
     id: picture
     readonly property bool ready: waited && GraphicsInfo.api !== GraphicsInfo.Software
     property bool waited: false
+    // The watch's `passed`, for a view that also builds parts after that frame.
+    property alias firstFramePassed: firstFrame.passed
     FirstFrameWatch { id: firstFrame }
     Timer { interval: 1000; running: firstFrame.passed && !picture.waited; onTriggered: picture.waited = true }
 }
