@@ -7,6 +7,7 @@
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
+#include "core/providers/list_phase.h"
 #include "core/router/router.h"
 #include "core/theme/theme_mode.h"
 
@@ -108,3 +109,10 @@ struct SheetsSingleton
 public:
     static Sheets *create(QQmlEngine *, QJSEngine *) { return qmlbridge::cppOwned(ProviderScope::current()->sheets()); }
 };
+
+// ListPhase.Loading, .Error, .Empty, .List in a view.
+namespace ListPhaseForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(listphase)
+QML_NAMED_ELEMENT(ListPhase)
+} // namespace ListPhaseForeign

@@ -1,21 +1,19 @@
 #include "core/format/format.h"
+#include "support/local_zone.h"
 
 #include <QTest>
 #include <ctime>
+#include <optional>
 
 // The shared formatters: English months in local time, separators, dollars.
 class FormatTest : public QObject
 {
     Q_OBJECT
-
-    static void setZone(const char *tz)
-    {
-        qputenv("TZ", tz);
-        tzset();
-    }
+    std::optional<LocalZone> m_zone; // the zone of the running test
 
 private slots:
-    void cleanup() { setZone("UTC"); }
+    void init() { m_zone.emplace("UTC"); }
+    void cleanup() { m_zone.reset(); }
 
     void thousands_data()
     {
@@ -49,12 +47,32 @@ private slots:
         QTest::newRow("missing") << QJsonValue() << "$0.00";
         QTest::newRow("text is not a number") << QJsonValue(QStringLiteral("12")) << "$0.00";
         QTest::newRow("fraction of a cent") << QJsonValue(1250.5) << "$12.51";
+        QTest::newRow("negative") << QJsonValue(-1234) << "$-12.34";
+        QTest::newRow("negative under a dollar") << QJsonValue(-5) << "$-0.05";
+        QTest::newRow("negative fraction of a cent") << QJsonValue(-1250.5) << "$-12.51";
     }
     void dollars()
     {
         QFETCH(QJsonValue, minor);
         QFETCH(QString, text);
         QCOMPARE(fmt::dollarsOf(minor), text);
+    }
+    // Whole cents as integers, to the ends of the range.
+    void dollarsWhole_data()
+    {
+        QTest::addColumn<qint64>("minor");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("positive") << qint64(1234) << "$12.34";
+        QTest::newRow("negative") << qint64(-1234) << "$-12.34";
+        QTest::newRow("minus one cent") << qint64(-1) << "$-0.01";
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << "$92233720368547758.07";
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << "$-92233720368547758.08";
+    }
+    void dollarsWhole()
+    {
+        QFETCH(qint64, minor);
+        QFETCH(QString, text);
+        QCOMPARE(fmt::dollars(minor), text);
     }
 
     void plainCount_data()
@@ -67,6 +85,8 @@ private slots:
         QTest::newRow("text") << QJsonValue(QStringLiteral("7")) << "7";
         QTest::newRow("missing") << QJsonValue() << "0";
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "0";
+        QTest::newRow("negative") << QJsonValue(-120) << "-120";
+        QTest::newRow("negative fraction") << QJsonValue(-2.5) << "-2.5";
     }
     void plainCount()
     {
@@ -115,7 +135,7 @@ private slots:
     {
         QFETCH(QByteArray, zone);
         QFETCH(QString, iso);
-        setZone(zone.constData());
+        const LocalZone inZone(zone.constData());
         const auto local = fmt::parseIso(iso);
         QVERIFY(local);
         QFETCH(QString, day);

@@ -1,21 +1,21 @@
 #include "core/network/wire_time.h"
+#include "support/local_zone.h"
 
 #include <QTest>
 #include <QTimeZone>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 class WireTimeTest : public QObject
 {
     Q_OBJECT
+    std::optional<LocalZone> m_zone; // the zone of the running test
 
 private slots:
-    void initTestCase()
-    {
-        // Lagos is UTC+1 all year: local times must be converted before sending.
-        qputenv("TZ", "Africa/Lagos");
-        tzset();
-    }
+    // Lagos is UTC+1 all year: local times must be converted before sending.
+    void init() { m_zone.emplace("Africa/Lagos"); }
+    void cleanup() { m_zone.reset(); }
 
     void toWire_data()
     {
@@ -48,17 +48,14 @@ private slots:
     void springForward()
     {
         QFETCH(QTime, wall);
-        const QByteArray saved = qgetenv("TZ");
-        qputenv("TZ", "America/New_York");
-        tzset();
+        std::optional<LocalZone> zone(std::in_place, "America/New_York");
         const QDate day(2026, 3, 8);
         const QDateTime picked = pickedLocalTime(day, wall);
         const QString viaPicked = toWireTime(picked);
         const QString viaPlain = toWireTime(QDateTime(day, wall, Qt::LocalTime));
         const bool valid = picked.isValid();
         const bool future = picked > QDateTime(day, QTime(1, 0), Qt::LocalTime);
-        qputenv("TZ", saved);
-        tzset();
+        zone.reset();
         QVERIFY(valid);
         QVERIFY(future);
         QTEST(viaPicked, "expected");

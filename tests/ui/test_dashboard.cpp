@@ -5,6 +5,7 @@
 #include "core/router/router.h"
 #include "core/feedback.h"
 #include "support/test_scope.h"
+#include "support/local_zone.h"
 #include "widgets/kit/loop_clock.h"
 
 #include <QElapsedTimer>
@@ -93,8 +94,6 @@ private slots:
     void cleanup()
     {
         BalanceCarousel::setDefaultInterval(0);
-        qputenv("TZ", "UTC");
-        tzset();
     }
 
     void balances_data()
@@ -154,8 +153,7 @@ private slots:
         QFETCH(QJsonObject, user);
         QFETCH(QByteArray, zone);
         QFETCH(QString, line);
-        qputenv("TZ", zone);
-        tzset();
+        const LocalZone inZone(zone.constData());
         const auto plan = user.value(QStringLiteral("plan"));
         const QString name = dashboard::planName(plan.isObject() ? std::optional(plan.toObject()) : std::nullopt);
         QCOMPARE(dashboard::validity(user, name), line);
@@ -231,8 +229,7 @@ private slots:
     {
         QFETCH(QJsonValue, at);
         QFETCH(QByteArray, zone);
-        qputenv("TZ", zone);
-        tzset();
+        const LocalZone inZone(zone.constData());
         QTEST(dashboard::longDate(at), "text");
     }
 
@@ -269,18 +266,18 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("reply");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("phase");
+        QTest::addColumn<listphase::Phase>("phase");
         QTest::addColumn<int>("rows");
         QJsonArray six;
         for (int i = 0; i < 6; ++i)
             six << move("topup", "cash", i);
-        QTest::newRow("six movements show four") << withData(six) << 200 << "list" << 4;
+        QTest::newRow("six movements show four") << withData(six) << 200 << listphase::List << 4;
         QTest::newRow("two") << withData(QJsonArray{move("reward", "reward_points", 1), move("grant", "x", 2)}) << 200
-                             << "list" << 2;
-        QTest::newRow("empty") << withData(QJsonArray{}) << 200 << "empty" << 0;
-        QTest::newRow("no data") << QJsonObject{} << 200 << "error" << 0;
-        QTest::newRow("data not a list") << withData(QJsonObject{}) << 200 << "error" << 0;
-        QTest::newRow("server error") << QJsonObject{{"message", "down"}} << 503 << "error" << 0;
+                             << listphase::List << 2;
+        QTest::newRow("empty") << withData(QJsonArray{}) << 200 << listphase::Empty << 0;
+        QTest::newRow("no data") << QJsonObject{} << 200 << listphase::Error << 0;
+        QTest::newRow("data not a list") << withData(QJsonObject{}) << 200 << listphase::Error << 0;
+        QTest::newRow("server error") << QJsonObject{{"message", "down"}} << 503 << listphase::Error << 0;
     }
     void activityCard()
     {
@@ -291,8 +288,8 @@ private slots:
         t.service.onJson("GET", "/wallet/activity", reply, status);
         t.signIn();
         DashboardScreen screen;
-        QCOMPARE(screen.activityPhase(), QStringLiteral("loading"));
-        QVERIFY(spinUntil([&] { return screen.activityPhase() != QStringLiteral("loading"); }));
+        QCOMPARE(screen.activityPhase(), listphase::Loading);
+        QVERIFY(spinUntil([&] { return screen.activityPhase() != listphase::Loading; }));
         QTEST(screen.activityPhase(), "phase");
         QTEST(int(screen.activityRows().size()), "rows");
     }
@@ -332,7 +329,7 @@ private slots:
         t.service.onJson("GET", "/me", fresh);
         t.signIn();
         DashboardScreen screen;
-        QVERIFY(spinUntil([&] { return screen.activityPhase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.activityPhase() == listphase::List; }));
         QVERIFY(spinUntil([&] { return dashboardStats(t.scope.get())->status() == AsyncProviderBase::Ready; }));
         t.service.clearRequests();
 
@@ -343,7 +340,7 @@ private slots:
         QCOMPARE(screen.balances().first().toMap().value("value").toString(), QStringLiteral("$9.90"));
         QCOMPARE(t.service.requests().first().path, QStringLiteral("/me"));
         // The card keeps its rows while the re-fetch runs.
-        QCOMPARE(screen.activityPhase(), QStringLiteral("list"));
+        QCOMPARE(screen.activityPhase(), listphase::List);
         QVERIFY(spinUntil([&] { return t.service.count() == 3; }));
         QStringList after;
         for (int i = 1; i < 3; ++i)

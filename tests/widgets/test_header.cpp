@@ -214,7 +214,7 @@ private slots:
         QVERIFY(spinUntil([&] { return notificationFeed(t.scope.get())->status() == AsyncProviderBase::Failed; }));
         QCOMPARE(state.badge(), QString());
         NotificationsSheetModel sheet;
-        QCOMPARE(sheet.phase(), QStringLiteral("error"));
+        QCOMPARE(sheet.phase(), listphase::Error);
     }
 
     void headerNavigates()
@@ -317,13 +317,13 @@ private slots:
         t.service.on("GET", "/notifications", ServiceDouble::Reply::json(feed({})).after(100));
         t.signIn();
         NotificationsSheetModel sheet;
-        QCOMPARE(sheet.phase(), QStringLiteral("loading"));
-        QVERIFY(spinUntil([&] { return sheet.phase() == QStringLiteral("empty"); }));
+        QCOMPARE(sheet.phase(), listphase::Loading);
+        QVERIFY(spinUntil([&] { return sheet.phase() == listphase::Empty; }));
         t.service.onJson("GET", "/notifications", QJsonObject{{QStringLiteral("unread"), 0}});
         notificationFeed(t.scope.get())->invalidate();
         QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/notifications").size() == 2; }));
         QTest::qWait(20);
-        QCOMPARE(sheet.phase(), QStringLiteral("empty")); // no data at all
+        QCOMPARE(sheet.phase(), listphase::Empty); // no data at all
     }
 
     void markRead()
@@ -334,7 +334,7 @@ private slots:
         t.service.onJson("POST", "/notifications/7/read", QJsonObject{});
         t.signIn();
         NotificationsSheetModel sheet;
-        QVERIFY(spinUntil([&] { return sheet.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return sheet.phase() == listphase::List; }));
         QCOMPARE(sheet.tiles().size(), 2);
 
         // A read tile does nothing.
@@ -357,7 +357,7 @@ private slots:
         t.service.onJson("POST", "/notifications/7/read", QJsonObject{{QStringLiteral("message"), QStringLiteral("no")}}, 500);
         t.signIn();
         NotificationsSheetModel sheet;
-        QVERIFY(spinUntil([&] { return sheet.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return sheet.phase() == listphase::List; }));
         sheet.tap(0);
         QVERIFY(spinUntil([&] { return t.service.requestsTo("POST", "/notifications/7/read").size() == 1; }));
         QTest::qWait(50);
@@ -400,7 +400,7 @@ private slots:
         t.service.on("POST", "/notifications/9/read", ServiceDouble::Reply::json(QJsonObject{}).after(50));
         t.signIn();
         NotificationsSheetModel sheet;
-        QVERIFY(spinUntil([&] { return sheet.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return sheet.phase() == listphase::List; }));
         sheet.tap(0);
         sheet.tap(0);
         QVERIFY(spinUntil([&] { return t.service.requestsTo("POST", "/notifications/9/read").size() == 2; }));

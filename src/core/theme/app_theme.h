@@ -47,7 +47,6 @@ public:
 
     static AppThemeData light() { return _base(false); }
     static AppThemeData dark() { return _base(true); }
-    static AppThemeData _base(bool dark);
 
     // Registers the shipped Plus Jakarta Sans files; returns how many loaded.
     static int loadFonts();
@@ -67,6 +66,9 @@ public:
     // Opens the font engines of those styles in the brand family, so the first screens find
     // them made; after loadFonts().
     static void openFirstScreenFonts();
+
+private:
+    static AppThemeData _base(bool dark);
 };
 
 // The one soft card shadow, in the colour of the given theme.

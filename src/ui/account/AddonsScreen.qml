@@ -24,14 +24,14 @@ Item {
 
         BusyIndicator {
             anchors.centerIn: parent
-            visible: addons.phase === "loading"
+            visible: addons.phase === ListPhase.Loading
             running: visible
             Accessible.name: "Loading add-ons"
         }
         Label {
             objectName: "addonsError"
             anchors.centerIn: parent
-            visible: addons.phase === "error"
+            visible: addons.phase === ListPhase.Error
             text: "Could not load add-ons."
             color: "#64748B"
         }
@@ -40,7 +40,7 @@ Item {
             id: list
             objectName: "addonsList"
             anchors.fill: parent
-            visible: addons.phase === "list"
+            visible: addons.phase === ListPhase.List
             clip: true
             topMargin: 12
             bottomMargin: 24

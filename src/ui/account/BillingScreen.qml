@@ -94,7 +94,7 @@ Item {
 
             BusyIndicator {
                 anchors.centerIn: parent
-                visible: billing.phase === "loading"
+                visible: billing.phase === ListPhase.Loading
                 running: visible
                 Accessible.name: "Loading billing history"
             }
@@ -102,7 +102,7 @@ Item {
             Notice {
                 objectName: "billingError"
                 anchors.fill: parent
-                visible: billing.phase === "error"
+                visible: billing.phase === ListPhase.Error
                 glyph: "error_outline"
                 title: "Could not load billing history."
             }
@@ -110,7 +110,7 @@ Item {
             Notice {
                 objectName: "billingEmpty"
                 anchors.fill: parent
-                visible: billing.phase === "empty"
+                visible: billing.phase === ListPhase.Empty
                 glyph: "receipt"
                 title: "No invoices yet"
                 subtitle: "Your top-ups and purchases will appear here."
@@ -120,7 +120,7 @@ Item {
                 id: list
                 objectName: "billingList"
                 anchors.fill: parent
-                visible: billing.phase === "list"
+                visible: billing.phase === ListPhase.List
                 clip: true
                 topMargin: 2
                 bottomMargin: 24

@@ -55,7 +55,7 @@ Item {
 
         BusyIndicator {
             anchors.centerIn: parent
-            visible: plans.phase === "loading"
+            visible: plans.phase === ListPhase.Loading
             running: visible
             Accessible.name: "Loading plans"
         }
@@ -65,7 +65,7 @@ Item {
             id: errorView
             objectName: "plansError"
             anchors.fill: parent
-            visible: plans.phase === "error"
+            visible: plans.phase === ListPhase.Error
             contentWidth: width
             contentHeight: height + 1
             boundsBehavior: Flickable.DragOverBounds
@@ -100,7 +100,7 @@ Item {
             id: flick
             objectName: "plansList"
             anchors.fill: parent
-            visible: plans.phase === "list"
+            visible: plans.phase === ListPhase.List
             clip: true
             contentWidth: width
             contentHeight: content.implicitHeight + 48

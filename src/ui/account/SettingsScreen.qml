@@ -358,14 +358,14 @@ Item {
 
                     Note {
                         textName: "callerIdText"
-                        glyph: settings.callerIdState === "verified" ? "verified"
-                             : settings.callerIdState === "unverified" ? "dialpad" : "info"
-                        tint: settings.callerIdState === "verified" ? root.green : root.indigo
+                        glyph: settings.callerIdState === CallerId.Verified ? "verified"
+                             : settings.callerIdState === CallerId.Unverified ? "dialpad" : "info"
+                        tint: settings.callerIdState === CallerId.Verified ? root.green : root.indigo
                         text: settings.callerIdText
                     }
                     GradientButton {
                         objectName: "viewPlansButton"
-                        visible: settings.callerIdState === "shared"
+                        visible: settings.callerIdState === CallerId.Shared
                         Layout.fillWidth: true
                         label: "View plans"
                         icon: "workspace_premium"
@@ -373,7 +373,7 @@ Item {
                     }
                     SettingsButton {
                         objectName: "useSharedButton"
-                        visible: settings.callerIdState === "verified"
+                        visible: settings.callerIdState === CallerId.Verified
                         Layout.fillWidth: true
                         tint: root.rose
                         label: "Use shared number instead"
@@ -382,7 +382,7 @@ Item {
                         onClicked: settings.removeCallerId()
                     }
                     RowLayout {
-                        visible: settings.callerIdState === "unverified"
+                        visible: settings.callerIdState === CallerId.Unverified
                         Layout.fillWidth: true
                         spacing: 10
                         MethodChip { objectName: "methodSms"; key: "sms"; glyph: "sms"; label: "Text me" }
@@ -390,7 +390,7 @@ Item {
                     }
                     GradientButton {
                         objectName: "sendCodeButton"
-                        visible: settings.callerIdState === "unverified"
+                        visible: settings.callerIdState === CallerId.Unverified
                         Layout.fillWidth: true
                         label: settings.callerIdSendLabel
                         icon: "verified_user"

@@ -275,7 +275,7 @@ Item {
                         }
                         BusyIndicator {
                             Layout.alignment: Qt.AlignHCenter
-                            visible: wallet.txPhase === "loading"
+                            visible: wallet.txPhase === ListPhase.Loading
                             running: visible
                             Accessible.name: "Loading transactions"
                         }
@@ -283,8 +283,8 @@ Item {
                             Layout.alignment: Qt.AlignHCenter
                             Layout.topMargin: 8
                             Layout.bottomMargin: 8
-                            visible: wallet.txPhase === "error" || wallet.txPhase === "empty"
-                            text: wallet.txPhase === "error" ? "Could not load transactions." : "No transactions yet."
+                            visible: wallet.txPhase === ListPhase.Error || wallet.txPhase === ListPhase.Empty
+                            text: wallet.txPhase === ListPhase.Error ? "Could not load transactions." : "No transactions yet."
                             color: "#64748B"
                         }
                         ListView {
@@ -292,7 +292,7 @@ Item {
                             objectName: "transactions"
                             Layout.fillWidth: true
                             Layout.preferredHeight: contentHeight
-                            visible: wallet.txPhase === "list"
+                            visible: wallet.txPhase === ListPhase.List
                             interactive: false
                             activeFocusOnTab: count > 0
                             keyNavigationEnabled: true
@@ -300,7 +300,7 @@ Item {
                             onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = 0
                             Accessible.role: Accessible.List
                             Accessible.name: "Recent Transactions"
-                            model: wallet.txPhase === "list" ? wallet.txRows : []
+                            model: wallet.txPhase === ListPhase.List ? wallet.txRows : []
                             delegate: Item {
                                 id: row
                                 required property var modelData

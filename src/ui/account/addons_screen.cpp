@@ -111,18 +111,14 @@ AddonsScreenState::~AddonsScreenState()
     m_watch.reset();
 }
 
-QString AddonsScreenState::phase() const
+listphase::Phase AddonsScreenState::phase() const
 {
-    if (m_catalogue->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    if (!m_catalogue->value())
-        return QStringLiteral("loading");
-    return QStringLiteral("list");
+    return listphase::of(m_catalogue);
 }
 
 QVariantList AddonsScreenState::cards() const
 {
-    if (phase() != QLatin1String("list"))
+    if (phase() != listphase::List)
         return {};
     return addons::cards(*m_catalogue->value());
 }

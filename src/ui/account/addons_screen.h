@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "core/providers/list_phase.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -27,15 +28,14 @@ class AddonsScreenState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "error" or "list".
-    Q_PROPERTY(QString phase READ phase NOTIFY catalogueChanged)
+    Q_PROPERTY(listphase::Phase phase READ phase NOTIFY catalogueChanged)
     Q_PROPERTY(QVariantList cards READ cards NOTIFY catalogueChanged)
 
 public:
     explicit AddonsScreenState(QObject *parent = nullptr);
     ~AddonsScreenState() override;
 
-    QString phase() const;
+    listphase::Phase phase() const;
     QVariantList cards() const;
 
     // Subscribes to an add-on that is not active, cancels one that is.

@@ -89,14 +89,14 @@ BillingScreenState::~BillingScreenState()
     m_watch.reset();
 }
 
-QString BillingScreenState::phase() const
+listphase::Phase BillingScreenState::phase() const
 {
-    return listPhaseOf(*m_history);
+    return listphase::of(*m_history);
 }
 
 QVariantList BillingScreenState::cards() const
 {
-    return listRowsOf(*m_history, -1, [](const QJsonObject &entry) { return billing::card(entry); });
+    return listphase::rowsOf(*m_history, -1, [](const QJsonObject &entry) { return billing::card(entry); });
 }
 
 void BillingScreenState::refresh()
@@ -111,7 +111,7 @@ bool BillingScreenState::shown() const
 
 void BillingScreenState::downloadPdf(int index)
 {
-    if (phase() != QLatin1String("list") || index < 0 || index >= m_history->value()->size())
+    if (phase() != listphase::List || index < 0 || index >= m_history->value()->size())
         return;
     const QJsonObject entry = m_history->value()->at(index).toObject();
     Detached(lcAccount(), "download pdf", this).start(&BillingScreenState::downloadPdfAsync, entry);

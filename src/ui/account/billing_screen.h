@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "core/providers/list_phase.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -29,15 +30,14 @@ class BillingScreenState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "error", "empty" or "list".
-    Q_PROPERTY(QString phase READ phase NOTIFY historyChanged)
+    Q_PROPERTY(listphase::Phase phase READ phase NOTIFY historyChanged)
     Q_PROPERTY(QVariantList cards READ cards NOTIFY historyChanged)
 
 public:
     explicit BillingScreenState(QObject *parent = nullptr);
     ~BillingScreenState() override;
 
-    QString phase() const;
+    listphase::Phase phase() const;
     QVariantList cards() const;
 
     // Pull-to-refresh: fetches the list again; the shown entries stay until it arrives.

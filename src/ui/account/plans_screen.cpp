@@ -207,13 +207,9 @@ PlansScreenState::~PlansScreenState()
     m_watch.reset();
 }
 
-QString PlansScreenState::phase() const
+listphase::Phase PlansScreenState::phase() const
 {
-    if (m_plans->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    if (!m_plans->value())
-        return QStringLiteral("loading");
-    return QStringLiteral("list");
+    return listphase::of(m_plans);
 }
 
 QString PlansScreenState::errorText() const
@@ -231,7 +227,7 @@ QString PlansScreenState::errorText() const
 
 QJsonArray PlansScreenState::offeredPlans() const
 {
-    if (phase() != QLatin1String("list"))
+    if (phase() != listphase::List)
         return {};
     return plans::offered(*m_plans->value(), plans::currentOf(m_scope->session()->state()));
 }

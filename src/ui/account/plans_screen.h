@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "core/providers/list_phase.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -53,8 +54,7 @@ class PlansScreenState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "error" or "list".
-    Q_PROPERTY(QString phase READ phase NOTIFY plansChanged)
+    Q_PROPERTY(listphase::Phase phase READ phase NOTIFY plansChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY plansChanged)
     Q_PROPERTY(QVariantList stats READ stats NOTIFY plansChanged)
     Q_PROPERTY(QVariantList cards READ cards NOTIFY plansChanged)
@@ -64,7 +64,7 @@ public:
     explicit PlansScreenState(QObject *parent = nullptr);
     ~PlansScreenState() override;
 
-    QString phase() const;
+    listphase::Phase phase() const;
     QString errorText() const;
     QVariantList stats() const;
     QVariantList cards() const;

@@ -93,12 +93,12 @@ CallerIdView callerIdView(bool ownCallerId, const std::optional<QString> &caller
                           const std::optional<QString> &phone)
 {
     if (!ownCallerId)
-        return {QStringLiteral("shared"),
+        return {Shared,
                 QStringLiteral("Your calls show our shared number (") + QString::fromUtf16(kSharedCallerId)
                     + QStringLiteral("). Upgrade to a paid plan to use your own number as caller ID.")};
     if (callerId && !callerId->isEmpty())
-        return {QStringLiteral("verified"), QStringLiteral("Calls show your verified number: ") + *callerId};
-    return {QStringLiteral("unverified"),
+        return {Verified, QStringLiteral("Calls show your verified number: ") + *callerId};
+    return {Unverified,
             QStringLiteral("Verify ") + phone.value_or(QStringLiteral("your number"))
                 + QStringLiteral(" to use it as your caller ID on outbound calls. (Included in your plan.)")};
 }

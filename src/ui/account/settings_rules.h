@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QObject>
 #include <QJsonValue>
 #include <QString>
 #include <QVariantMap>
@@ -8,6 +9,12 @@
 
 // The rules of the account and security page, free of any view.
 namespace settings {
+Q_NAMESPACE
+
+// Whose number the calls show: ours, the user's once verified, or theirs still to verify
+// (CallerId.Shared, .Verified, .Unverified in a view).
+enum CallerIdState { Shared, Unverified, Verified };
+Q_ENUM_NS(CallerIdState)
 
 // The service's shared outbound caller-ID number, shown to users without an own caller ID.
 inline constexpr char16_t kSharedCallerId[] = u"+1 (555) 010-2040";
@@ -32,10 +39,10 @@ MinorAmount _toMinor(const QString &text);
 // A limit from the user record as the field's start text: 1500 gives "15.00", absent or null "".
 QString limitText(const QJsonValue &minor);
 
-// Caller ID: "shared", "verified" or "unverified", with the text the card shows for it.
+// Caller ID: its state, with the text the card shows for it.
 struct CallerIdView
 {
-    QString state;
+    CallerIdState state = Shared;
     QString text;
 };
 CallerIdView callerIdView(bool ownCallerId, const std::optional<QString> &callerId,

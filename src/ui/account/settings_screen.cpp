@@ -151,10 +151,10 @@ bool SettingsScreenState::twoFactorOn() const
                && session()->state().user()->value(QStringLiteral("two_factor_enabled")) == QJsonValue(true));
 }
 
-QString SettingsScreenState::callerIdState() const
+settings::CallerIdState SettingsScreenState::callerIdState() const
 {
     if (!session())
-        return QStringLiteral("shared");
+        return settings::Shared;
     const SessionState &s = session()->state();
     return settings::callerIdView(s.ownCallerId(), s.callerId(), s.phone()).state;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sheets.h"
+#include "ui/account/settings_rules.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -41,7 +42,7 @@ class SettingsScreenState : public QObject
     Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY sessionChanged)
     Q_PROPERTY(QString initials READ initials NOTIFY sessionChanged)
     Q_PROPERTY(bool twoFactorOn READ twoFactorOn NOTIFY sessionChanged)
-    Q_PROPERTY(QString callerIdState READ callerIdState NOTIFY sessionChanged)
+    Q_PROPERTY(settings::CallerIdState callerIdState READ callerIdState NOTIFY sessionChanged)
     Q_PROPERTY(QString callerIdText READ callerIdText NOTIFY sessionChanged)
     // The lists: null until a fetch answers, and again after one fails.
     Q_PROPERTY(bool sessionsReady READ sessionsReady NOTIFY listsChanged)
@@ -77,7 +78,7 @@ public:
     QString avatarUrl() const;
     QString initials() const;
     bool twoFactorOn() const;
-    QString callerIdState() const;
+    settings::CallerIdState callerIdState() const;
     QString callerIdText() const;
 
     bool sessionsReady() const { return m_sessions.has_value(); }
@@ -163,3 +164,10 @@ private:
     std::optional<QJsonArray> m_devices;
     std::optional<QJsonObject> m_calendar;
 };
+
+// CallerId.Shared, .Verified, .Unverified in a view.
+namespace CallerIdForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(settings)
+QML_NAMED_ELEMENT(CallerId)
+} // namespace CallerIdForeign

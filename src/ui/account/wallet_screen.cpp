@@ -156,14 +156,14 @@ QString WalletScreenState::totalDebits() const
     return dollarText(usable ? wallet::totals(*m_activity->value()).debits : 0.0);
 }
 
-QString WalletScreenState::txPhase() const
+listphase::Phase WalletScreenState::txPhase() const
 {
-    return listPhaseOf(*m_activity);
+    return listphase::of(*m_activity);
 }
 
 QVariantList WalletScreenState::txRows() const
 {
-    return listRowsOf(*m_activity, kRecentRows, [](const QJsonObject &tx) { return wallet::txRow(tx); });
+    return listphase::rowsOf(*m_activity, kRecentRows, [](const QJsonObject &tx) { return wallet::txRow(tx); });
 }
 
 void WalletScreenState::setCode(const QString &code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "core/providers/list_phase.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -43,8 +44,7 @@ class WalletScreenState : public QObject
     Q_PROPERTY(QString mainBalance READ mainBalance NOTIFY sessionChanged)
     Q_PROPERTY(QString totalCredits READ totalCredits NOTIFY activityChanged)
     Q_PROPERTY(QString totalDebits READ totalDebits NOTIFY activityChanged)
-    // "loading", "error", "empty" or "list".
-    Q_PROPERTY(QString txPhase READ txPhase NOTIFY activityChanged)
+    Q_PROPERTY(listphase::Phase txPhase READ txPhase NOTIFY activityChanged)
     Q_PROPERTY(QVariantList txRows READ txRows NOTIFY activityChanged)
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
@@ -60,7 +60,7 @@ public:
     QString mainBalance() const;
     QString totalCredits() const;
     QString totalDebits() const;
-    QString txPhase() const;
+    listphase::Phase txPhase() const;
     QVariantList txRows() const;
     QString code() const { return m_code; }
     void setCode(const QString &code);

@@ -35,9 +35,6 @@ public:
     bool showBack() const { return m_page > 0; }
     bool showHint() const { return m_page == Interests && m_interests.isEmpty(); }
     QString mainLabel() const { return m_page == Interests ? QStringLiteral("Get Started") : QStringLiteral("Continue"); }
-    // "voice" alone does not ask for the add-ons.
-    bool _wantsAddons() const;
-
     Q_INVOKABLE void toggle(const QString &key);
     // The main button: asks the view to move to the next page, or ends on the last one; inert
     // while it is disabled. "Back" asks for the previous page.
@@ -46,7 +43,6 @@ public:
     Q_INVOKABLE void finish();
     // "Log in": leaves the wants-add-ons flag as it was.
     Q_INVOKABLE void goLogin() { _leave(QStringLiteral("/login")); }
-    void _leave(const QString &path);
 
 signals:
     void pageChanged();
@@ -56,6 +52,10 @@ signals:
     void moveRequested(int page);
 
 private:
+    // "voice" alone does not ask for the add-ons.
+    bool _wantsAddons() const;
+    void _leave(const QString &path);
+
     QPointer<ProviderScope> m_scope;
     int m_page = 0;
     QStringList m_interests;

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
 
-// _CreateReminderSheet: the channel, the number, the message, the time row (opens the shared
+// The new reminder sheet: the channel, the number, the message, the time row (opens the shared
 // date and time picker) and "Schedule reminder". Escape or a tap outside discards it.
 SheetContent {
     id: sheet

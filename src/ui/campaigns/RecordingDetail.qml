@@ -64,7 +64,7 @@ SheetContent {
             objectName: "detailLoading"
             Layout.alignment: Qt.AlignHCenter
             Layout.margins: 40
-            visible: detail.phase === "loading"
+            visible: detail.phase === ListPhase.Loading
             running: visible
             Accessible.name: "Loading recording"
         }
@@ -72,7 +72,7 @@ SheetContent {
             objectName: "detailError"
             Layout.fillWidth: true
             Layout.margins: 40
-            visible: detail.phase === "error"
+            visible: detail.phase === ListPhase.Error
             horizontalAlignment: Text.AlignHCenter
             text: "Could not load."
             color: "#64748B"
@@ -83,7 +83,7 @@ SheetContent {
             objectName: "detailBody"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: detail.phase === "ready"
+            visible: detail.phase === ListPhase.List
             clip: true
             contentWidth: width
             contentHeight: body.implicitHeight + 32

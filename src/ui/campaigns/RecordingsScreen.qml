@@ -83,17 +83,17 @@ Item {
                 refreshing: screen.refreshing
                 onRefreshRequested: screen.refresh()
                 Accessible.name: "Recordings"
-                model: screen.phase === "list" ? screen.cards : []
+                model: screen.phase === ListPhase.List ? screen.cards : []
 
                 header: ListState {
                     width: ListView.view ? ListView.view.width - 32 : 360
-                    visible: screen.phase !== "list"
+                    visible: screen.phase !== ListPhase.List
                     height: visible ? implicitHeight : 0
-                    loading: screen.phase === "loading"
+                    loading: screen.phase === ListPhase.Loading
                     viewHeight: ListView.view ? ListView.view.height - ListView.view.topMargin - ListView.view.bottomMargin : 0
-                    icon: screen.phase === "error" ? "error_outline" : "mic_off"
-                    title: screen.phase === "error" ? "Could not load recordings." : "No recordings yet"
-                    subtitle: screen.phase === "empty" ? "Recorded calls appear here with transcripts." : ""
+                    icon: screen.phase === ListPhase.Error ? "error_outline" : "mic_off"
+                    title: screen.phase === ListPhase.Error ? "Could not load recordings." : "No recordings yet"
+                    subtitle: screen.phase === ListPhase.Empty ? "Recorded calls appear here with transcripts." : ""
                     topSpace: 120
                     iconOpacity: 0.5
                     titleWeight: Font.Bold

@@ -91,23 +91,23 @@ Item {
                 refreshing: screen.refreshing
                 onRefreshRequested: screen.refresh()
                 Accessible.name: "Reminders"
-                model: screen.phase === "list" ? screen.cards : []
+                model: screen.phase === ListPhase.List ? screen.cards : []
 
                 header: ListState {
                     width: ListView.view ? ListView.view.width - 32 : 360
-                    visible: screen.phase !== "list"
+                    visible: screen.phase !== ListPhase.List
                     height: visible ? implicitHeight : 0
-                    loading: screen.phase === "loading"
+                    loading: screen.phase === ListPhase.Loading
                     viewHeight: ListView.view ? ListView.view.height - ListView.view.topMargin - ListView.view.bottomMargin : 0
-                    icon: screen.phase === "error" ? "error_outline" : "alarm_off"
-                    title: screen.phase === "error" ? "Could not load reminders." : "No reminders yet"
-                    subtitle: screen.phase === "empty" ? "Schedule an SMS, voice or WhatsApp reminder." : ""
+                    icon: screen.phase === ListPhase.Error ? "error_outline" : "alarm_off"
+                    title: screen.phase === ListPhase.Error ? "Could not load reminders." : "No reminders yet"
+                    subtitle: screen.phase === ListPhase.Empty ? "Schedule an SMS, voice or WhatsApp reminder." : ""
                     topSpace: 120
                     iconOpacity: 0.5
                     titleWeight: Font.Bold
                 }
 
-                // _card: the channel tile, the message over the time and number, cancel or the status.
+                // A reminder card: the channel tile, the message over the time and number, cancel or the status.
                 delegate: FocusScope {
                     id: card
                     required property var modelData

@@ -168,14 +168,14 @@ Item {
                 BusyIndicator {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.margins: 24
-                    visible: tts.listPhase === "loading"
+                    visible: tts.listPhase === ListPhase.Loading
                     running: visible
                     Accessible.name: "Loading messages"
                 }
                 Label {
                     objectName: "ttsListState"
-                    visible: tts.listPhase === "error" || tts.listPhase === "empty"
-                    text: tts.listPhase === "error" ? "Could not load messages." : "No saved messages yet."
+                    visible: tts.listPhase === ListPhase.Error || tts.listPhase === ListPhase.Empty
+                    text: tts.listPhase === ListPhase.Error ? "Could not load messages." : "No saved messages yet."
                     color: "#64748B"
                 }
 
@@ -186,7 +186,7 @@ Item {
                     Repeater {
                         id: tiles
                         model: tts.tiles
-                        // _MsgTile: play, the name with its voice pill over the text, edit, delete.
+                        // A message tile: play, the name with its voice pill over the text, edit, delete.
                         Item {
                             id: tile
                             required property var modelData

@@ -58,17 +58,6 @@ Item {
         }
     }
 
-    // The pill colour of a recent campaign's status.
-    function toneColor(tone) {
-        switch (tone) {
-        case VoiceRecentCampaigns.Completed: return "#10B981"
-        case VoiceRecentCampaigns.Scheduled: return "#F59E0B"
-        case VoiceRecentCampaigns.InProgress: return "#6366F1"
-        case VoiceRecentCampaigns.Failed: return "#F43F5E"
-        default: return "#64748B"
-        }
-    }
-
     // One card of the schedule grid: an icon in a tinted box, a caption and the value.
     component GridCard: AbstractButton {
         id: gridCard
@@ -455,7 +444,7 @@ Item {
                 SectionCard {
                     objectName: "recentPlaceholder"
                     Layout.fillWidth: true
-                    visible: ctl.recent.phase !== VoiceRecentCampaigns.List
+                    visible: ctl.recent.phase !== ListPhase.List
                     implicitHeight: 76
                     RowLayout {
                         width: parent.width
@@ -465,7 +454,7 @@ Item {
                         Label {
                             objectName: "recentText"
                             Layout.fillWidth: true
-                            text: ctl.recent.phase === VoiceRecentCampaigns.Loading ? "Loading…" : "No campaigns yet — your sent & scheduled calls show here."
+                            text: ctl.recent.phase === ListPhase.Loading ? "Loading…" : "No campaigns yet — your sent & scheduled calls show here."
                             color: Theme.onSurfaceVariant
                             font.pixelSize: 13
                             wrapMode: Text.Wrap
@@ -477,7 +466,7 @@ Item {
                     objectName: "recentList"
                     Layout.fillWidth: true
                     Layout.preferredHeight: 118 + 24
-                    visible: ctl.recent.phase === VoiceRecentCampaigns.List
+                    visible: ctl.recent.phase === ListPhase.List
                     orientation: ListView.Horizontal
                     spacing: 10
                     clip: true
@@ -531,7 +520,7 @@ Item {
                             Label { Layout.fillWidth: true; text: camp.to; color: Theme.onSurfaceVariant; font.pixelSize: 11; elide: Text.ElideRight; maximumLineCount: 1 }
                             Rectangle {
                                 objectName: "campaignPill"
-                                readonly property color shade: root.toneColor(camp.tone)
+                                readonly property color shade: Theme.tone(camp.tone)
                                 Layout.maximumWidth: parent.width
                                 implicitWidth: pillLabel.implicitWidth + 14
                                 implicitHeight: 20

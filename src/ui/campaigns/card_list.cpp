@@ -33,18 +33,15 @@ void CardListState::rebuild()
     emit phaseChanged();
 }
 
-QString CardListState::phase() const
+listphase::Phase CardListState::phase() const
 {
-    if (!m_provider || (!m_provider->value() && m_provider->status() != AsyncProviderBase::Failed))
-        return QStringLiteral("loading");
-    if (m_provider->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    return m_cards.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    return listphase::of(m_provider, [this] { return m_cards.isEmpty(); });
 }
 
 bool CardListState::refreshing() const
 {
-    return m_provider && m_provider->loading() && m_provider->value().has_value();
+    return m_provider && m_provider->loading() && m_provider->value().has_value()
+           && !listphase::retryingAfterFailure(*m_provider);
 }
 
 void CardListState::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "core/providers/list_phase.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,8 +19,7 @@ class CardListState : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
-    // "loading", "error", "empty" or "list".
-    Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(listphase::Phase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY phaseChanged)
 
@@ -29,7 +29,7 @@ public:
 
     ~CardListState() override;
 
-    QString phase() const;
+    listphase::Phase phase() const;
     QVariantList cards() const { return m_cards; }
     bool refreshing() const;
 

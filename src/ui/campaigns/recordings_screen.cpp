@@ -110,13 +110,9 @@ void RecordingDetailState::setRecordingId(const QVariant &id)
     emit changed();
 }
 
-QString RecordingDetailState::phase() const
+listphase::Phase RecordingDetailState::phase() const
 {
-    if (!m_provider)
-        return QStringLiteral("loading");
-    if (m_provider->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    return m_provider->value() ? QStringLiteral("ready") : QStringLiteral("loading");
+    return listphase::of(m_provider);
 }
 
 QJsonObject RecordingDetailState::detail() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "core/providers/list_phase.h"
 #include "core/theme/tone.h"
 #include "ui/campaigns/card_list.h"
 
@@ -54,8 +55,7 @@ class RecordingDetailState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant recordingId READ recordingId WRITE setRecordingId NOTIFY recordingIdChanged)
-    // "loading", "error" or "ready".
-    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    Q_PROPERTY(listphase::Phase phase READ phase NOTIFY changed)
     Q_PROPERTY(bool playable READ playable NOTIFY changed)
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(QStringList actionItems READ actionItems NOTIFY changed)
@@ -68,7 +68,7 @@ public:
     QVariant recordingId() const { return m_id; }
     void setRecordingId(const QVariant &id);
 
-    QString phase() const;
+    listphase::Phase phase() const;
     bool playable() const;
     QString summary() const;
     QStringList actionItems() const;

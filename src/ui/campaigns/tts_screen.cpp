@@ -64,14 +64,14 @@ void TtsScreenState::setVoiceIndex(int index)
     emit formChanged();
 }
 
-QString TtsScreenState::listPhase() const
+listphase::Phase TtsScreenState::listPhase() const
 {
-    return m_provider ? listPhaseOf(*m_provider) : QStringLiteral("loading");
+    return m_provider ? listphase::of(*m_provider) : listphase::Loading;
 }
 
 QJsonObject TtsScreenState::messageAt(int index) const
 {
-    if (listPhase() != QLatin1String("list") || index < 0 || index >= m_provider->value()->size())
+    if (listPhase() != listphase::List || index < 0 || index >= m_provider->value()->size())
         return {};
     const QJsonValue v = m_provider->value()->at(index);
     return v.isObject() ? v.toObject() : QJsonObject{};
@@ -80,7 +80,7 @@ QJsonObject TtsScreenState::messageAt(int index) const
 QVariantList TtsScreenState::tiles() const
 {
     QVariantList out;
-    if (listPhase() != QLatin1String("list"))
+    if (listPhase() != listphase::List)
         return out;
     for (qsizetype i = 0; i < m_provider->value()->size(); ++i) {
         const QJsonObject m = messageAt(int(i));
@@ -94,7 +94,7 @@ QVariantList TtsScreenState::tiles() const
 
 void TtsScreenState::edit(int index)
 {
-    if (listPhase() != QLatin1String("list") || index < 0 || index >= m_provider->value()->size())
+    if (listPhase() != listphase::List || index < 0 || index >= m_provider->value()->size())
         return;
     const QJsonObject m = messageAt(index);
     m_editingId = m.value(QStringLiteral("id"));
@@ -180,7 +180,7 @@ void TtsScreenState::remove(int index)
 
 QCoro::Task<> TtsScreenState::removeAsync(int index)
 {
-    if (!m_scope || listPhase() != QLatin1String("list") || index < 0 || index >= m_provider->value()->size())
+    if (!m_scope || listPhase() != listphase::List || index < 0 || index >= m_provider->value()->size())
         co_return;
     QPointer<TtsScreenState> self(this);
     const QJsonValue id = messageAt(index).value(QStringLiteral("id"));

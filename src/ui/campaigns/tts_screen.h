@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "core/providers/list_phase.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -26,8 +27,7 @@ class TtsScreenState : public QObject
     Q_PROPERTY(QString voice READ voice NOTIFY formChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY formChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
-    // "loading", "error", "empty" or "list".
-    Q_PROPERTY(QString listPhase READ listPhase NOTIFY listChanged)
+    Q_PROPERTY(listphase::Phase listPhase READ listPhase NOTIFY listChanged)
     // One tile per message: {name, text, voiceLabel}.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY listChanged)
 
@@ -47,7 +47,7 @@ public:
     bool editing() const { return m_editingId.has_value(); }
     std::optional<QJsonValue> editingId() const { return m_editingId; }
     bool saving() const { return m_saving; }
-    QString listPhase() const;
+    listphase::Phase listPhase() const;
     QVariantList tiles() const;
 
     Q_INVOKABLE void save();

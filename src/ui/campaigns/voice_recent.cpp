@@ -13,14 +13,14 @@ namespace voicecalls {
 CampaignStatus campaignStatus(const QString &status)
 {
     if (status == QLatin1String("completed"))
-        return {VoiceRecentCampaigns::Completed, QStringLiteral("Completed")};
+        return {tone::Positive, QStringLiteral("Completed")};
     if (status == QLatin1String("scheduled") || status == QLatin1String("queued"))
-        return {VoiceRecentCampaigns::Scheduled, QStringLiteral("Scheduled")};
+        return {tone::Caution, QStringLiteral("Scheduled")};
     if (status == QLatin1String("ringing") || status == QLatin1String("in_progress"))
-        return {VoiceRecentCampaigns::InProgress, QStringLiteral("In progress")};
+        return {tone::Indigo, QStringLiteral("In progress")};
     if (status == QLatin1String("failed") || status == QLatin1String("no_answer"))
-        return {VoiceRecentCampaigns::Failed, QStringLiteral("Failed")};
-    return {VoiceRecentCampaigns::Other, status.isEmpty() ? QStringLiteral("Pending") : status};
+        return {tone::Negative, QStringLiteral("Failed")};
+    return {tone::Neutral, status.isEmpty() ? QStringLiteral("Pending") : status};
 }
 } // namespace voicecalls
 
@@ -29,11 +29,11 @@ VoiceRecentCampaigns::VoiceRecentCampaigns(const VoicePage *page, QObject *paren
 {
 }
 
-VoiceRecentCampaigns::Phase VoiceRecentCampaigns::phase() const
+listphase::Phase VoiceRecentCampaigns::phase() const
 {
     if (!m_done)
-        return Loading;
-    return m_cards.isEmpty() ? Empty : List;
+        return listphase::Loading;
+    return m_cards.isEmpty() ? listphase::Empty : listphase::List;
 }
 
 VoiceRecentCampaigns::Card VoiceRecentCampaigns::card(const QJsonObject &r)

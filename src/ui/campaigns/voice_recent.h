@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/providers/list_phase.h"
+#include "core/theme/tone.h"
+
 #include <QAbstractListModel>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,20 +17,15 @@ class VoiceRecentCampaigns : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Part of VoiceCallsScreenState")
-    Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(listphase::Phase phase READ phase NOTIFY phaseChanged)
 
 public:
-    // Loading until the fetch ends; Empty for a failure, nothing or an empty list.
-    enum Phase { Loading, Empty, List };
-    Q_ENUM(Phase)
-    // What a campaign's status means; the view picks the pill's colour by it.
-    enum Tone { Completed, Scheduled, InProgress, Failed, Other };
-    Q_ENUM(Tone)
     enum Role { TitleRole = Qt::UserRole + 1, ToRole, AudioRole, ToneRole, LabelRole };
 
     explicit VoiceRecentCampaigns(const VoicePage *page, QObject *parent = nullptr);
 
-    Phase phase() const;
+    // Loading until the fetch ends; Empty for a failure, nothing or an empty list.
+    listphase::Phase phase() const;
     // Starts the one fetch of the page; later calls do nothing.
     void start();
 
@@ -44,7 +42,7 @@ private:
         QString title;
         QString to;
         bool audio = false;
-        Tone tone = Other;
+        tone::Tone tone = tone::Neutral;
         QString label;
     };
     static Card card(const QJsonObject &record);
@@ -56,19 +54,21 @@ private:
     QList<Card> m_cards;
 };
 
-// The pill of a recent campaign: what its status means and the text it shows.
+// The pill of a recent campaign: its tone (the theme colours it) and the text it shows.
 class CampaignStatus
 {
     Q_GADGET
-    Q_PROPERTY(VoiceRecentCampaigns::Tone tone MEMBER tone)
+    Q_PROPERTY(tone::Tone tone MEMBER tone)
     Q_PROPERTY(QString label MEMBER label)
 public:
-    VoiceRecentCampaigns::Tone tone = VoiceRecentCampaigns::Other;
+    tone::Tone tone = tone::Neutral;
     QString label;
     bool operator==(const CampaignStatus &) const = default;
 };
 
 namespace voicecalls {
-// By exact match of the status text; "Pending" for an empty one.
+// By exact match of the status text; "Pending" for an empty one. Not the history lists' rule
+// (history::statusTone): here a call still ringing is under way, so "ringing" is in progress
+// (indigo) beside "in_progress", and letter case counts ("Completed" is another status).
 CampaignStatus campaignStatus(const QString &status);
 } // namespace voicecalls

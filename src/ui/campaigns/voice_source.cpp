@@ -85,12 +85,12 @@ void VoiceSourceState::clipEdited()
     emit summaryChanged();
 }
 
-void VoiceSourceState::selectSource(int index)
+void VoiceSourceState::selectSource(Tab tab)
 {
-    if (index < RecordedTab || index > SavedTab)
+    if (tab < RecordedTab || tab > SavedTab)
         return;
-    setTab(index);
-    switch (index) {
+    setTab(tab);
+    switch (tab) {
     case RecordedTab:
         // The desktop has no microphone hook: recording never starts.
         m_page->snack(QStringLiteral("Recording needs microphone access in a supported browser."));

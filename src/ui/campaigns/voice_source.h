@@ -62,7 +62,7 @@ public:
     QString message() const { return m_speak ? m_speech.trimmed() : QString(); }
     std::optional<QString> clip() const { return m_speak ? std::nullopt : m_audioUrl; }
 
-    Q_INVOKABLE void selectSource(int index);
+    Q_INVOKABLE void selectSource(VoiceSourceState::Tab tab);
     Q_INVOKABLE void clearAudio();
     Q_INVOKABLE void changeClip();
     Q_INVOKABLE void draftWithAi();

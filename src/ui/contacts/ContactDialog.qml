@@ -99,7 +99,7 @@ SheetContent {
                 onSubmitted: root.save()
             }
 
-            // _groupField: shows the chosen group; a tap opens the tag chooser.
+            // The group field: shows the chosen group; a tap opens the tag chooser.
             AbstractButton {
                 id: groupField
                 objectName: "groupField"

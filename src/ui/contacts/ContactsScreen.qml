@@ -38,7 +38,7 @@ Item {
 
     component MoreItem: MenuItem {
         id: mi
-        property string value
+        property int value
         property string glyph
         property color tint: "#6366F1"
         property string subtitle
@@ -339,11 +339,11 @@ Item {
                                     id: moreMenu
                                     objectName: "moreMenu"
                                     width: 300
-                                    MoreItem { text: "Import from phone book"; subtitle: "Open your device contacts"; value: "phone"; onTriggered: book.menu(value); glyph: "contact_phone"; tint: "#6366F1" }
-                                    MoreItem { text: "Import CSV"; subtitle: "Paste a contact list"; value: "csv"; onTriggered: book.menu(value); glyph: "upload"; tint: "#10B981" }
+                                    MoreItem { text: "Import from phone book"; subtitle: "Open your device contacts"; value: ContactsScreenState.ImportFromPhone; onTriggered: book.menu(value); glyph: "contact_phone"; tint: "#6366F1" }
+                                    MoreItem { text: "Import CSV"; subtitle: "Paste a contact list"; value: ContactsScreenState.ImportCsv; onTriggered: book.menu(value); glyph: "upload"; tint: "#10B981" }
                                     MenuSeparator {}
-                                    MoreItem { text: "Create group"; subtitle: "Organize your contacts"; value: "group"; onTriggered: book.menu(value); glyph: "group_add"; tint: "#8B5CF6" }
-                                    MoreItem { text: "Merge duplicates"; subtitle: "Clean up your list"; value: "merge"; onTriggered: book.menu(value); glyph: "merge_type"; tint: "#F59E0B" }
+                                    MoreItem { text: "Create group"; subtitle: "Organize your contacts"; value: ContactsScreenState.CreateGroup; onTriggered: book.menu(value); glyph: "group_add"; tint: "#8B5CF6" }
+                                    MoreItem { text: "Merge duplicates"; subtitle: "Clean up your list"; value: ContactsScreenState.MergeDuplicates; onTriggered: book.menu(value); glyph: "merge_type"; tint: "#F59E0B" }
                                 }
                             }
                         }
@@ -611,7 +611,7 @@ Item {
                         }
                         component RowMenuItem: MenuItem {
                             id: mi
-                            property string value
+                            property int value
                             property string glyph
                             property color tint: "#334155"
                             Accessible.name: text
@@ -630,13 +630,13 @@ Item {
                                 }
                             }
                         }
-                        RowMenuItem { text: "Edit"; value: "edit"; glyph: "edit" }
+                        RowMenuItem { text: "Edit"; value: ContactsScreenState.EditContact; glyph: "edit" }
                         RowMenuItem {
                             text: rowMenu.favorite ? "Unfavorite" : "Favorite"
-                            value: "fav"
+                            value: ContactsScreenState.ToggleFavorite
                             glyph: rowMenu.favorite ? "star_outline" : "star"
                         }
-                        RowMenuItem { text: "Delete"; value: "delete"; glyph: "delete"; tint: "#F43F5E" }
+                        RowMenuItem { text: "Delete"; value: ContactsScreenState.DeleteContact; glyph: "delete"; tint: "#F43F5E" }
                     }
 
                     // Import banner.
@@ -688,7 +688,7 @@ Item {
                                 implicitWidth: 150
                                 implicitHeight: 44
                                 label: "Import Now"
-                                onClicked: book.menu("phone")
+                                onClicked: book.menu(ContactsScreenState.ImportFromPhone)
                             }
                         }
                     }

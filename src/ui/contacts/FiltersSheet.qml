@@ -7,7 +7,7 @@ import Orvinta
 // the sheet, with {sort} or {favoritesOnly}.
 SheetContent {
     id: root
-    property string sort: "name"
+    property int sort: ContactsScreenState.SortByName
     property bool favoritesOnly: false
 
     implicitWidth: 480
@@ -41,22 +41,22 @@ SheetContent {
         RadioButton {
             objectName: "sortName"
             Layout.fillWidth: true
-            focus: root.sort !== "recent"
+            focus: root.sort !== ContactsScreenState.SortByRecent
             text: "Name (A–Z)"
-            checked: root.sort !== "recent"
+            checked: root.sort !== ContactsScreenState.SortByRecent
             font.family: Theme.fontFamily
             Accessible.name: text
-            onClicked: root.done({ "sort": "name" })
+            onClicked: root.done({ "sort": ContactsScreenState.SortByName })
         }
         RadioButton {
             objectName: "sortRecent"
             Layout.fillWidth: true
-            focus: root.sort === "recent"
+            focus: root.sort === ContactsScreenState.SortByRecent
             text: "Recently added"
-            checked: root.sort === "recent"
+            checked: root.sort === ContactsScreenState.SortByRecent
             font.family: Theme.fontFamily
             Accessible.name: text
-            onClicked: root.done({ "sort": "recent" })
+            onClicked: root.done({ "sort": ContactsScreenState.SortByRecent })
         }
         Rectangle {
             Layout.fillWidth: true

@@ -42,7 +42,7 @@ struct Contact
     QString email() const { return field(2).toString(); }
     QString company() const { return field(3).toString(); }
     QString notes() const { return field(4).toString(); }
-    // _name: the name when it is not blank (shown untrimmed), else the phone.
+    // The name when it is not blank (shown untrimmed), else the phone.
     QString display() const;
 
 private:
@@ -103,7 +103,7 @@ public:
 
     qsizetype phoneCount() const { return m_phoneCount; }
     qsizetype importedCount() const { return m_importedCount; }
-    // _groupNames: the distinct tags, by character code.
+    // The distinct tags, by character code.
     const QStringList &groupNames() const { return m_groupNames; }
 
     // The bucket names of the groups view (the tags and "Ungrouped"), by character code.
@@ -141,10 +141,10 @@ private:
 // The search text as the list uses it: trimmed and lower-cased.
 QString queryOf(const QString &search);
 
-// _visible: server order, then the tab, the favourites, the query, the sort.
+// The rows of a list: server order, then the tab, the favourites, the query, the sort.
 std::vector<int> visible(const Book &book, int tab, bool favoritesOnly, const QString &query, Sort sort);
 
-// _groupsContent: the buckets in name order, each with its contacts in the server's order.
+// The groups view: the buckets in name order, each with its contacts in the server's order.
 // Only the query applies.
 struct Bucket
 {

@@ -42,140 +42,6 @@ QCoro::Task<QList<Recipient>> readPaste(QString text)
 }
 } // namespace
 
-// ---- ContactDialogState
-
-ContactDialogState::ContactDialogState(ContactsScreenState *screen, const Contact *contact, QObject *parent)
-    : QObject(parent), m_screen(screen)
-{
-    const QString dial = screen ? screen->dial() : QStringLiteral("+");
-    if (!contact) {
-        m_phone = dial;
-        return;
-    }
-    m_editing = true;
-    m_id = contact->id;
-    m_name = contact->name();
-    m_phone = contact->phoneView().isEmpty() ? dial : contact->phone();
-    m_email = contact->email();
-    m_company = contact->company();
-    m_notes = contact->notes();
-    m_group = contact->tags.value(0);
-}
-
-ContactForm ContactDialogState::form() const
-{
-    return ContactForm{m_name, m_phone, m_email, m_company, m_notes, m_group};
-}
-
-void ContactDialogState::setForm(const ContactForm &f)
-{
-    m_name = f.name;
-    m_phone = f.phone;
-    m_email = f.email;
-    m_company = f.company;
-    m_notes = f.notes;
-    m_group = f.group;
-    emit changed();
-    emit groupChanged();
-}
-
-void ContactDialogState::setSaving(bool on)
-{
-    if (on == m_saving)
-        return;
-    m_saving = on;
-    emit savingChanged();
-}
-
-void ContactDialogState::save()
-{
-    Detached(lcContacts(), "contacts: save a contact", this).start(&ContactDialogState::saveAsync);
-}
-
-QCoro::Task<> ContactDialogState::saveAsync()
-{
-    QPointer<ContactDialogState> self(this);
-    if (m_saving || !m_screen || !m_screen->scope())
-        co_return;
-    if (m_name.trimmed().isEmpty()) {
-        m_screen->toast(QStringLiteral("Full name is required"));
-        co_return;
-    }
-    if (!m_editing && !enoughDigits(m_phone.trimmed())) {
-        m_screen->toast(QStringLiteral("Enter a valid phone number"));
-        co_return;
-    }
-    if (m_editing && !m_id) {
-        // No integer id, no path to send the change to.
-        m_screen->toast(QStringLiteral("Could not save contact"));
-        co_return;
-    }
-    setSaving(true);
-    SessionNotifier *session = m_screen->scope()->session();
-    bool ok = true;
-    try {
-        if (m_editing) {
-            auto request = session->updateContact(*m_id, editBody(form()));
-            co_await std::move(request);
-        } else {
-            auto request = session->addContact(addBody(form()));
-            co_await std::move(request);
-        }
-    } catch (...) {
-        logFailure(lcContacts(), "contacts: save a contact");
-        ok = false;
-    }
-    if (!self)
-        co_return;
-    if (!ok) {
-        setSaving(false);
-        if (m_screen)
-            m_screen->toast(QStringLiteral("Could not save contact"));
-        co_return;
-    }
-    setSaving(false);
-    emit saved();
-    if (self)
-        emit self->closeRequested(true);
-}
-
-void ContactDialogState::pickGroup()
-{
-    Detached(lcContacts(), "contacts: choose a group", this).start(&ContactDialogState::pickGroupAsync);
-}
-
-QCoro::Task<> ContactDialogState::pickGroupAsync()
-{
-    QPointer<ContactDialogState> self(this);
-    if (!m_screen || !m_screen->scope())
-        co_return;
-    const QVariantMap props{{QStringLiteral("names"), m_screen->groupNames()}, {QStringLiteral("current"), m_group}};
-    auto shown = m_screen->scope()->sheets()->show(Sheets::Sheet::TagChooser, props);
-    const QVariant chosen = co_await std::move(shown);
-    if (self)
-        self->takeGroup(chosen);
-}
-
-void ContactDialogState::takeGroup(const QVariant &chosen)
-{
-    if (chosen.typeId() != QMetaType::QString)
-        return; // dismissed: nothing changes
-    const QString g = chosen.toString();
-    if (g == m_group)
-        return;
-    m_group = g;
-    emit groupChanged();
-}
-
-// ---- GroupFormState
-
-GroupFormState::GroupFormState(std::shared_ptr<const Book> book, QObject *parent)
-    : QObject(parent), m_contacts(std::move(book))
-{
-}
-
-// ---- ContactsScreenState
-
 ContactsScreenState::ContactsScreenState(QObject *parent) : ContactsScreenState(ProviderScope::current(), true, parent) {}
 
 ContactsScreenState::ContactsScreenState(ProviderScope *scope, bool start, QObject *parent)
@@ -337,9 +203,9 @@ void ContactsScreenState::setTabIndex(int tab)
     redraw();
 }
 
-void ContactsScreenState::setSort(const QString &sort)
+void ContactsScreenState::setSort(SortOrder sort)
 {
-    const Sort s = sort == QLatin1String("recent") ? Sort::Recent : Sort::Name;
+    const Sort s = sort == SortByRecent ? Sort::Recent : Sort::Name;
     if (s == m_sort)
         return;
     m_sort = s;
@@ -403,16 +269,16 @@ QString ContactsScreenState::message(int row) const
     return QStringLiteral("sms:") + m_book->at(c).phone();
 }
 
-void ContactsScreenState::rowAction(int row, const QString &value)
+void ContactsScreenState::rowAction(int row, RowAction action)
 {
     const int c = m_rows.contactAt(row);
     if (c < 0)
         return;
-    if (value == QLatin1String("edit"))
+    if (action == EditContact)
         detach(contactDialog(c), "contacts: edit dialog");
-    else if (value == QLatin1String("fav"))
+    else if (action == ToggleFavorite)
         detach(toggleFavorite(c), "contacts: favourite");
-    else if (value == QLatin1String("delete"))
+    else if (action == DeleteContact)
         detach(remove(c), "contacts: delete");
 }
 
@@ -482,7 +348,7 @@ QCoro::Task<> ContactsScreenState::showFiltersAsync()
         co_return;
     const QVariantMap choice = result.toMap();
     if (choice.contains(QStringLiteral("sort")))
-        self->setSort(choice.value(QStringLiteral("sort")).toString());
+        self->setSort(SortOrder(choice.value(QStringLiteral("sort")).toInt()));
     if (choice.contains(QStringLiteral("favoritesOnly")))
         self->setFavoritesOnly(choice.value(QStringLiteral("favoritesOnly")).toBool());
 }
@@ -492,15 +358,15 @@ void ContactsScreenState::openAdd()
     detach(contactDialog(std::nullopt), "contacts: add dialog");
 }
 
-void ContactsScreenState::menu(const QString &value)
+void ContactsScreenState::menu(MenuChoice choice)
 {
-    if (value == QLatin1String("phone"))
+    if (choice == ImportFromPhone)
         detach(importDialog(QStringLiteral("device")), "contacts: import dialog");
-    else if (value == QLatin1String("csv"))
+    else if (choice == ImportCsv)
         detach(importDialog(QStringLiteral("import")), "contacts: import dialog");
-    else if (value == QLatin1String("group"))
+    else if (choice == CreateGroup)
         detach(createGroupDialog(), "contacts: group dialog");
-    else if (value == QLatin1String("merge"))
+    else if (choice == MergeDuplicates)
         detach(findDuplicates(), "contacts: duplicates");
 }
 

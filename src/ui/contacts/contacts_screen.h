@@ -96,7 +96,7 @@ class ContactsScreenState : public QObject
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadingChanged)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY viewChanged)
-    Q_PROPERTY(QString sort READ sort WRITE setSort NOTIFY viewChanged)
+    Q_PROPERTY(SortOrder sort READ sort WRITE setSort NOTIFY viewChanged)
     Q_PROPERTY(bool favoritesOnly READ favoritesOnly WRITE setFavoritesOnly NOTIFY viewChanged)
     Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY viewChanged)
     Q_PROPERTY(QString dial READ dial NOTIFY dialChanged)
@@ -108,6 +108,14 @@ class ContactsScreenState : public QObject
     Q_PROPERTY(bool groupsView READ groupsView NOTIFY viewChanged)
 
 public:
+    // The filters sheet's order, a row menu's items, the "More" menu's items.
+    enum SortOrder { SortByName, SortByRecent };
+    Q_ENUM(SortOrder)
+    enum RowAction { EditContact, ToggleFavorite, DeleteContact };
+    Q_ENUM(RowAction)
+    enum MenuChoice { ImportFromPhone, ImportCsv, CreateGroup, MergeDuplicates };
+    Q_ENUM(MenuChoice)
+
     static constexpr const char *kRoute = "/contacts";
 
     // Screens made by a view start their two requests at once; tests may hold them back.
@@ -121,8 +129,8 @@ public:
     void setSearch(const QString &text);
     int tabIndex() const { return m_tab; }
     void setTabIndex(int tab);
-    QString sort() const { return m_sort == contacts::Sort::Recent ? QStringLiteral("recent") : QStringLiteral("name"); }
-    void setSort(const QString &sort);
+    SortOrder sort() const { return m_sort == contacts::Sort::Recent ? SortByRecent : SortByName; }
+    void setSort(SortOrder sort);
     bool favoritesOnly() const { return m_favoritesOnly; }
     void setFavoritesOnly(bool on);
     bool filtersActive() const { return m_favoritesOnly || m_sort != contacts::Sort::Name; }
@@ -138,7 +146,7 @@ public:
     std::shared_ptr<const contacts::Book> bookRef() const { return m_book; }
     ProviderScope *scope() const { return m_scope; }
 
-    // _load, _resolveDial
+    // The book's load and the dial code of the user's country.
     Q_INVOKABLE void reload();
     QCoro::Task<> load();
     QCoro::Task<> resolveDial();
@@ -146,7 +154,7 @@ public:
     // Row actions by the row of `rows`.
     Q_INVOKABLE QString call(int row) const;    // "tel:…", or "" without a phone; opens nothing
     Q_INVOKABLE QString message(int row) const; // "sms:…"
-    Q_INVOKABLE void rowAction(int row, const QString &value); // "edit", "fav", "delete"
+    Q_INVOKABLE void rowAction(int row, ContactsScreenState::RowAction action);
     QCoro::Task<> toggleFavorite(int contact);
     QCoro::Task<> remove(int contact);
 
@@ -154,7 +162,7 @@ public:
     Q_INVOKABLE void showFilters();
     QCoro::Task<> showFiltersAsync();
     Q_INVOKABLE void openAdd();
-    Q_INVOKABLE void menu(const QString &value); // "phone", "csv", "group", "merge"
+    Q_INVOKABLE void menu(ContactsScreenState::MenuChoice choice);
     QCoro::Task<> contactDialog(std::optional<int> contact);
     QCoro::Task<> importDialog(QString source); // "device" or "import"
     QCoro::Task<> createGroupDialog();
@@ -163,7 +171,7 @@ public:
     QCoro::Task<> importText(QString text, QString source);
     QCoro::Task<> createGroup(QString name, QSet<qint64> ticked);
 
-    // _toast: a snack message while the screen is shown.
+    // A snack message while the screen is shown.
     void toast(const QString &text) const;
     // Alive and still the current route.
     bool shown() const;

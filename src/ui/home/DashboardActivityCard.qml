@@ -6,14 +6,14 @@ import Orvinta
 // The four most recent wallet movements, with "See All" to the wallet.
 SectionCard {
     id: root
-    property string phase: "loading"
+    property int phase: ListPhase.Loading
     property var rows: []
     signal seeAll()
     padding: 18
     // The rows enter once, when the list is first shown; a re-fetch shows its rows at rest.
     property bool entered: false
-    onPhaseChanged: if (phase === "list" && !entered) enteredLater.start()
-    Component.onCompleted: if (phase === "list") enteredLater.start()
+    onPhaseChanged: if (phase === ListPhase.List && !entered) enteredLater.start()
+    Component.onCompleted: if (phase === ListPhase.List) enteredLater.start()
     // A timer of the card's own, so nothing runs once the card is gone.
     Timer { id: enteredLater; interval: 0; onTriggered: root.entered = true }
 
@@ -56,7 +56,7 @@ SectionCard {
 
         BusyIndicator {
             Layout.alignment: Qt.AlignHCenter
-            visible: root.phase === "loading"
+            visible: root.phase === ListPhase.Loading
             running: visible
             Accessible.name: "Loading activity"
         }
@@ -64,13 +64,13 @@ SectionCard {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
             Layout.bottomMargin: 8
-            visible: root.phase === "error" || root.phase === "empty"
-            text: root.phase === "error" ? "Could not load activity." : "No activity yet."
+            visible: root.phase === ListPhase.Error || root.phase === ListPhase.Empty
+            text: root.phase === ListPhase.Error ? "Could not load activity." : "No activity yet."
             color: "#64748B"
         }
 
         Repeater {
-            model: root.phase === "list" ? root.rows : []
+            model: root.phase === ListPhase.List ? root.rows : []
             Item {
                 id: row
                 required property var modelData

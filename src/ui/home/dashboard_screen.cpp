@@ -2,7 +2,6 @@
 
 #include "core/detached.h"
 #include "core/format/format.h"
-#include "core/network/api_client.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/activity_provider.h"
@@ -201,14 +200,14 @@ QVariantList DashboardScreen::statistics() const
     return dashboard::statistics(m_stats->value());
 }
 
-QString DashboardScreen::activityPhase() const
+listphase::Phase DashboardScreen::activityPhase() const
 {
-    return listPhaseOf(*m_activity);
+    return listphase::of(*m_activity);
 }
 
 QVariantList DashboardScreen::activityRows() const
 {
-    return listRowsOf(*m_activity, kActivityRows, [](const QJsonObject &item) { return dashboard::activityRow(item); });
+    return listphase::rowsOf(*m_activity, kActivityRows, [](const QJsonObject &item) { return dashboard::activityRow(item); });
 }
 
 void DashboardScreen::setRefreshing(bool on)

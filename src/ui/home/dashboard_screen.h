@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "core/providers/list_phase.h"
 #include "widgets/kit/balance_carousel.h"
 
 #include <QJsonArray>
@@ -47,8 +48,7 @@ class DashboardScreen : public QObject
     Q_PROPERTY(QString validity READ validity NOTIFY sessionChanged)
     Q_PROPERTY(QVariantList features READ features NOTIFY sessionChanged)
     Q_PROPERTY(QVariantList statistics READ statistics NOTIFY statisticsChanged)
-    // "loading", "error", "empty" or "list".
-    Q_PROPERTY(QString activityPhase READ activityPhase NOTIFY activityChanged)
+    Q_PROPERTY(listphase::Phase activityPhase READ activityPhase NOTIFY activityChanged)
     Q_PROPERTY(QVariantList activityRows READ activityRows NOTIFY activityChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
@@ -62,7 +62,7 @@ public:
     QString validity() const;
     QVariantList features() const;
     QVariantList statistics() const;
-    QString activityPhase() const;
+    listphase::Phase activityPhase() const;
     QVariantList activityRows() const;
     bool refreshing() const { return m_refreshing; }
 

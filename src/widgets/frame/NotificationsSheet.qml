@@ -68,19 +68,19 @@ SheetContent {
 
             BusyIndicator {
                 anchors.centerIn: parent
-                visible: sheet.phase === "loading"
+                visible: sheet.phase === ListPhase.Loading
                 running: visible
                 Accessible.name: "Loading notifications"
             }
             Label {
                 anchors.centerIn: parent
-                visible: sheet.phase === "error"
+                visible: sheet.phase === ListPhase.Error
                 text: "Could not load notifications."
                 color: "#64748B"
             }
             Column {
                 anchors.centerIn: parent
-                visible: sheet.phase === "empty"
+                visible: sheet.phase === ListPhase.Empty
                 spacing: 10
                 Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "notifications_off"; size: 40; color: "#64748B" }
                 Label { text: "You're all caught up"; color: "#64748B"; font.pixelSize: 14 }
@@ -91,7 +91,7 @@ SheetContent {
                 objectName: "notificationList"
                 anchors.fill: parent
                 anchors.margins: 16
-                visible: sheet.phase === "list"
+                visible: sheet.phase === ListPhase.List
                 clip: true
                 spacing: 10
                 model: visible ? sheet.tiles : []

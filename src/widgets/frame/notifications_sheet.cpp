@@ -72,14 +72,10 @@ NotificationsSheetModel::~NotificationsSheetModel()
     m_watch.reset();
 }
 
-QString NotificationsSheetModel::phase() const
+listphase::Phase NotificationsSheetModel::phase() const
 {
     // A re-fetch after marking one read keeps the list on screen.
-    if (m_feed->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    if (!m_feed->value())
-        return QStringLiteral("loading");
-    return items().isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    return listphase::of(m_feed, [this] { return items().isEmpty(); });
 }
 
 QJsonArray NotificationsSheetModel::items() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "core/providers/list_phase.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -25,15 +26,14 @@ class NotificationsSheetModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "error", "empty" or "list".
-    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    Q_PROPERTY(listphase::Phase phase READ phase NOTIFY changed)
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
 
 public:
     explicit NotificationsSheetModel(QObject *parent = nullptr);
     ~NotificationsSheetModel() override;
 
-    QString phase() const;
+    listphase::Phase phase() const;
     QVariantList tiles() const;
 
     // A tap on the tile at `index`: an unread one is marked read, then the feed is fetched

@@ -11,7 +11,7 @@ Item {
     id: root
     // The page's state (a HistoryPageState).
     property QtObject page: null
-    readonly property string phase: page ? page.phase : "loading"
+    readonly property int phase: page ? page.phase : ListPhase.Loading
     implicitWidth: 1000
     implicitHeight: 760
     // The list takes the focus when the page is shown, so the arrow keys work at once.
@@ -87,7 +87,7 @@ Item {
                 refreshing: root.page ? root.page.refreshing : false
                 onRefreshRequested: if (root.page) root.page.refresh()
                 Accessible.name: root.page ? root.page.title : "History"
-                model: root.phase === "list" ? root.page.rowModel : null
+                model: root.phase === ListPhase.List ? root.page.rowModel : null
                 // New rows play their entrance again.
                 Connections {
                     target: root.page
@@ -96,12 +96,12 @@ Item {
 
                 header: ListState {
                     width: ListView.view ? ListView.view.width - 32 : 360
-                    visible: root.phase !== "list"
+                    visible: root.phase !== ListPhase.List
                     height: visible ? implicitHeight : 0
-                    loading: root.phase === "loading"
+                    loading: root.phase === ListPhase.Loading
                     viewHeight: ListView.view ? ListView.view.height - ListView.view.topMargin - ListView.view.bottomMargin : 0
-                    icon: root.phase === "error" ? "error_outline" : (root.page ? root.page.emptyIcon : "")
-                    title: root.phase === "error" ? "Couldn\u2019t load. Pull to retry." : (root.page ? root.page.emptyText : "")
+                    icon: root.phase === ListPhase.Error ? "error_outline" : (root.page ? root.page.emptyIcon : "")
+                    title: root.phase === ListPhase.Error ? "Couldn\u2019t load. Pull to retry." : (root.page ? root.page.emptyText : "")
                     topSpace: 100
                     iconOpacity: 0.4
                 }

@@ -272,18 +272,11 @@ void HistoryRowModel::setRows(QList<history::Row> rows, bool sameLook)
     endResetModel();
 }
 
-QString HistoryPageState::phase() const
+listphase::Phase HistoryPageState::phase() const
 {
-    AsyncProvider<QJsonArray> *p = m_config.provider;
-    if (!p)
-        return QStringLiteral("loading");
-    // A refetch keeps the list it had until the new one arrives; a retry after a failure shows
-    // the spinner, not the rows from before the failure.
-    if (p->status() == AsyncProviderBase::Failed)
-        return QStringLiteral("error");
-    if (!p->value() || retryingAfterFailure(*p) || !m_built)
-        return QStringLiteral("loading");
-    return m_rows.rows().isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    const listphase::Phase phase = listphase::of(m_config.provider, [this] { return m_rows.rows().isEmpty(); });
+    // The rows of a fetched list are built off the view's thread first.
+    return phase == listphase::Error || m_built ? phase : listphase::Loading;
 }
 
 bool HistoryPageState::refreshing() const
@@ -291,7 +284,7 @@ bool HistoryPageState::refreshing() const
     if (!m_config.provider)
         return false;
     // A refetch runs until its rows are shown.
-    return m_config.provider->value().has_value() && !retryingAfterFailure(*m_config.provider) && m_built
+    return m_config.provider->value().has_value() && !listphase::retryingAfterFailure(*m_config.provider) && m_built
            && (m_config.provider->loading() || m_building);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/async_provider.h"
+#include "core/providers/list_phase.h"
 #include "core/theme/tone.h"
 
 #include <QAbstractListModel>
@@ -25,6 +26,9 @@ class Sheets;
 namespace history {
 
 // Positive, caution, negative or neutral for a status; the text is lower-cased only to choose.
+// Not the recent voice campaigns' rule (voicecalls::campaignStatus): in a history list a call
+// still ringing waits for its outcome, so "ringing" is caution (amber) beside "queued", and
+// "Delivered" is "delivered".
 tone::Tone statusTone(const QString &status);
 
 // "Mar 5, 9:07 AM" in local time; "" when absent or unreadable.
@@ -109,8 +113,7 @@ class HistoryPageState : public QObject
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY configured)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY configured)
     Q_PROPERTY(QString emptyIcon READ emptyIcon NOTIFY configured)
-    // "loading", "error", "empty" or "list".
-    Q_PROPERTY(QString phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(listphase::Phase phase READ phase NOTIFY phaseChanged)
     // The rows; rowsChanged only when they change, so a refetch that brings the same list
     // replays nothing.
     Q_PROPERTY(HistoryRowModel *rowModel READ rowModel CONSTANT)
@@ -135,7 +138,7 @@ public:
     QString subtitle() const { return m_config.subtitle; }
     QString emptyText() const { return m_config.emptyText; }
     QString emptyIcon() const { return m_config.emptyIcon; }
-    QString phase() const;
+    listphase::Phase phase() const;
     HistoryRowModel *rowModel() { return &m_rows; }
     // The rows as plain values ({icon, tone, title, subtitle, status}).
     QVariantList rows() const;

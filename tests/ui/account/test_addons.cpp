@@ -121,14 +121,14 @@ private slots:
         openAddons(t, catalogue({}, {}));
         {
             AddonsScreenState screen;
-            QCOMPARE(screen.phase(), QStringLiteral("loading"));
-            QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+            QCOMPARE(screen.phase(), listphase::Loading);
+            QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
             QVERIFY(screen.cards().isEmpty());
         }
         t.service.onJson("GET", "/addons", QJsonObject{{"message", "x"}}, 500);
         QTest::qWait(20);
         AddonsScreenState again;
-        QVERIFY(spinUntil([&] { return again.phase() == QStringLiteral("error"); }));
+        QVERIFY(spinUntil([&] { return again.phase() == listphase::Error; }));
         QCOMPARE(t.service.requestsTo("GET", "/addons").size(), 2);
     }
 
@@ -162,7 +162,7 @@ private slots:
         t.service.on("POST", "/addons/subscribe", ServiceDouble::Reply::raw(body, "application/json", status));
         openAddons(t);
         AddonsScreenState screen;
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         QVariantMap dialogProps;
         sheetAnswers(t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &props) {
             dialogProps = props;
@@ -221,7 +221,7 @@ private slots:
         openAddons(t);
         t.session()->_setSession(QStringLiteral("tok-1"), userWith({}));
         AddonsScreenState screen;
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         PaymentVerifier verifier;
         verifier.setReference(QStringLiteral("ref-9"));
         QSignalSpy done(&verifier, &PaymentVerifier::confirmed);
@@ -297,7 +297,7 @@ private slots:
         t.service.on("POST", "/addons/cancel", ServiceDouble::Reply::raw(body, "application/json", status));
         openAddons(t);
         AddonsScreenState screen;
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         syncAwait(screen.cancelAsync(QStringLiteral("sms")));
         QCOMPARE(t.service.requestsTo("POST", "/addons/cancel").first().body, QByteArray(R"({"key":"sms"})"));
         QTEST(t.snacks().value(0), "message");

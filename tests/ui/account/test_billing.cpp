@@ -125,12 +125,12 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("phase");
+        QTest::addColumn<listphase::Phase>("phase");
         QTest::addColumn<int>("cards");
-        QTest::newRow("list") << 200 << QByteArray(R"({"data":[{"id":1,"status":"success"},{"id":2}]})") << "list" << 2;
-        QTest::newRow("empty") << 200 << QByteArray(R"({"data":[]})") << "empty" << 0;
-        QTest::newRow("no data") << 200 << QByteArray(R"({})") << "empty" << 0;
-        QTest::newRow("failed") << 500 << QByteArray(R"({"message":"x"})") << "error" << 0;
+        QTest::newRow("list") << 200 << QByteArray(R"({"data":[{"id":1,"status":"success"},{"id":2}]})") << listphase::List << 2;
+        QTest::newRow("empty") << 200 << QByteArray(R"({"data":[]})") << listphase::Empty << 0;
+        QTest::newRow("no data") << 200 << QByteArray(R"({})") << listphase::Empty << 0;
+        QTest::newRow("failed") << 500 << QByteArray(R"({"message":"x"})") << listphase::Error << 0;
     }
     void states()
     {
@@ -140,8 +140,8 @@ private slots:
         t.service.on("GET", "/billing/history", ServiceDouble::Reply::raw(body, "application/json", status));
         openBilling(t);
         BillingScreenState screen;
-        QCOMPARE(screen.phase(), QStringLiteral("loading"));
-        QVERIFY(spinUntil([&] { return screen.phase() != QStringLiteral("loading"); }));
+        QCOMPARE(screen.phase(), listphase::Loading);
+        QVERIFY(spinUntil([&] { return screen.phase() != listphase::Loading; }));
         QTEST(screen.phase(), "phase");
         QTEST(int(screen.cards().size()), "cards");
     }
@@ -155,11 +155,11 @@ private slots:
                      ServiceDouble::Reply::json(QJsonObject{{"data", QJsonArray{entry(1, "INV-1", "success")}}}).after(100));
         openBilling(t);
         BillingScreenState screen;
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("error"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::Error; }));
         screen.refresh();
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         screen.refresh();
-        QCOMPARE(screen.phase(), QStringLiteral("list"));
+        QCOMPARE(screen.phase(), listphase::List);
         QCOMPARE(screen.cards().size(), 1);
         QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/billing/history").size() == 3; }));
     }
@@ -197,7 +197,7 @@ private slots:
         });
         openBilling(t);
         BillingScreenState screen;
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         t.service.clearRequests();
         syncAwait(screen.downloadPdfAsync(e));
         QTest::qWait(20);
@@ -218,7 +218,7 @@ private slots:
                      ServiceDouble::Reply::json(QJsonObject{{"message", "x"}}, 500).after(150));
         openBilling(t);
         BillingScreenState screen;
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         screen.downloadPdf(0);
         QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/billing/invoices/3/pdf").size() == 1; }));
         t.scope->router()->go(QStringLiteral("/wallet"));

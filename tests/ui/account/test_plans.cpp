@@ -224,20 +224,20 @@ private slots:
         openPlans(t, userOn(QJsonValue()));
         {
             PlansScreenState screen;
-            QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("error"); }));
+            QVERIFY(spinUntil([&] { return screen.phase() == listphase::Error; }));
             QVERIFY(!screen.errorText().isEmpty());
         }
         QTest::qWait(20);
         {
             PlansScreenState again;
-            QCOMPARE(again.phase(), QStringLiteral("error"));
+            QCOMPARE(again.phase(), listphase::Error);
             QCOMPARE(t.service.requestsTo("GET", "/plans").size(), 1);
             again.refresh();
-            QVERIFY(spinUntil([&] { return again.phase() == QStringLiteral("list"); }));
+            QVERIFY(spinUntil([&] { return again.phase() == listphase::List; }));
         }
         QTest::qWait(20);
         PlansScreenState third;
-        QCOMPARE(third.phase(), QStringLiteral("list"));
+        QCOMPARE(third.phase(), listphase::List);
         QCOMPARE(third.cards().size(), 3);
         QCOMPARE(t.service.requestsTo("GET", "/plans").size(), 2);
     }
@@ -260,7 +260,7 @@ private slots:
         t.service.onJson("POST", "/account/dev-plan",
                          QJsonObject{{"user", userOn(QJsonObject{{"key", "pro"}, {"name", "Pro"}, {"price_minor", 2500}})}});
         PlansScreenState screen;
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         QCOMPARE(screen.upgradeLabel(), QStringLiteral("Upgrade to Pro"));
         screen.upgrade();
         QVERIFY(spinUntil([&] { return !t.snacks().isEmpty(); }));
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(t.service.requestsTo("POST", "/account/dev-plan").first().body, QByteArray(R"({"key":"pro"})"));
         QCOMPARE(t.session()->state().plan()->value("key").toString(), QStringLiteral("pro"));
         QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/plans").size() == 2; }));
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         QCOMPARE(screen.upgradeLabel(), QStringLiteral("Upgrade to Business"));
         QCOMPARE(screen.cards().size(), 2); // Starter is now cheaper than the plan
     }
@@ -288,7 +288,7 @@ private slots:
         openPlans(t, userOn(QJsonObject{{"key", "starter"}, {"price_minor", 1000}}));
         t.service.on("POST", "/account/dev-plan", ServiceDouble::Reply::raw(body, "application/json", status));
         PlansScreenState screen;
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         syncAwait(screen.chooseAsync(QStringLiteral("pro")));
         QCOMPARE(t.snacks(), QStringList{"Could not switch plan."});
         QCOMPARE(t.session()->state().plan()->value("key").toString(), QStringLiteral("starter"));

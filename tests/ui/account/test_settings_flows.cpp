@@ -411,17 +411,17 @@ private slots:
     {
         Page p(userWith({{"own_caller_id", false}}));
         SettingsScreenState s;
-        QCOMPARE(s.callerIdState(), QStringLiteral("shared"));
+        QCOMPARE(s.callerIdState(), settings::Shared);
         s.viewPlans();
         QCOMPARE(p.t.scope->router()->path(), QStringLiteral("/plans"));
         QCOMPARE(p.t.scope->router()->depth(), 1);
         p.t.scope->router()->go(QStringLiteral("/settings"));
         p.t.session()->_setMemoryUser(userWith({{"own_caller_id", true}, {"caller_id", ""}}));
-        QCOMPARE(s.callerIdState(), QStringLiteral("unverified"));
+        QCOMPARE(s.callerIdState(), settings::Unverified);
         QCOMPARE(s.callerIdText(), QStringLiteral("Verify +2348012345678 to use it as your caller ID on outbound "
                                                   "calls. (Included in your plan.)"));
         p.t.session()->_setMemoryUser(userWith({{"own_caller_id", true}, {"caller_id", "+15550001"}}));
-        QCOMPARE(s.callerIdState(), QStringLiteral("verified"));
+        QCOMPARE(s.callerIdState(), settings::Verified);
         QCOMPARE(s.callerIdText(), QStringLiteral("Calls show your verified number: +15550001"));
     }
 
@@ -458,7 +458,7 @@ private slots:
         QCOMPARE(p.t.service.requestsTo("POST", "/me/caller-id/verify").last().body, j("{'code':'246810'}"));
         syncAwait(std::move(flow));
         QCOMPARE(p.snacks().last(), QStringLiteral("Your number is now your caller ID."));
-        QCOMPARE(s.callerIdState(), QStringLiteral("verified"));
+        QCOMPARE(s.callerIdState(), settings::Verified);
         QVERIFY(!s.callerIdBusy());
     }
 
@@ -494,9 +494,9 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("state");
-        QTest::newRow("reset") << 200 << "Caller ID reset to the shared number." << "unverified";
-        QTest::newRow("failed") << 500 << "Could not update caller ID." << "verified";
+        QTest::addColumn<settings::CallerIdState>("state");
+        QTest::newRow("reset") << 200 << "Caller ID reset to the shared number." << settings::Unverified;
+        QTest::newRow("failed") << 500 << "Could not update caller ID." << settings::Verified;
     }
     void callerIdRemove()
     {

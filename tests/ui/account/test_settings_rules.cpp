@@ -107,24 +107,24 @@ private slots:
     void callerIdTexts_data()
     {
         QTest::addColumn<QByteArray>("user");
-        QTest::addColumn<QString>("state");
+        QTest::addColumn<settings::CallerIdState>("state");
         QTest::addColumn<QString>("text");
-        QTest::newRow("shared") << QByteArray("{'own_caller_id':false,'caller_id':'+15550001'}") << "shared"
+        QTest::newRow("shared") << QByteArray("{'own_caller_id':false,'caller_id':'+15550001'}") << settings::Shared
                                 << "Your calls show our shared number (+1 (555) 010-2040). Upgrade to a paid plan to "
                                    "use your own number as caller ID.";
-        QTest::newRow("own flag not exactly true") << QByteArray("{'own_caller_id':'true'}") << "shared"
+        QTest::newRow("own flag not exactly true") << QByteArray("{'own_caller_id':'true'}") << settings::Shared
                                                    << "Your calls show our shared number (+1 (555) 010-2040). Upgrade "
                                                       "to a paid plan to use your own number as caller ID.";
-        QTest::newRow("verified") << QByteArray("{'own_caller_id':true,'caller_id':'+15550001'}") << "verified"
+        QTest::newRow("verified") << QByteArray("{'own_caller_id':true,'caller_id':'+15550001'}") << settings::Verified
                                   << "Calls show your verified number: +15550001";
         QTest::newRow("not verified") << QByteArray("{'own_caller_id':true,'phone':'+2348012345678'}")
-                                      << "unverified"
+                                      << settings::Unverified
                                       << "Verify +2348012345678 to use it as your caller ID on outbound calls. "
                                          "(Included in your plan.)";
         QTest::newRow("empty caller id counts as none")
-            << QByteArray("{'own_caller_id':true,'caller_id':'','phone':'+1555'}") << "unverified"
+            << QByteArray("{'own_caller_id':true,'caller_id':'','phone':'+1555'}") << settings::Unverified
             << "Verify +1555 to use it as your caller ID on outbound calls. (Included in your plan.)";
-        QTest::newRow("no phone") << QByteArray("{'own_caller_id':true,'caller_id':null}") << "unverified"
+        QTest::newRow("no phone") << QByteArray("{'own_caller_id':true,'caller_id':null}") << settings::Unverified
                                   << "Verify your number to use it as your caller ID on outbound calls. (Included in "
                                      "your plan.)";
     }

@@ -114,9 +114,9 @@ private slots:
         serveWallet(t, seven);
         openWallet(t);
         WalletScreenState wallet;
-        QCOMPARE(wallet.txPhase(), QStringLiteral("loading"));
+        QCOMPARE(wallet.txPhase(), listphase::Loading);
         QCOMPARE(wallet.totalCredits(), QStringLiteral("$0.00"));
-        QVERIFY(spinUntil([&] { return wallet.txPhase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return wallet.txPhase() == listphase::List; }));
         QCOMPARE(wallet.txRows().size(), 5);
         QCOMPARE(wallet.totalCredits(), QStringLiteral("$12.50"));
         QCOMPARE(wallet.totalDebits(), QStringLiteral("$4.25"));
@@ -133,7 +133,7 @@ private slots:
         t.service.onJson("GET", "/wallet/activity", QJsonObject{{"message", "down"}}, 500);
         openWallet(t);
         WalletScreenState wallet;
-        QVERIFY(spinUntil([&] { return wallet.txPhase() == QStringLiteral("error"); }));
+        QVERIFY(spinUntil([&] { return wallet.txPhase() == listphase::Error; }));
         QCOMPARE(wallet.totalCredits(), QStringLiteral("$0.00"));
         QCOMPARE(wallet.totalDebits(), QStringLiteral("$0.00"));
         QVERIFY(wallet.txRows().isEmpty());
@@ -375,7 +375,7 @@ private slots:
         t.service.onJson("GET", "/me", fresh);
         openWallet(t);
         WalletScreenState wallet;
-        QVERIFY(spinUntil([&] { return wallet.txPhase() == QStringLiteral("empty"); }));
+        QVERIFY(spinUntil([&] { return wallet.txPhase() == listphase::Empty; }));
         wallet.setCode(QStringLiteral("  WELCOME500 "));
         t.service.clearRequests();
         syncAwait(wallet.redeemAsync());
@@ -449,13 +449,13 @@ private slots:
         t.service.onJson("GET", "/me", fresh);
         openWallet(t);
         WalletScreenState wallet;
-        QVERIFY(spinUntil([&] { return wallet.txPhase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return wallet.txPhase() == listphase::List; }));
         t.service.clearRequests();
         syncAwait(wallet.refreshAsync());
         QVERIFY(!wallet.refreshing());
         QCOMPARE(wallet.mainBalance(), QStringLiteral("$9.90"));
         QCOMPARE(t.service.requests().first().path, QStringLiteral("/me"));
-        QCOMPARE(wallet.txPhase(), QStringLiteral("list")); // rows stay while it re-fetches
+        QCOMPARE(wallet.txPhase(), listphase::List); // rows stay while it re-fetches
         QVERIFY(spinUntil([&] { return t.service.requestsTo("GET", "/wallet/activity").size() == 1; }));
     }
 
@@ -466,7 +466,7 @@ private slots:
         t.service.onJson("GET", "/me", QJsonObject{{"message", "oops"}}, 500);
         openWallet(t);
         WalletScreenState wallet;
-        QVERIFY(spinUntil([&] { return wallet.txPhase() == QStringLiteral("empty"); }));
+        QVERIFY(spinUntil([&] { return wallet.txPhase() == listphase::Empty; }));
         t.service.clearRequests();
         syncAwait(wallet.refreshAsync());
         QTest::qWait(30);

@@ -3,6 +3,7 @@
 #include "core/router/router.h"
 #include "core/sheets.h"
 #include "support/json_text.h"
+#include "support/local_zone.h"
 #include "support/test_scope.h"
 #include "support/sheet_answers.h"
 #include "ui/campaigns/bulk_sms_screen.h"
@@ -186,8 +187,7 @@ private slots:
 
     void scheduledSendIsInUtcWithMilliseconds()
     {
-        qputenv("TZ", "Africa/Lagos"); // UTC+1
-        tzset();
+        const LocalZone zone("Africa/Lagos"); // UTC+1
         SmsScope t;
         t.service.on("POST", "/sms/schedule", answer(200, j("{'status':'scheduled'}")));
         sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) {
@@ -204,8 +204,6 @@ private slots:
         QCOMPARE(body.value("send_at").toString(), QStringLiteral("2026-03-07T08:05:00.000Z"));
         QCOMPARE(s.banner(), QStringLiteral("3 message(s) scheduled for Mar 7, 2026 · 9:05 AM."));
         QVERIFY(s.bannerOk());
-        qputenv("TZ", "UTC");
-        tzset();
     }
 
     void draftingAndHooks()

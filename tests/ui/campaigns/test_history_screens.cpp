@@ -6,6 +6,7 @@
 #include "core/router/router.h"
 #include "core/sheets.h"
 #include "support/qml_harness.h"
+#include "support/local_zone.h"
 #include "support/routed_window.h"
 #include "support/test_scope.h"
 #include "support/window_driver.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 namespace {
 QStringList detailLines(const history::Row &row)
@@ -39,6 +41,7 @@ QJsonObject withData(const QJsonValue &data)
 class HistoryScreensTest : public QObject
 {
     Q_OBJECT
+    std::optional<LocalZone> m_zone; // the zone of the running test
 
 private slots:
     void initTestCase()
@@ -46,11 +49,8 @@ private slots:
         QQuickStyle::setStyle(QStringLiteral("Material"));
         QAccessible::setActive(true);
     }
-    void init()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
-    }
+    void init() { m_zone.emplace("UTC"); }
+    void cleanup() { m_zone.reset(); }
 
     void smsRows_data()
     {
@@ -212,7 +212,7 @@ private slots:
         HistoryScreenState page;
         page.setScreen(screen);
         QTEST((QStringList{page.title(), page.subtitle(), page.emptyText(), page.emptyIcon()}), "texts");
-        QVERIFY(spinUntil([&] { return page.phase() == QStringLiteral("empty"); }));
+        QVERIFY(spinUntil([&] { return page.phase() == listphase::Empty; }));
         QCOMPARE(t.service.count(), 1);
         QCOMPARE(t.service.last().path, path);
         QCOMPARE(t.service.last().method, QByteArray("GET"));

@@ -130,11 +130,11 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("reply");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("phase");
+        QTest::addColumn<listphase::Phase>("phase");
         QTest::addColumn<int>("count");
-        QTest::newRow("two") << withData(QJsonArray{QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}}}) << 200 << "list" << 2;
-        QTest::newRow("empty") << withData(QJsonArray{}) << 200 << "empty" << 0;
-        QTest::newRow("failed") << QJsonObject{{"message", "no"}} << 500 << "error" << 0;
+        QTest::newRow("two") << withData(QJsonArray{QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}}}) << 200 << listphase::List << 2;
+        QTest::newRow("empty") << withData(QJsonArray{}) << 200 << listphase::Empty << 0;
+        QTest::newRow("failed") << QJsonObject{{"message", "no"}} << 500 << listphase::Error << 0;
     }
     void listPhases()
     {
@@ -144,8 +144,8 @@ private slots:
         t.service.onJson("GET", "/voice/recordings", reply, status);
         t.signIn();
         RecordingsScreenState screen;
-        QCOMPARE(screen.phase(), QStringLiteral("loading"));
-        QVERIFY(spinUntil([&] { return screen.phase() != QStringLiteral("loading"); }));
+        QCOMPARE(screen.phase(), listphase::Loading);
+        QVERIFY(spinUntil([&] { return screen.phase() != listphase::Loading; }));
         QTEST(screen.phase(), "phase");
         QTEST(int(screen.cards().size()), "count");
         screen.refresh();
@@ -163,7 +163,7 @@ private slots:
             return QVariant();
         };
         RecordingsScreenState screen;
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         syncAwait(screen.openDetailAsync(0));
         QCOMPARE(sheetAnswers(t.scope->sheets()).shown, QList{Sheets::Sheet::RecordingDetail});
         QCOMPARE(props.value("recordingId").toInt(), 1101);
@@ -200,8 +200,8 @@ private slots:
         t.signIn();
         RecordingDetailState detail;
         detail.setRecordingId(5);
-        QCOMPARE(detail.phase(), QStringLiteral("loading"));
-        QVERIFY(spinUntil([&] { return detail.phase() == QStringLiteral("ready"); }));
+        QCOMPARE(detail.phase(), listphase::Loading);
+        QVERIFY(spinUntil([&] { return detail.phase() == listphase::List; }));
         QTEST(detail.summary(), "summary");
         QTEST(detail.actionItems(), "items");
         QTEST(detail.transcript(), "transcript");
@@ -217,7 +217,7 @@ private slots:
         for (int round = 1; round <= 2; ++round) {
             auto sheet = std::make_unique<RecordingDetailState>();
             sheet->setRecordingId(1101);
-            QVERIFY(spinUntil([&] { return sheet->phase() == QStringLiteral("ready"); }));
+            QVERIFY(spinUntil([&] { return sheet->phase() == listphase::List; }));
             QCOMPARE(t.service.requestsTo("GET", "/voice/recordings/1101").size(), round);
             sheet.reset();
             QTest::qWait(10);
@@ -227,13 +227,13 @@ private slots:
         {
             RecordingDetailState sheet;
             sheet.setRecordingId(1101);
-            QVERIFY(spinUntil([&] { return sheet.phase() == QStringLiteral("error"); }));
+            QVERIFY(spinUntil([&] { return sheet.phase() == listphase::Error; }));
         }
         QTest::qWait(10);
         t.service.onJson("GET", "/voice/recordings/1101", withData(QJsonObject{{"transcript", "two"}}));
         RecordingDetailState sheet;
         sheet.setRecordingId(1101);
-        QVERIFY(spinUntil([&] { return sheet.phase() == QStringLiteral("ready"); }));
+        QVERIFY(spinUntil([&] { return sheet.phase() == listphase::List; }));
         QCOMPARE(sheet.transcript(), QStringLiteral("two"));
         QCOMPARE(t.service.requestsTo("GET", "/voice/recordings/1101").size(), 4);
     }
@@ -256,7 +256,7 @@ private slots:
         t.signIn();
         RecordingDetailState sheet;
         sheet.setRecordingId(id);
-        QVERIFY(spinUntil([&] { return sheet.phase() == QStringLiteral("error"); }));
+        QVERIFY(spinUntil([&] { return sheet.phase() == listphase::Error; }));
         QTest::qWait(20);
         QTEST(int(t.service.count()), "requests");
     }

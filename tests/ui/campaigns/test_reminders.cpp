@@ -23,6 +23,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <ctime>
+#include <optional>
 
 namespace {
 QJsonObject withData(const QJsonValue &data)
@@ -35,6 +36,7 @@ QJsonObject withData(const QJsonValue &data)
 class RemindersTest : public QObject
 {
     Q_OBJECT
+    std::optional<LocalZone> m_zone; // the zone of the running test
 
 private slots:
     void initTestCase()
@@ -75,12 +77,12 @@ private slots:
         QTest::keyClick(w.ui.window, Qt::Key_Escape);
         QTRY_COMPARE(t.scope->sheets()->openCount(), 0);
     }
-    void init()
+    void init() { m_zone.emplace("UTC"); }
+    void cleanup()
     {
-        qputenv("TZ", "UTC");
-        tzset();
+        CreateReminderSheetState::setClock({});
+        m_zone.reset();
     }
-    void cleanup() { CreateReminderSheetState::setClock({}); }
 
     void cards_data()
     {
@@ -110,8 +112,7 @@ private slots:
 
     void cardTimeIsLocal()
     {
-        qputenv("TZ", "Asia/Kolkata");
-        tzset();
+        const LocalZone zone("Asia/Kolkata");
         QCOMPARE(reminders::cardTime(QJsonValue("2026-03-05T09:07:00Z")), QStringLiteral("3/5 14:37"));
         QCOMPARE(reminders::cardTime(QJsonValue("2026-03-05T09:07:00")), QStringLiteral("3/5 09:07"));
     }
@@ -120,10 +121,10 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("reply");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("phase");
-        QTest::newRow("list") << withData(QJsonArray{QJsonObject{{"id", 1}}}) << 200 << "list";
-        QTest::newRow("empty") << withData(QJsonArray{}) << 200 << "empty";
-        QTest::newRow("failed") << QJsonObject{} << 502 << "error";
+        QTest::addColumn<listphase::Phase>("phase");
+        QTest::newRow("list") << withData(QJsonArray{QJsonObject{{"id", 1}}}) << 200 << listphase::List;
+        QTest::newRow("empty") << withData(QJsonArray{}) << 200 << listphase::Empty;
+        QTest::newRow("failed") << QJsonObject{} << 502 << listphase::Error;
     }
     void listPhases()
     {
@@ -133,7 +134,7 @@ private slots:
         t.service.onJson("GET", "/reminders", reply, status);
         t.signIn();
         RemindersScreenState screen;
-        QVERIFY(spinUntil([&] { return screen.phase() != QStringLiteral("loading"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() != listphase::Loading; }));
         QTEST(screen.phase(), "phase");
     }
 
@@ -146,7 +147,7 @@ private slots:
         t.service.onJson("DELETE", "/reminders/1003", QJsonObject{{"message", "nope"}}, 409);
         t.signIn();
         RemindersScreenState screen;
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         t.service.clearRequests();
         syncAwait(screen.cancelAsync(0));
         QCOMPARE(t.service.requestsTo("DELETE", "/reminders/1001").size(), 1);
@@ -222,8 +223,7 @@ private slots:
     // Without a pick the time keeps the seconds of the moment the sheet opened.
     void remindAtWithoutPick()
     {
-        qputenv("TZ", "America/New_York");
-        tzset();
+        const LocalZone zone("America/New_York");
         CreateReminderSheetState::setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(8, 7, 33, 250)); });
         TestScope t;
         t.service.onJson("POST", "/reminders", QJsonObject{});
@@ -352,13 +352,13 @@ private slots:
         t.service.onJson("POST", "/reminders", QJsonObject{});
         t.signIn();
         RemindersScreenState screen;
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("empty"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::Empty; }));
         t.service.onJson("GET", "/reminders", withData(QJsonArray{QJsonObject{{"id", 5}, {"message", "New"}}}));
         CreateReminderSheetState form;
         form.setToNumber("+1");
         form.setMessage("New");
         syncAwait(form.saveAsync());
-        QVERIFY(spinUntil([&] { return screen.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         QCOMPARE(screen.cards().first().toMap().value("message").toString(), QStringLiteral("New"));
     }
 

@@ -43,7 +43,7 @@ struct Fixture
         t.signIn();
         t.scope->router()->go(QStringLiteral("/tts"));
         screen = std::make_unique<TtsScreenState>();
-        spinUntil([&] { return screen->listPhase() != QStringLiteral("loading"); });
+        spinUntil([&] { return screen->listPhase() != listphase::Loading; });
         t.service.clearRequests();
     }
     QStringList snacks() const { return t.snacks(); }
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(f.screen->voice(), QStringLiteral("Telnyx.NaturalHD.andersen_johan"));
         QCOMPARE(f.screen->voiceIndex(), 0);
         QVERIFY(!f.screen->editing());
-        QCOMPARE(f.screen->listPhase(), QStringLiteral("list"));
+        QCOMPARE(f.screen->listPhase(), listphase::List);
         const QVariantList tiles = f.screen->tiles();
         QCOMPARE(tiles.size(), 4);
         QCOMPARE(tiles.at(0).toMap().value("voiceLabel").toString(), QStringLiteral("Amy"));
@@ -114,10 +114,10 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("reply");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("phase");
-        QTest::newRow("empty") << withData(QJsonArray{}) << 200 << "empty";
-        QTest::newRow("no data") << QJsonObject{} << 200 << "empty";
-        QTest::newRow("failed") << QJsonObject{{"message", "x"}} << 500 << "error";
+        QTest::addColumn<listphase::Phase>("phase");
+        QTest::newRow("empty") << withData(QJsonArray{}) << 200 << listphase::Empty;
+        QTest::newRow("no data") << QJsonObject{} << 200 << listphase::Empty;
+        QTest::newRow("failed") << QJsonObject{{"message", "x"}} << 500 << listphase::Error;
     }
     void listStates()
     {
@@ -127,8 +127,8 @@ private slots:
         t.service.onJson("GET", "/tts", reply, status);
         t.signIn();
         TtsScreenState screen;
-        QCOMPARE(screen.listPhase(), QStringLiteral("loading"));
-        QVERIFY(spinUntil([&] { return screen.listPhase() != QStringLiteral("loading"); }));
+        QCOMPARE(screen.listPhase(), listphase::Loading);
+        QVERIFY(spinUntil([&] { return screen.listPhase() != listphase::Loading; }));
         QTEST(screen.listPhase(), "phase");
     }
 
@@ -140,19 +140,19 @@ private slots:
         auto *provider = f.t.scope->providers()->ttsMessagesProvider();
         f.t.service.once("GET", "/tts", ServiceDouble::Reply::json(QJsonObject{{"message", "down"}}, 500));
         provider->invalidate();
-        QVERIFY(spinUntil([&] { return f.screen->listPhase() == QStringLiteral("error"); }));
+        QVERIFY(spinUntil([&] { return f.screen->listPhase() == listphase::Error; }));
         f.t.service.once("GET", "/tts", ServiceDouble::Reply::hang());
         provider->invalidate();
-        QCOMPARE(f.screen->listPhase(), QStringLiteral("loading"));
+        QCOMPARE(f.screen->listPhase(), listphase::Loading);
         QVERIFY(f.screen->tiles().isEmpty());
         // A plain re-fetch after a good load keeps the tiles meanwhile.
         f.t.service.once("GET", "/tts", ServiceDouble::Reply::json(withData(kMessages)));
-        QVERIFY(spinUntil([&] { return f.screen->listPhase() == QStringLiteral("error"); }, 5000)); // the hang times out
+        QVERIFY(spinUntil([&] { return f.screen->listPhase() == listphase::Error; }, 5000)); // the hang times out
         provider->invalidate();
-        QVERIFY(spinUntil([&] { return f.screen->listPhase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return f.screen->listPhase() == listphase::List; }));
         f.t.service.once("GET", "/tts", ServiceDouble::Reply::hang());
         provider->invalidate();
-        QCOMPARE(f.screen->listPhase(), QStringLiteral("list"));
+        QCOMPARE(f.screen->listPhase(), listphase::List);
         QCOMPARE(f.screen->tiles().size(), 4);
     }
 
@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(f.t.service.requestsTo("PUT", "/tts/11").size(), 0);
         QCOMPARE(f.t.service.requestsTo("POST", "/tts").size(), 1);
         // Deleting another message keeps the edit mode.
-        spinUntil([&] { return f.screen->listPhase() == QStringLiteral("list"); });
+        spinUntil([&] { return f.screen->listPhase() == listphase::List; });
         f.screen->edit(1);
         f.t.service.onJson("DELETE", "/tts/13", QJsonObject{});
         syncAwait(f.screen->removeAsync(2));

@@ -5,6 +5,7 @@
 #include "core/router/router.h"
 #include "core/sheets.h"
 #include "support/json_text.h"
+#include "support/local_zone.h"
 #include "support/test_scope.h"
 #include "support/sheet_answers.h"
 
@@ -69,7 +70,7 @@ private slots:
         QCOMPARE(s->recipientCount(), 1);
         QCOMPARE(s->submission()->banner(), QStringLiteral("Record or import an audio clip first."));
         // A text source with a blank text comes before the missing date.
-        s->source()->selectSource(2);
+        s->source()->selectSource(VoiceSourceState::SpeechTab);
         s->source()->setSpeech(QStringLiteral("   "));
         syncAwait(s->submission()->submitTask());
         QCOMPARE(s->submission()->banner(), QStringLiteral("Enter what the call should say."));
@@ -87,7 +88,7 @@ private slots:
         t->service.onJson("POST", "/voice/call", QJsonObject{{"bulk", false}, {"status", "ringing"}, {"recorded", true}});
         auto s = open();
         QCOMPARE(s->schedule()->submitLabel(), QStringLiteral("Call Now"));
-        s->source()->selectSource(2);
+        s->source()->selectSource(VoiceSourceState::SpeechTab);
         s->source()->setSpeech(QStringLiteral("  Your order is ready.  "));
         typeReadyNumber(*s);
         QCOMPARE(s->recipients()->phone(), QStringLiteral("2025550123"));
@@ -154,7 +155,7 @@ private slots:
         QFETCH(bool, ok);
         t->service.on("POST", "/voice/call", answer(status, body));
         auto s = open();
-        s->source()->selectSource(2);
+        s->source()->selectSource(VoiceSourceState::SpeechTab);
         typeReadyNumber(*s);
         syncAwait(s->submission()->submitTask());
         QCOMPARE(s->submission()->banner(), banner);
@@ -168,7 +169,7 @@ private slots:
         t->service.onJson("GET", "/voice/calls/42", QJsonObject{{"status", "ringing"}});
         answers.insert("CallingScreen", true);
         auto s = open();
-        s->source()->selectSource(2);
+        s->source()->selectSource(VoiceSourceState::SpeechTab);
         typeReadyNumber(*s);
         syncAwait(s->submission()->submitTask());
         QVERIFY(sheetAnswers(t->scope->sheets()).shown.contains(Sheets::Sheet::CallingScreen));
@@ -180,11 +181,12 @@ private slots:
 
     void schedulesAtThePickedMoment()
     {
+        const LocalZone zone("UTC");
         t->service.onJson("POST", "/voice/schedule", QJsonObject{{"recipients", 3}});
         VoiceScheduleState::setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::LocalTime); });
         answers.insert("DateTimePicker", QVariantMap{{"date", "2026-03-05"}, {"hour", 15}, {"minute", 7}});
         auto s = open();
-        s->source()->selectSource(2);
+        s->source()->selectSource(VoiceSourceState::SpeechTab);
         addPicked(*s, QList<Recipient>{{"A", "+1"}, {"B", "+2"}, {"C", "+3"}});
         s->schedule()->setFrequency(QStringLiteral("Weekly"));
         syncAwait(s->schedule()->pickDateTimeTask());
@@ -229,15 +231,15 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("tone");
         QTest::addColumn<QString>("label");
-        QTest::newRow("completed") << "completed" << int(VoiceRecentCampaigns::Completed) << "Completed";
-        QTest::newRow("scheduled") << "scheduled" << int(VoiceRecentCampaigns::Scheduled) << "Scheduled";
-        QTest::newRow("queued") << "queued" << int(VoiceRecentCampaigns::Scheduled) << "Scheduled";
-        QTest::newRow("ringing") << "ringing" << int(VoiceRecentCampaigns::InProgress) << "In progress";
-        QTest::newRow("in progress") << "in_progress" << int(VoiceRecentCampaigns::InProgress) << "In progress";
-        QTest::newRow("failed") << "failed" << int(VoiceRecentCampaigns::Failed) << "Failed";
-        QTest::newRow("no answer") << "no_answer" << int(VoiceRecentCampaigns::Failed) << "Failed";
-        QTest::newRow("other") << "Completed" << int(VoiceRecentCampaigns::Other) << "Completed";
-        QTest::newRow("empty") << "" << int(VoiceRecentCampaigns::Other) << "Pending";
+        QTest::newRow("completed") << "completed" << int(tone::Positive) << "Completed";
+        QTest::newRow("scheduled") << "scheduled" << int(tone::Caution) << "Scheduled";
+        QTest::newRow("queued") << "queued" << int(tone::Caution) << "Scheduled";
+        QTest::newRow("ringing") << "ringing" << int(tone::Indigo) << "In progress";
+        QTest::newRow("in progress") << "in_progress" << int(tone::Indigo) << "In progress";
+        QTest::newRow("failed") << "failed" << int(tone::Negative) << "Failed";
+        QTest::newRow("no answer") << "no_answer" << int(tone::Negative) << "Failed";
+        QTest::newRow("other") << "Completed" << int(tone::Neutral) << "Completed";
+        QTest::newRow("empty") << "" << int(tone::Neutral) << "Pending";
     }
     void campaignPills()
     {
@@ -256,19 +258,19 @@ private slots:
                                                           QJsonObject{{"title", "Reminder"}, {"status", "no_answer"}}}}});
         auto s = open();
         VoiceRecentCampaigns *recent = s->recent();
-        QCOMPARE(recent->phase(), VoiceRecentCampaigns::Loading);
-        QVERIFY(spinUntil([&] { return recent->phase() == VoiceRecentCampaigns::List; }));
+        QCOMPARE(recent->phase(), listphase::Loading);
+        QVERIFY(spinUntil([&] { return recent->phase() == listphase::List; }));
         QCOMPARE(recent->rowCount(), 2);
         auto role = [&](int row, int r) { return recent->data(recent->index(row), r); };
         QCOMPARE(role(0, VoiceRecentCampaigns::TitleRole).toString(), QStringLiteral("Voice Call"));
         QCOMPARE(role(0, VoiceRecentCampaigns::ToRole).toString(), QStringLiteral("+1555"));
         QCOMPARE(role(0, VoiceRecentCampaigns::AudioRole).toBool(), true);
-        QCOMPARE(role(0, VoiceRecentCampaigns::ToneRole).toInt(), int(VoiceRecentCampaigns::Scheduled));
+        QCOMPARE(role(0, VoiceRecentCampaigns::ToneRole).toInt(), int(tone::Caution));
         QCOMPARE(role(0, VoiceRecentCampaigns::LabelRole).toString(), QStringLiteral("Scheduled"));
         QCOMPARE(role(1, VoiceRecentCampaigns::TitleRole).toString(), QStringLiteral("Reminder"));
         QCOMPARE(role(1, VoiceRecentCampaigns::ToRole).toString(), QString());
         QCOMPARE(role(1, VoiceRecentCampaigns::AudioRole).toBool(), false);
-        QCOMPARE(role(1, VoiceRecentCampaigns::ToneRole).toInt(), int(VoiceRecentCampaigns::Failed));
+        QCOMPARE(role(1, VoiceRecentCampaigns::ToneRole).toInt(), int(tone::Negative));
         QTest::qWait(50);
         QCOMPARE(t->service.requestsTo("GET", "/voice/recent").size(), 1);
     }
@@ -277,7 +279,7 @@ private slots:
     {
         t->service.onJson("GET", "/voice/recent", QJsonObject{{"message", "x"}}, 500);
         auto s = open();
-        QVERIFY(spinUntil([&] { return s->recent()->phase() == VoiceRecentCampaigns::Empty; }));
+        QVERIFY(spinUntil([&] { return s->recent()->phase() == listphase::Empty; }));
         QCOMPARE(s->recent()->rowCount(), 0);
     }
 
@@ -285,7 +287,7 @@ private slots:
     {
         answers.insert("Library", QVariantMap{{"text", "Saved words"}, {"voice", "Custom.Voice"}});
         auto s = open();
-        s->source()->selectSource(3);
+        s->source()->selectSource(VoiceSourceState::SavedTab);
         QVERIFY(spinUntil([&] { return s->source()->tab() == 2; }));
         QVERIFY(s->source()->speak());
         QCOMPARE(s->source()->speech(), QStringLiteral("Saved words"));
@@ -298,14 +300,14 @@ private slots:
     {
         auto s = open();
         syncAwait(s->source()->pickFromLibrary());
-        s->source()->selectSource(3);
+        s->source()->selectSource(VoiceSourceState::SavedTab);
         QTest::qWait(20);
         QCOMPARE(s->source()->tab(), 3);
         QVERIFY(!s->source()->speak());
         QCOMPARE(s->source()->body(), VoiceSourceState::NoBody);
         QCOMPARE(summaryMessage(*s), QStringLiteral("Not set"));
-        s->source()->selectSource(0);
-        s->source()->selectSource(0);
+        s->source()->selectSource(VoiceSourceState::RecordedTab);
+        s->source()->selectSource(VoiceSourceState::RecordedTab);
         QCOMPARE(snacks().size(), 2);
         QCOMPARE(snacks().first(), QStringLiteral("Recording needs microphone access in a supported browser."));
         // "Change" on a clip removes it and shows the message once.
@@ -327,7 +329,9 @@ private slots:
         QVERIFY(t->service.requestsTo("POST", "/ai/draft-sms").isEmpty());
         answers.insert("Draft", QStringLiteral(" remind about  tomorrow"));
         syncAwait(s->source()->draftTask());
-        QCOMPARE(t->service.last().body, j("{'prompt':'remind about  tomorrow','tone':'natural'}"));
+        // The draft's own request: the recent campaigns' read may reach the service after it.
+        QCOMPARE(t->service.requestsTo("POST", "/ai/draft-sms").last().body,
+                 j("{'prompt':'remind about  tomorrow','tone':'natural'}"));
         QCOMPARE(s->source()->speech(), QStringLiteral("Drafted words"));
         t->service.onJson("POST", "/ai/draft-sms", QJsonObject{{"message", "x"}}, 500);
         syncAwait(s->source()->draftTask());
@@ -340,7 +344,7 @@ private slots:
     {
         t->service.on("POST", "/voice/call", ServiceDouble::Reply::json(QJsonObject{{"status", "ringing"}}).after(150));
         auto s = open();
-        s->source()->selectSource(2);
+        s->source()->selectSource(VoiceSourceState::SpeechTab);
         typeReadyNumber(*s);
         s->submission()->submit();
         QVERIFY(s->submission()->busy());
@@ -350,7 +354,7 @@ private slots:
         // And a composer destroyed mid-request is simply gone.
         t->scope->router()->go(QStringLiteral("/voice"));
         auto other = std::make_unique<VoiceCallsScreenState>();
-        other->source()->selectSource(2);
+        other->source()->selectSource(VoiceSourceState::SpeechTab);
         typeReadyNumber(*other);
         other->submission()->submit();
         other.reset();

@@ -49,26 +49,6 @@ QJsonArray mixedBook()
                       rec(3, "Ann", "+15550003", "import", {"ungrouped"})};
 }
 
-// The rows a view of `items` shows, by the list's rules applied here: phones, and "# tag" for a header.
-QStringList expectedRows(const QJsonArray &items, int tab, const QString &sort, bool favorites, const QString &search)
-{
-    const contacts::Book here = contacts::Book::fromReply(items);
-    const QString q = contacts::queryOf(search);
-    const contacts::Sort order = sort == QLatin1String("recent") ? contacts::Sort::Recent : contacts::Sort::Name;
-    QStringList expected;
-    if (tab == contacts::Groups) {
-        for (const contacts::Bucket &b : contacts::groups(here, q)) {
-            expected << "# " + here.bucketNames().at(b.name);
-            for (int c : b.members)
-                expected << here.at(c).phone();
-        }
-    } else {
-        for (int c : contacts::visible(here, tab, favorites, q, order))
-            expected << here.at(c).phone();
-    }
-    return expected;
-}
-
 QStringList shownRows(ContactsScreenState &s)
 {
     QStringList shown;
@@ -287,7 +267,7 @@ private slots:
         QCOMPARE(f.t.service.count(), before);
         QVERIFY(!f.s->rows()->data(f.s->rows()->index(0), ContactListModel::HasIdRole).toBool());
         // Listed last by "Recently added"; shown all the same.
-        f.s->setSort("recent");
+        f.s->setSort(ContactsScreenState::SortByRecent);
         QCOMPARE(f.s->rows()->count(), 2);
     }
 
@@ -621,11 +601,11 @@ private slots:
     {
         Fixture f;
         QVariantMap props;
-        QVariant answer = QVariantMap{{"sort", "recent"}};
+        QVariant answer = QVariantMap{{"sort", int(ContactsScreenState::SortByRecent)}};
         sheetAnswers(f.t.scope->sheets()).answer = [&](Sheets::Sheet, const QVariantMap &p) { props = p; return answer; };
         syncAwait(f.s->showFiltersAsync());
-        QCOMPARE(props.value("sort").toString(), QStringLiteral("name"));
-        QCOMPARE(f.s->sort(), QStringLiteral("recent"));
+        QCOMPARE(props.value("sort").toInt(), int(ContactsScreenState::SortByName));
+        QCOMPARE(f.s->sort(), ContactsScreenState::SortByRecent);
         QCOMPARE(f.s->book().at(f.s->rows()->contactAt(0)).id, std::optional<qint64>(3));
         answer = QVariantMap{{"favoritesOnly", true}};
         syncAwait(f.s->showFiltersAsync());
@@ -641,31 +621,44 @@ private slots:
     void workerBuiltBookShowsTheSameRows_data()
     {
         QTest::addColumn<int>("tab");
-        QTest::addColumn<QString>("sort");
+        QTest::addColumn<ContactsScreenState::SortOrder>("sort");
         QTest::addColumn<bool>("favorites");
         QTest::addColumn<QString>("search");
-        QTest::newRow("all by name") << int(contacts::All) << "name" << false << "";
-        QTest::newRow("all recent") << int(contacts::All) << "recent" << false << "";
-        QTest::newRow("phone, favourites") << int(contacts::Phone) << "name" << true << "";
-        QTest::newRow("imported, search") << int(contacts::Imported) << "recent" << false << "b";
-        QTest::newRow("groups") << int(contacts::Groups) << "name" << false << "";
-        QTest::newRow("groups, search") << int(contacts::Groups) << "name" << false << "+1555";
+        // Phones, and "# tag" for a group's header.
+        QTest::addColumn<QStringList>("rows");
+        const auto name = ContactsScreenState::SortByName, recent = ContactsScreenState::SortByRecent;
+        // By the lower-cased display name (a blank name shows the phone); ties keep the server's order.
+        QTest::newRow("all by name") << int(contacts::All) << name << false << ""
+                                     << QStringList{"+15550002", "+15550007", "+15550003", "+15550005", "+15550009", "+15550017"};
+        // By id, highest first; a record without an id last.
+        QTest::newRow("all recent") << int(contacts::All) << recent << false << ""
+                                    << QStringList{"+15550007", "+15550017", "+15550005", "+15550003", "+15550002", "+15550009"};
+        QTest::newRow("phone, favourites") << int(contacts::Phone) << name << true << "" << QStringList{"+15550007"};
+        QTest::newRow("imported, search") << int(contacts::Imported) << recent << false << "b"
+                                          << QStringList{"+15550005", "+15550009"};
+        // Buckets by character code ("Ungrouped" among them, before the lower-case tags); a tag
+        // listed twice puts its contact in twice.
+        const QStringList groups{"# Leads",      "+15550005", "+15550017", "# Ungrouped", "+15550007",
+                                 "# VIP",        "+15550005", "+15550009", "# ungrouped", "+15550003",
+                                 "# x",          "+15550002", "+15550002"};
+        QTest::newRow("groups") << int(contacts::Groups) << name << false << "" << groups;
+        QTest::newRow("groups, search") << int(contacts::Groups) << name << false << "+1555" << groups;
     }
     void workerBuiltBookShowsTheSameRows()
     {
         QFETCH(int, tab);
-        QFETCH(QString, sort);
+        QFETCH(ContactsScreenState::SortOrder, sort);
         QFETCH(bool, favorites);
         QFETCH(QString, search);
+        QFETCH(QStringList, rows);
         Fixture f(mixedBook());
-        const QStringList expected = expectedRows(mixedBook(), tab, sort, favorites, search);
         f.s->setTabIndex(tab);
         f.s->setSort(sort);
         f.s->setFavoritesOnly(favorites);
         f.s->setSearch(search);
         const QStringList shown = shownRows(*f.s);
         QVERIFY(!shown.isEmpty());
-        QCOMPARE(shown, expected);
+        QCOMPARE(shown, rows);
     }
 
     // A view chosen before the reply comes has its rows picked with the book, on the worker:
@@ -674,7 +667,7 @@ private slots:
     void viewChosenBeforeTheReplyShowsTheSameRows()
     {
         QFETCH(int, tab);
-        QFETCH(QString, sort);
+        QFETCH(ContactsScreenState::SortOrder, sort);
         QFETCH(bool, favorites);
         QFETCH(QString, search);
         Fixture f(QJsonArray{rec(9, "Zed", "+1999")});
@@ -686,7 +679,8 @@ private slots:
         syncAwait(f.s->load());
         const QStringList shown = shownRows(*f.s);
         QVERIFY(!shown.isEmpty());
-        QCOMPARE(shown, expectedRows(mixedBook(), tab, sort, favorites, search));
+        QFETCH(QStringList, rows);
+        QCOMPARE(shown, rows);
         QVERIFY(!f.s->listEmpty());
     }
 

@@ -6,11 +6,13 @@
 #include "core/providers/data_providers.h"
 #include "core/sheets.h"
 #include "support/test_scope.h"
+#include "support/local_zone.h"
 #include "support/sheet_answers.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <ctime>
+#include <optional>
 
 namespace {
 // A page over the SMS history list with a trivial row builder.
@@ -40,13 +42,11 @@ QJsonObject withData(const QJsonValue &data)
 class HistoryKitTest : public QObject
 {
     Q_OBJECT
+    std::optional<LocalZone> m_zone; // the zone of the running test
 
 private slots:
-    void cleanup()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
-    }
+    void init() { m_zone.emplace("UTC"); }
+    void cleanup() { m_zone.reset(); }
 
     void statusTones_data()
     {
@@ -147,8 +147,7 @@ private slots:
     {
         QFETCH(QJsonValue, value);
         QFETCH(QByteArray, zone);
-        qputenv("TZ", zone);
-        tzset();
+        const LocalZone inZone(zone.constData());
         QTEST(history::fmtWhen(value), "text");
     }
 
@@ -186,17 +185,17 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("reply");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("phase");
+        QTest::addColumn<listphase::Phase>("phase");
         QTest::addColumn<QStringList>("titles");
         QTest::newRow("rows in server order")
-            << withData(QJsonArray{QJsonObject{{"to", "b"}}, QJsonObject{{"to", "a"}}}) << 200 << "list"
+            << withData(QJsonArray{QJsonObject{{"to", "b"}}, QJsonObject{{"to", "a"}}}) << 200 << listphase::List
             << QStringList{"b", "a"};
-        QTest::newRow("empty") << withData(QJsonArray{}) << 200 << "empty" << QStringList{};
-        QTest::newRow("no data is empty") << QJsonObject{} << 200 << "empty" << QStringList{};
+        QTest::newRow("empty") << withData(QJsonArray{}) << 200 << listphase::Empty << QStringList{};
+        QTest::newRow("no data is empty") << QJsonObject{} << 200 << listphase::Empty << QStringList{};
         QTest::newRow("item not an object uses defaults")
-            << withData(QJsonArray{42, QJsonObject{{"to", "x"}}}) << 200 << "list" << QStringList{"none", "x"};
-        QTest::newRow("server error") << QJsonObject{{"message", "down"}} << 500 << "error" << QStringList{};
-        QTest::newRow("data not a list") << withData(QJsonObject{}) << 200 << "error" << QStringList{};
+            << withData(QJsonArray{42, QJsonObject{{"to", "x"}}}) << 200 << listphase::List << QStringList{"none", "x"};
+        QTest::newRow("server error") << QJsonObject{{"message", "down"}} << 500 << listphase::Error << QStringList{};
+        QTest::newRow("data not a list") << withData(QJsonObject{}) << 200 << listphase::Error << QStringList{};
     }
     void pagePhases()
     {
@@ -206,8 +205,8 @@ private slots:
         t.service.onJson("GET", "/sms/history", reply, status);
         t.signIn();
         TestPage page;
-        QCOMPARE(page.phase(), QStringLiteral("loading"));
-        QVERIFY(spinUntil([&] { return page.phase() != QStringLiteral("loading"); }));
+        QCOMPARE(page.phase(), listphase::Loading);
+        QVERIFY(spinUntil([&] { return page.phase() != listphase::Loading; }));
         QTEST(page.phase(), "phase");
         QStringList titles;
         for (const QVariant &r : page.rows())
@@ -222,13 +221,13 @@ private slots:
         t.service.onJson("GET", "/sms/history", withData(QJsonArray{QJsonObject{{"to", "a"}}}));
         t.signIn();
         TestPage page;
-        QVERIFY(spinUntil([&] { return page.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return page.phase() == listphase::List; }));
         QSignalSpy rowsChanged(&page, &HistoryPageState::rowsChanged);
         t.service.on("GET", "/sms/history",
                      ServiceDouble::Reply::json(withData(QJsonArray{QJsonObject{{"to", "a"}}})).after(80));
         page.refresh();
         QVERIFY(page.refreshing());
-        QCOMPARE(page.phase(), QStringLiteral("list"));
+        QCOMPARE(page.phase(), listphase::List);
         QVERIFY(spinUntil([&] { return !page.refreshing(); }));
         QCOMPARE(t.service.requestsTo("GET", "/sms/history").size(), 2);
         QCOMPARE(rowsChanged.size(), 0);
@@ -236,13 +235,13 @@ private slots:
         // A failed refetch shows the error state; the next refresh recovers.
         t.service.onJson("GET", "/sms/history", QJsonObject{}, 503);
         page.refresh();
-        QVERIFY(spinUntil([&] { return page.phase() == QStringLiteral("error"); }));
+        QVERIFY(spinUntil([&] { return page.phase() == listphase::Error; }));
         t.service.onJson("GET", "/sms/history", withData(QJsonArray{QJsonObject{{"to", "b"}}}));
         page.refresh();
         QVERIFY(spinUntil([&] {
             return !page.rows().isEmpty() && page.rows().first().toMap().value("title").toString() == QStringLiteral("b");
         }));
-        QCOMPARE(page.phase(), QStringLiteral("list"));
+        QCOMPARE(page.phase(), listphase::List);
     }
 
     // Rows are built on a worker: the page shows "loading" until they are handed over, a page
@@ -262,8 +261,8 @@ private slots:
             QVERIFY(spinUntil([&] { return provider->value().has_value(); }));
         } // gone while its rows may still be on their way
         TestPage page;
-        QCOMPARE(page.phase(), QStringLiteral("loading"));
-        QVERIFY(spinUntil([&] { return page.phase() == QStringLiteral("list"); }));
+        QCOMPARE(page.phase(), listphase::Loading);
+        QVERIFY(spinUntil([&] { return page.phase() == listphase::List; }));
         QCOMPARE(page.rowModel()->rowCount(), 2000);
         QCOMPARE(page.rowModel()->data(page.rowModel()->index(1999), HistoryRowModel::TitleRole).toString(),
                  QStringLiteral("1999"));
@@ -279,7 +278,7 @@ private slots:
         auto *provider = t.scope->providers()->smsHistoryProvider();
         {
             TestPage page;
-            QVERIFY(spinUntil([&] { return page.phase() == QStringLiteral("empty"); }));
+            QVERIFY(spinUntil([&] { return page.phase() == listphase::Empty; }));
         }
         QVERIFY(spinUntil([&] { return provider->status() == AsyncProviderBase::Idle; }));
         TestPage again;
@@ -297,7 +296,7 @@ private slots:
             return QVariant();
         };
         TestPage page;
-        QVERIFY(spinUntil([&] { return page.phase() == QStringLiteral("list"); }));
+        QVERIFY(spinUntil([&] { return page.phase() == listphase::List; }));
         t.service.clearRequests();
         syncAwait(page.openDetailAsync(0));
         QCOMPARE(sheetAnswers(t.scope->sheets()).shown, QList{Sheets::Sheet::HistoryDetail});
