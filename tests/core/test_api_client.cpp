@@ -1,6 +1,7 @@
 #include "support/test_scope.h"
 
 #include <QJsonArray>
+#include <QTcpSocket>
 #include <QTest>
 
 class ApiClientTest : public QObject
@@ -91,6 +92,37 @@ private slots:
             QVERIFY(!e.hasReply());
         }
         QVERIFY(t.session()->state().signedIn());
+    }
+
+    // A connection that drops before the answer ends the request as a connection failure, and
+    // the network layer does not send it again, whatever the verb.
+    void droppedConnectionIsNotAskedAgain_data()
+    {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::newRow("GET") << QByteArray("GET");
+        QTest::newRow("POST") << QByteArray("POST");
+        QTest::newRow("DELETE") << QByteArray("DELETE");
+    }
+    void droppedConnectionIsNotAskedAgain()
+    {
+        QFETCH(QByteArray, verb);
+        TestScope t(5000, 5000);
+        t.signIn();
+        t.service.on(verb, "/x", ServiceDouble::Reply::onWire([](QTcpSocket *socket) { socket->abort(); }));
+        const QString path = QStringLiteral("/x");
+        try {
+            if (verb == "GET")
+                syncAwait(t.api()->get(path));
+            else if (verb == "POST")
+                syncAwait(t.api()->post(path, JsonBody().add(QStringLiteral("a"), 1)));
+            else
+                syncAwait(t.api()->del(path));
+            QFAIL("expected a connection failure");
+        } catch (const ApiError &e) {
+            QCOMPARE(e.kind(), ApiError::Kind::Connection);
+        }
+        QTest::qWait(200);
+        QCOMPARE(t.service.requestsTo(verb, path).size(), 1);
     }
 
     void connectionFailure()

@@ -3,6 +3,9 @@
 
 #include <QJsonArray>
 #include <QTest>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 // Watching, disposal, invalidation and the error state of the server-backed providers.
 class AsyncProviderTest : public QObject
@@ -144,6 +147,47 @@ private slots:
         auto watch = detail("7")->watch();
         QVERIFY(spinUntil([&] { return detail("7")->hasValue(); }));
         QCOMPARE(detail("7")->value()->value("id").toInt(), 7);
+    }
+
+    // Fetches nobody waits for any more (every watcher left, or a newer fetch began) stop their
+    // requests: a host gets only six connections, and a request asked for now must not queue
+    // behind requests that will never answer.
+    void abandonedFetchesFreeTheirConnections_data()
+    {
+        QTest::addColumn<bool>("refetch");
+        QTest::newRow("watchers left") << false;
+        QTest::newRow("fetched again") << true;
+    }
+    void abandonedFetchesFreeTheirConnections()
+    {
+        QFETCH(bool, refetch);
+        TestScope t(60000, 60000); // the held requests would hold their connections for a minute
+        t.signIn();
+        t.service.on("GET", "/hold", ServiceDouble::Reply::hang());
+        t.service.onJson("GET", "/now", QJsonObject{});
+        std::vector<std::unique_ptr<AsyncProvider<QJsonValue>>> providers;
+        std::vector<AsyncProviderBase::Watch> watches;
+        for (int i = 0; i < 6; ++i) {
+            auto fetch = [api = t.api()] { return api->get(QStringLiteral("/hold")); };
+            providers.push_back(std::make_unique<AsyncProvider<QJsonValue>>(fetch));
+            watches.push_back(providers.back()->watch());
+        }
+        QTRY_COMPARE(t.service.requestsTo("GET", "/hold").size(), 6);
+        if (refetch) {
+            // The fetches asked again answer at once; the six before them are abandoned.
+            t.service.onJson("GET", "/hold", QJsonObject{});
+            for (auto &p : providers)
+                p->invalidate();
+            QTRY_COMPARE(t.service.requestsTo("GET", "/hold").size(), 12);
+            QTRY_VERIFY(std::all_of(providers.begin(), providers.end(), [](const auto &p) { return p->status() == AsyncProviderBase::Ready; }));
+        } else {
+            watches.clear();
+            QTRY_VERIFY(std::all_of(providers.begin(), providers.end(), [](const auto &p) { return p->status() == AsyncProviderBase::Idle; }));
+        }
+        auto now = t.api()->get(QStringLiteral("/now"));
+        QVERIFY2(spinUntil([&] { return t.service.requestsTo("GET", "/now").size() == 1; }, 10000),
+                 "the request waits behind abandoned ones");
+        syncAwait(std::move(now));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "core/network/api_client.h"
 #include "core/network/json_slices.h"
+#include "core/network/request_group.h"
 #include "core/network/reply_stop.h"
 #include "core/off_thread.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 // A request body that can be read once only. The network layer re-sends a request whose kept
 // connection dropped after it went out; for a body it cannot rewind, it fails the reply
-// instead (ContentReSendError), so a POST never reaches the server twice.
+// instead (ContentReSendError), so no request reaches the server twice.
 class OneShotBody final : public QIODevice
 {
 public:
@@ -285,25 +286,20 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
     if (body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
 
-    // Anything but a GET goes out with a body that cannot be rewound (an empty one when there is
-    // none), so the network layer cannot send it a second time on a dropped connection.
-    const bool once = verb != "GET";
-    OneShotBody *oneShot = nullptr;
-    if (once) {
-        oneShot = new OneShotBody(body.value_or(QByteArray()), nullptr);
-        request.setHeader(QNetworkRequest::ContentLengthHeader, oneShot->size());
-        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    }
-    QNetworkReply *sent = once   ? m_nam.sendCustomRequest(request, verb, oneShot)
-                          : body ? m_nam.sendCustomRequest(request, verb, *body)
-                                 : m_nam.sendCustomRequest(request, verb);
-    if (oneShot) {
-        oneShot->setParent(sent);
-        QObject::connect(sent, &QNetworkReply::metaDataChanged, oneShot, [oneShot, sent] {
-            if (sent->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-                oneShot->markAnswered();
-        });
-    }
+    // Every request goes out with a body that cannot be rewound (an empty one when there is
+    // none), so the network layer never sends it a second time: on a connection that drops
+    // before the answer it fails the reply instead of asking again. A GET too: asked again,
+    // a stalled load would send a request nobody asked for and start its deadline anew.
+    auto *oneShot = new OneShotBody(body.value_or(QByteArray()), nullptr);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, oneShot->size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    QNetworkReply *sent = m_nam.sendCustomRequest(request, verb, oneShot);
+    RequestGroup::join(sent);
+    oneShot->setParent(sent);
+    QObject::connect(sent, &QNetworkReply::metaDataChanged, oneShot, [oneShot, sent] {
+        if (sent->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            oneShot->markAnswered();
+    });
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(sent, [](QNetworkReply *r) { r->deleteLater(); });
 
     // One rule for every request, with a body or none: a connect time-out until the request is
@@ -317,11 +313,11 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
     stopOnTimeout(deadline, reply.get(), [&timedOut] { timedOut = true; });
     stopOnTimeout(overall, reply.get(), [&timedOut] { timedOut = true; });
     restartOnProgress(reply.get(), deadline, m_receiveTimeoutMs);
-    // A non-GET without a body goes out with an empty upload device, and for that one the
+    // A request without a body goes out with an empty upload device, and for that one the
     // network layer reports nothing (no requestSent, no upload progress) until the answer: its
     // head leaves the moment the connection stands, so connecting and waiting for the answer
     // cannot be told apart, and it gets the longer of the two deadlines from the start.
-    const bool unseenSend = once && oneShot->size() == 0;
+    const bool unseenSend = oneShot->size() == 0;
     deadline.start(unseenSend ? qMax(m_connectTimeoutMs, m_receiveTimeoutMs) : m_connectTimeoutMs);
     overall.start(kind == Body::File ? m_bytesTotalTimeoutMs : m_totalTimeoutMs);
 

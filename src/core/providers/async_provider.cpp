@@ -57,6 +57,7 @@ void AsyncProviderBase::disposeIfUnwatched()
     if (m_watchers > 0 || m_keepAlive || m_status == Idle)
         return;
     ++m_generation;
+    stopRequests();
     dropValue();
     m_error = nullptr;
     m_status = Idle;
@@ -70,6 +71,7 @@ void AsyncProviderBase::invalidate()
         return;
     }
     ++m_generation;
+    stopRequests();
     dropValue();
     m_error = nullptr;
     if (m_status != Idle) {
@@ -81,6 +83,8 @@ void AsyncProviderBase::invalidate()
 void AsyncProviderBase::start()
 {
     const quint64 generation = ++m_generation;
+    stopRequests();
+    m_requests = std::make_unique<RequestGroup>();
     m_status = Loading;
     emit changed();
     fetchValue(generation);
@@ -93,4 +97,10 @@ void AsyncProviderBase::finishFetch(quint64 generation, std::exception_ptr error
     m_error = error;
     m_status = error ? Failed : Ready;
     emit changed();
+}
+
+void AsyncProviderBase::stopRequests()
+{
+    if (m_requests)
+        m_requests->abort();
 }

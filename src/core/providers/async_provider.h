@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/log.h"
+#include "core/network/request_group.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,10 +11,13 @@
 #include <QCoroTask>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Server-backed data held while someone watches it: fetched on the first watch, dropped when
 // the last watcher goes, fetched again on invalidate(). The old value stays while it refetches.
+// A fetch that is no longer current (a newer one began, or the value was dropped) has its
+// requests stopped, so that it holds no connection a new request would wait for.
 class AsyncProviderBase : public QObject
 {
     Q_OBJECT
@@ -73,16 +77,20 @@ protected:
     virtual void dropValue() = 0;
     bool current(quint64 generation) const { return generation == m_generation; }
     void finishFetch(quint64 generation, std::exception_ptr error);
+    // The requests of the current fetch join this group.
+    RequestGroup *requests() const { return m_requests.get(); }
 
 private:
     void start();
     void disposeIfUnwatched();
+    void stopRequests();
 
     int m_watchers = 0;
     bool m_keepAlive = false;
     Status m_status = Idle;
     std::exception_ptr m_error;
     quint64 m_generation = 0;
+    std::unique_ptr<RequestGroup> m_requests;
 };
 
 template<typename T>
@@ -115,7 +123,8 @@ protected:
         std::exception_ptr error;
         std::optional<T> fresh;
         try {
-            fresh = co_await m_fetch();
+            QCoro::Task<T> fetching = startFetch();
+            fresh = co_await std::move(fetching);
         } catch (...) {
             error = std::current_exception();
             logFailure(lcCore(), "provider fetch", error);
@@ -129,6 +138,13 @@ protected:
     void dropValue() override { m_value.reset(); }
 
 private:
+    // The fetch runs up to its first wait here, where the requests it sends join the group.
+    QCoro::Task<T> startFetch()
+    {
+        const RequestGroup::Joined joined(requests());
+        return m_fetch();
+    }
+
     Fetch m_fetch;
     std::optional<T> m_value;
 };
