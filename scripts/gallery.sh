@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Builds and renders the gallery (tools/gallery/items.txt) to PNG files: light and dark, 1280x800
-# and 700x900.   bash scripts/gallery.sh [out-dir] [--only <name>]
+# and 700x900.   bash scripts/gallery.sh [out-dir] [--only <name>]...   (in any order)
 # Fails, naming the item, when a render crashes or logs a QML warning or error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=${1:-$root/build/gallery}
-shift || true
+out=$root/build/gallery
+only=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --only)
+      [ $# -ge 2 ] || { echo "gallery.sh: --only needs an item name" >&2; exit 2; }
+      only+=(--only "$2"); shift 2 ;;
+    --only=*) only+=(--only "${1#--only=}"); shift ;;
+    -*) echo "gallery.sh: unknown option $1 (usage: gallery.sh [out-dir] [--only <name>]...)" >&2; exit 2 ;;
+    *) out=$1; shift ;;
+  esac
+done
 cd "$root"
 # The CI build serves: the gallery needs no debug build of its own.
 [ -f build/ci/build.ninja ] || cmake --preset ci
@@ -26,4 +36,4 @@ if [ -x "$standin" ]; then
 fi
 mkdir -p "$out"
 xvfb-run -a -s "-screen 0 1400x1000x24" \
-  build/ci/tools/gallery/orvinta-gallery --items tools/gallery/items.txt --out "$out" "${api[@]}" "$@"
+  build/ci/tools/gallery/orvinta-gallery --items tools/gallery/items.txt --out "$out" "${api[@]}" "${only[@]}"
