@@ -8,6 +8,7 @@
 //   contacts   the root window at "/contacts"
 //   picker     the contact selection sheet ("saved") opened over a quiet page
 //   sms, voice the SMS and voice histories with 10,000 rows
+//   paste      100,000 lines pasted into "Import CSV", then "Import"; paste10 the same with 10 MB
 // Each child serves the service's replies from a loopback server on 127.0.0.1, holds the big
 // reply back until the page has settled, and measures: rows shown after the reply's last byte,
 // the longest stretch without a frame prepared by the UI thread, typed key to the frame showing
@@ -22,6 +23,7 @@
 #include "app/app_startup.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
+#include "core/sheets.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/store.h"
 #include "ui/contacts/contacts_logic.h"
@@ -31,12 +33,14 @@
 #include <QAbstractItemModel>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMutex>
@@ -171,6 +175,24 @@ qint64 pssKb()
     return -1;
 }
 
+// The resident set (`VmRSS`) and its peak since the last resetPeak() (`VmHWM`), in MB.
+double statusMb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 // The heap at a point of the child's run, on stderr: what is in use, what is free but held
 // (fragments between live blocks, or a top not yet handed back) and what is mapped apart.
 struct Heap
@@ -223,6 +245,7 @@ public:
     std::atomic<qint64> lastByteNs{0}; // the big reply's last byte left for the wire
     std::atomic<int> contactGets{0};
     std::atomic<int> held_requests{0};
+    std::atomic<int> imports{0};
     bool withLength = false; // the big reply with a Content-Length instead of chunked
 
     FakeService()
@@ -262,8 +285,15 @@ private:
         const qsizetype bodyLen = cl >= 0 ? head.mid(cl + 15, head.indexOf("\r\n", cl) - cl - 15).trimmed().toLongLong() : 0;
         if (buf.size() < end + 4 + bodyLen)
             return;
-        buf.remove(0, end + 4 + bodyLen);
+        const QByteArray body = buf.mid(end + 4, bodyLen);
+        // Not kept at its largest: an import's body would stay in this process's figures.
+        buf = buf.mid(end + 4 + bodyLen);
         const QByteArray path = head.split(' ').value(1).split('?').value(0);
+        if (path.endsWith("/api/v1/contacts/import")) {
+            ++imports;
+            send(s, "{\"created\":" + QByteArray::number(body.count("\"phone\"")) + "}", false);
+            return;
+        }
         if (path.endsWith("/api/v1/contacts"))
             ++contactGets;
         for (const auto &[suffix, body] : held) {
@@ -648,6 +678,174 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength)
     return 0;
 }
 
+// A phone book pasted into the import dialog: `lines` lines, or lines up to `megabytes` MB.
+QString makePaste(int lines, int megabytes)
+{
+    QString text;
+    const qsizetype goal = qsizetype(megabytes) * 1000 * 1000;
+    for (int i = 0; megabytes ? text.size() < goal : i < lines; ++i)
+        text += (i % 2 ? QStringLiteral("Jane Doe %1, +1 (555) %2\n").arg(i).arg(1000000 + i)
+                       : QStringLiteral("+44 7700 %1\n").arg(900000 + i));
+    return text;
+}
+
+void clickItem(QQuickWindow *window, QQuickItem *item)
+{
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+// An item shown in the window by its name, sheets included (they hang off the overlay).
+QQuickItem *findShown(QQuickItem *from, const char *name)
+{
+    if (!from || !from->isVisible())
+        return nullptr;
+    if (from->objectName() == QLatin1String(name))
+        return from;
+    for (QQuickItem *child : from->childItems())
+        if (QQuickItem *found = findShown(child, name))
+            return found;
+    return nullptr;
+}
+
+QString snackText(QQuickWindow *window)
+{
+    QQuickItem *snack = findShown(window->contentItem(), "snack");
+    if (!snack)
+        return {};
+    for (QQuickItem *child : snack->childItems())
+        if (child->property("text").isValid())
+            return child->property("text").toString();
+    return {};
+}
+
+// The paste import in the real window: "Import CSV" from the contacts screen, the text pasted
+// through the clipboard with Ctrl+V, then "Import".
+int runPaste(const QString &subject, int lines, int megabytes)
+{
+    QThread serviceThread;
+    QObject serviceContext;
+    serviceContext.moveToThread(&serviceThread);
+    serviceThread.start();
+    FakeService *servicePtr = nullptr;
+    QMetaObject::invokeMethod(&serviceContext, [&] {
+        servicePtr = new FakeService;
+        servicePtr->listen(QHostAddress::LocalHost, 0);
+    }, Qt::BlockingQueuedConnection);
+    FakeService &service = *servicePtr;
+    auto stopService = qScopeGuard([&] {
+        QMetaObject::invokeMethod(servicePtr, [servicePtr] { delete servicePtr; }, Qt::BlockingQueuedConnection);
+        serviceThread.quit();
+        serviceThread.wait();
+    });
+    if (!service.isListening()) {
+        std::printf("error=cannot listen on 127.0.0.1\n");
+        return 2;
+    }
+    const QByteArray who = subject.toUtf8();
+    MemorySecureStore secure;
+    bench::storeSignedInUser(secure);
+    Store::setBackend(&secure);
+    QCoro::waitFor(Store::boot());
+    ProviderScope::Options o;
+    o.apiRoot = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.serverPort()));
+    o.initialLocation = QStringLiteral("/contacts");
+    ProviderScope scope(o);
+    QQmlApplicationEngine engine;
+    startup::prepareEngine(engine);
+    engine.load(startup::rootViewUrl());
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window) {
+        std::printf("error=the root view is not a window\n");
+        return 2;
+    }
+    FrameLog frames;
+    frames.attach(window);
+    window->resize(1280, 800);
+    window->show();
+    addTicker(&engine, window);
+    spin(1500);
+    qsizetype pastedLines = 0;
+    {
+        const QString text = makePaste(lines, megabytes);
+        std::fprintf(stderr, "%s: %lld lines, %.1f MB pasted\n", who.constData(), qlonglong(text.count(QLatin1Char('\n'))),
+                     double(text.toUtf8().size()) / 1e6);
+        pastedLines = text.count(QLatin1Char('\n'));
+        QGuiApplication::clipboard()->setText(text);
+    }
+    spin(300);
+    const double closedMb = double(pssKb()) / 1024.0;
+    const Heap closedHeap = heapAt(who, "before the dialog");
+    auto *screen = window->findChild<ContactsScreenState *>();
+    if (!screen) {
+        std::printf("error=no contacts screen\n");
+        return 2;
+    }
+    screen->menu(QStringLiteral("csv"));
+    QQuickItem *area = nullptr;
+    if (!spinUntil([&] { return (area = findShown(window->contentItem(), "pasteText")) && area->hasActiveFocus(); }, 5000)) {
+        std::printf("error=no import dialog\n");
+        return 2;
+    }
+    spin(1000);
+    const double restMb = double(pssKb()) / 1024.0;
+    const double restRssMb = statusMb("VmRSS:");
+    const Heap restHeap = heapAt(who, "the dialog at rest");
+    resetPeak();
+
+    const qint64 pressed = bench::nowNs();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QCoreApplication::sendEvent(window, &release);
+    const qint64 handled = bench::nowNs();
+    spinUntil([&] { return frames.preparedAfter(handled) && frames.swapAfter(frames.preparedAfter(handled)); }, 120000);
+    const qint64 answered = frames.swapAfter(frames.preparedAfter(handled));
+    spin(1500);
+    const double pastedMb = double(pssKb()) / 1024.0;
+    heapAt(who, "1.5 s after the paste");
+    const QString note = findShown(window->contentItem(), "pasteNote") ? findShown(window->contentItem(), "pasteNote")->property("text").toString() : QString();
+    std::fprintf(stderr, "%s: the dialog says \"%s\"\n", who.constData(), qPrintable(note));
+    std::printf("%s_answer_ms=%.1f\n%s_stall_ms=%.1f\n%s_mb=%.1f\n%s_refused=%d\n", who.constData(),
+                msBetween(pressed, answered), who.constData(), frames.longestGapMs(pressed, bench::nowNs()), who.constData(),
+                pastedMb - restMb, who.constData(), note.contains(QLatin1String("too large")) ? 1 : 0);
+
+    QQuickItem *go = findShown(window->contentItem(), "importGo");
+    if (!go) {
+        std::printf("error=no Import button\n");
+        return 2;
+    }
+    const qint64 tapped = bench::nowNs();
+    clickItem(window, go);
+    const bool snack = spinUntil([&] {
+        const QString t = snackText(window);
+        return t.startsWith(QLatin1String("Imported ")) || t == QLatin1String("No valid numbers found.")
+               || t == QLatin1String("Import failed.");
+    }, 60000);
+    const qint64 snackAt = bench::nowNs();
+    std::fprintf(stderr, "%s: the snack says \"%s\"\n", who.constData(), qPrintable(snackText(window)));
+    // Either every line went in one request, or the paste was refused and nothing was sent.
+    const QString said = snackText(window);
+    const bool whole = service.imports.load() == 1 && said == QStringLiteral("Imported %1 contact(s).").arg(pastedLines);
+    const bool nothing = service.imports.load() == 0 && note.contains(QLatin1String("too large"));
+    std::printf("%s_snack_ms=%.1f\n%s_import_stall_ms=%.1f\n%s_imports=%d\n%s_partial=%d\n", who.constData(),
+                snack ? msBetween(tapped, snackAt) : -1.0, who.constData(), frames.longestGapMs(tapped, snackAt),
+                who.constData(), service.imports.load(), who.constData(), whole || nothing ? 0 : 1);
+    const double peakMb = statusMb("VmHWM:") - restRssMb;
+    spinUntil([&] { return scope.sheets()->openCount() == 0; }, 5000);
+    spin(2000);
+    // What the heap still uses once the dialog has gone, against before it opened; what it
+    // holds freed for reuse (up to the 32 MB the application keeps at its top) is apart.
+    const Heap closed = heapAt(who, "2 s after the dialog closed");
+    std::printf("%s_peak_mb=%.1f\n%s_after_close_heap_mb=%.1f\n%s_after_close_pss_mb=%.1f\n%s_after_close_free_mb=%.1f\n",
+                who.constData(), peakMb, who.constData(), closed.usedMb + closed.mappedMb - closedHeap.usedMb - closedHeap.mappedMb,
+                who.constData(), double(pssKb()) / 1024.0 - closedMb, who.constData(), closed.freeMb - restHeap.freeMb);
+    return 0;
+}
+
 struct Goal
 {
     const char *key;
@@ -673,6 +871,8 @@ int main(int argc, char *argv[])
     const int runs = std::max(1, opt("--runs", 3));
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i >= 0 && i + 1 < args.size()) {
         const QString subject = args.at(i + 1);
+        if (subject == QLatin1String("paste") || subject == QLatin1String("paste10"))
+            return runPaste(subject, 100000, subject == QLatin1String("paste10") ? 10 : 0);
         return subject == QLatin1String("reference") ? runReference()
                                                      : runApp(subject, count, historyRows, args.contains(QStringLiteral("--content-length")));
     }
@@ -718,7 +918,7 @@ int main(int argc, char *argv[])
     }
 
     // ---- the window, one child per subject and round
-    const QStringList subjects{"reference", "contacts", "picker", "sms", "voice"};
+    const QStringList subjects{"reference", "contacts", "picker", "sms", "voice", "paste", "paste10"};
     for (int r = 0; r < runs; ++r) {
         for (const QString &subject : subjects) {
             QProcess child;
@@ -769,6 +969,17 @@ int main(int argc, char *argv[])
         {"groups_ms", "the groups view built", 30},
         {"paste_ms", "a paste of the book's size parsed", 100},
         {"contacts_gets", "the contacts route built once: GET /contacts per visit", 1},
+        {"paste_peak_mb", "import dialog, 100,000 lines: peak RSS above the dialog at rest, paste to snack (MB)", 250},
+        {"paste_mb", "import dialog, 100,000 lines: PSS 1.5 s after the paste, above the dialog at rest (MB)", 250},
+        {"paste_answer_ms", "import dialog, 100,000 lines: the paste to the next frame", 1000},
+        {"paste_snack_ms", "import dialog, 100,000 lines: \"Import\" to \"Imported N contact(s).\"", 5000},
+        {"paste_partial", "import dialog, 100,000 lines: all sent in one request (0 = yes)", 0},
+        {"paste_after_close_heap_mb", "import dialog, 100,000 lines: heap in use 2 s after it closed, above before (MB)", 10},
+        {"paste10_peak_mb", "import dialog, 10 MB: peak RSS above the dialog at rest, paste to snack (MB)", 250},
+        {"paste10_mb", "import dialog, 10 MB: PSS 1.5 s after the paste, above the dialog at rest (MB)", 250},
+        {"paste10_answer_ms", "import dialog, 10 MB: the paste to the next frame", 1000},
+        {"paste10_partial", "import dialog, 10 MB: imported whole or refused with nothing sent (0 = yes)", 0},
+        {"paste10_after_close_heap_mb", "import dialog, 10 MB: heap in use 2 s after it closed, above before (MB)", 10},
     };
     std::printf("\nmedians of %d run(s); reference ListView scroll frame %.2f ms (p90 %.2f)\n", runs, reference,
                 median(figures["reference_scroll_p90_ms"]));
@@ -794,7 +1005,9 @@ int main(int argc, char *argv[])
                             "contacts_pss_with_standin_mb", "picker_pss_with_standin_mb", "contacts_heap_used_mb",
                             "contacts_heap_free_mb", "contacts_heap_mapped_mb", "picker_heap_used_mb",
                             "picker_heap_free_mb", "picker_heap_mapped_mb",
-                            "contacts_keys_missed", "picker_keys_missed"})
+                            "contacts_keys_missed", "picker_keys_missed", "paste_stall_ms", "paste_import_stall_ms",
+                            "paste10_stall_ms", "paste10_refused", "paste10_snack_ms", "paste10_imports",
+                            "paste_after_close_pss_mb", "paste_after_close_free_mb", "paste10_after_close_pss_mb"})
         if (figures.count(key))
             std::printf("  %s=%.2f\n", key, median(figures[key]));
     std::printf("goals: %d of %zu met\n", met, goals.size());
