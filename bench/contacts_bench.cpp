@@ -31,6 +31,7 @@
 #include "widgets/contact_picker/contact_picker.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QClipboard>
@@ -56,6 +57,7 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <atomic>
+#include <ctime>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
@@ -342,12 +344,29 @@ struct FrameLog
 {
     QMutex lock;
     std::vector<qint64> prepared, swapped;
+    std::vector<qint64> preparedCpu; // the UI thread's CPU time at each prepared frame
+    std::vector<qint64> preparedQueued; // and its time ready to run but waiting for a core
+
+    static qint64 threadCpuNs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    // The second field of the thread's schedstat: time on a run queue, in ns (0 where not kept).
+    static qint64 threadQueuedNs()
+    {
+        QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(1).toLongLong() : 0;
+    }
 
     void attach(QQuickWindow *w)
     {
         QObject::connect(w, &QQuickWindow::afterAnimating, w, [this] {
             QMutexLocker l(&lock);
             prepared.push_back(bench::nowNs());
+            preparedCpu.push_back(threadCpuNs());
+            preparedQueued.push_back(threadQueuedNs());
         }, Qt::DirectConnection);
         QObject::connect(w, &QQuickWindow::frameSwapped, w, [this] {
             QMutexLocker l(&lock);
@@ -391,6 +410,50 @@ struct FrameLog
         }
         worst = std::max(worst, to - last);
         return double(worst) / 1e6;
+    }
+    // The UI thread's CPU time between two prepared frames within [from, to], at most: what it
+    // did in its longest stretch, apart from the time a busy machine kept it waiting.
+    double longestGapCpuMs(qint64 from, qint64 to)
+    {
+        QMutexLocker l(&lock);
+        qint64 worst = 0;
+        for (size_t i = 1; i < prepared.size(); ++i)
+            if (prepared[i - 1] >= from && prepared[i] <= to)
+                worst = std::max(worst, preparedCpu[i] - preparedCpu[i - 1]);
+        return double(worst) / 1e6;
+    }
+    // The longest stretch between two prepared frames within [from, to] split into the UI
+    // thread's CPU time, its time waiting for a core, and the rest (asleep: a lock, a wait).
+    struct Split
+    {
+        double wallMs = 0, cpuMs = 0, queuedMs = 0, asleepMs = 0;
+        double swapsMs = 0; // the longest time without a swap over that stretch (the render thread)
+    };
+    Split longestGapSplit(qint64 from, qint64 to)
+    {
+        QMutexLocker l(&lock);
+        Split worst;
+        for (size_t i = 1; i < prepared.size(); ++i) {
+            if (prepared[i - 1] < from || prepared[i] > to)
+                continue;
+            const double wall = double(prepared[i] - prepared[i - 1]) / 1e6;
+            if (wall <= worst.wallMs)
+                continue;
+            const double cpu = double(preparedCpu[i] - preparedCpu[i - 1]) / 1e6;
+            const double queued = double(preparedQueued[i] - preparedQueued[i - 1]) / 1e6;
+            worst = {wall, cpu, queued, std::max(0.0, wall - cpu - queued), 0};
+            qint64 last = prepared[i - 1], longest = 0;
+            for (qint64 sw : swapped) {
+                if (sw <= prepared[i - 1])
+                    continue;
+                if (sw > prepared[i])
+                    break;
+                longest = std::max(longest, sw - last);
+                last = sw;
+            }
+            worst.swapsMs = double(std::max(longest, prepared[i] - last)) / 1e6;
+        }
+        return worst;
     }
 };
 
@@ -559,125 +622,6 @@ int runReference()
     return 0;
 }
 
-int runApp(const QString &subject, int count, int historyRows, bool withLength)
-{
-    const bool contacts = subject == QLatin1String("contacts");
-    const bool picker = subject == QLatin1String("picker");
-    const bool sms = subject == QLatin1String("sms");
-    QThread serviceThread;
-    QObject serviceContext;
-    serviceContext.moveToThread(&serviceThread);
-    serviceThread.start();
-    FakeService *servicePtr = nullptr;
-    QMetaObject::invokeMethod(&serviceContext, [&] {
-        servicePtr = new FakeService;
-        if (contacts || picker)
-            servicePtr->held["/api/v1/contacts"] = makeBook(count);
-        else if (sms)
-            servicePtr->held["/api/v1/sms/history"] = makeHistory(historyRows, false);
-        else
-            servicePtr->held["/api/v1/voice/recent"] = makeHistory(historyRows, true);
-        servicePtr->withLength = withLength;
-        servicePtr->listen(QHostAddress::LocalHost, 0);
-    }, Qt::BlockingQueuedConnection);
-    FakeService &service = *servicePtr;
-    const QByteArray who = subject.toUtf8();
-    heapAt(who, "the stand-in's reply made");
-    auto stopService = qScopeGuard([&] {
-        QMetaObject::invokeMethod(servicePtr, [servicePtr] { delete servicePtr; }, Qt::BlockingQueuedConnection);
-        serviceThread.quit();
-        serviceThread.wait();
-    });
-    if (!service.isListening()) {
-        std::printf("error=cannot listen on 127.0.0.1\n");
-        return 2;
-    }
-    MemorySecureStore secure;
-    bench::storeSignedInUser(secure);
-    Store::setBackend(&secure);
-    QCoro::waitFor(Store::boot());
-
-    ProviderScope::Options o;
-    o.apiRoot = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.serverPort()));
-    o.initialLocation = contacts ? QStringLiteral("/contacts")
-                        : sms    ? QStringLiteral("/sms-history")
-                        : picker ? QStringLiteral("/email-history") // a quiet page under the sheet
-                                 : QStringLiteral("/voice-history");
-    ProviderScope scope(o);
-    QQmlApplicationEngine engine;
-    startup::prepareEngine(engine);
-    engine.load(startup::rootViewUrl());
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (!window) {
-        std::printf("error=the root view is not a window\n");
-        return 2;
-    }
-    FrameLog frames;
-    frames.attach(window);
-    window->resize(1280, 800);
-    window->show();
-    addTicker(&engine, window);
-    spin(1500); // the page settles; the big reply is held back
-
-    heapAt(who, "the page settled");
-    std::optional<QCoro::Task<std::optional<QList<Recipient>>>> sheet;
-    if (picker) {
-        sheet.emplace(showContactPicker(QStringLiteral("saved"), scope.sheets()));
-        spinUntil([&] { return service.held_requests.load() > 0; }, 5000);
-        spin(600); // the sheet has opened
-    }
-    const char *listName = contacts ? "contactsRows" : picker ? "contactPickerList" : "historyList";
-    QMetaObject::invokeMethod(&service, [&service] { service.release(); });
-    spinUntil([&] { return service.lastByteNs != 0; }, 10000);
-    const qint64 t0 = service.lastByteNs;
-    heapAt(who, "the reply's last byte sent");
-    QQuickItem *list = nullptr;
-    const bool ok = spinUntil([&] {
-        list = findItem(window, listName);
-        return rowsShown(list);
-    }, 60000);
-    if (!ok) {
-        std::printf("error=no rows within 60 s\n");
-        return 2;
-    }
-    const qint64 madeAt = bench::nowNs();
-    heapAt(who, "rows shown");
-    spinUntil([&] { return frames.swapAfter(frames.preparedAfter(madeAt)) != 0 && frames.preparedAfter(madeAt) != 0; }, 5000);
-    const qint64 t1 = frames.swapAfter(frames.preparedAfter(madeAt));
-    spin(500);
-    std::printf("%s_rows_ms=%.2f\n%s_load_stall_ms=%.2f\n", qPrintable(subject), msBetween(t0, t1), qPrintable(subject),
-                frames.longestGapMs(t0, bench::nowNs()));
-    spin(1500); // PSS 2 s after the rows
-    // The stand-in's copy of the reply lives in this process too: it is not the window's, so
-    // the figure leaves it out (the whole is printed beside it).
-    qsizetype standinBytes = 0;
-    for (const auto &[suffix, body] : service.held)
-        standinBytes += body.size();
-    const double pssMb = double(pssKb()) / 1024.0;
-    const Heap heap = heapAt(who, "2 s after the rows");
-    std::printf("%s_heap_used_mb=%.1f\n%s_heap_free_mb=%.1f\n%s_heap_mapped_mb=%.1f\n", qPrintable(subject), heap.usedMb,
-                qPrintable(subject), heap.freeMb, qPrintable(subject), heap.mappedMb);
-    std::printf("%s_pss_mb=%.1f\n%s_pss_with_standin_mb=%.1f\n", qPrintable(subject), pssMb - double(standinBytes) / 1048576.0,
-                qPrintable(subject), pssMb);
-    if (contacts)
-        std::printf("contacts_gets=%d\n", service.contactGets.load());
-
-    if (contacts || picker) {
-        QQuickItem *field = findItem(window, contacts ? "contactsSearch" : "contactPickerSearch");
-        if (field)
-            measureKeys(window, field, list, frames, qPrintable(subject));
-    }
-    // The page scrolls: the contacts page as one, the others their list.
-    QQuickItem *scroller = contacts ? findItem(window, "contactsPage") : list;
-    if (contacts) {
-        // Into the rows first, so the wheel works where the rows are.
-        scroller->setProperty("contentY", 400);
-        spin(300);
-    }
-    measureScroll(window, contacts ? list : list, frames, qPrintable(subject));
-    return 0;
-}
-
 // A phone book pasted into the import dialog: `lines` lines, or lines up to `megabytes` MB.
 QString makePaste(int lines, int megabytes)
 {
@@ -720,6 +664,154 @@ QString snackText(QQuickWindow *window)
         if (child->property("text").isValid())
             return child->property("text").toString();
     return {};
+}
+
+// How the window is reached and read: from the dashboard through the rail, as a person goes,
+// and with the accessibility tree a screen reader asks for.
+struct Road
+{
+    bool viaRail = false;
+    bool accessible = false;
+};
+
+int runApp(const QString &subject, int count, int historyRows, bool withLength, Road road = {})
+{
+    const bool contacts = subject == QLatin1String("contacts") || road.viaRail;
+    const bool picker = subject == QLatin1String("picker");
+    const bool sms = subject == QLatin1String("sms");
+    QThread serviceThread;
+    QObject serviceContext;
+    serviceContext.moveToThread(&serviceThread);
+    serviceThread.start();
+    FakeService *servicePtr = nullptr;
+    QMetaObject::invokeMethod(&serviceContext, [&] {
+        servicePtr = new FakeService;
+        if (contacts || picker)
+            servicePtr->held["/api/v1/contacts"] = makeBook(count);
+        else if (sms)
+            servicePtr->held["/api/v1/sms/history"] = makeHistory(historyRows, false);
+        else
+            servicePtr->held["/api/v1/voice/recent"] = makeHistory(historyRows, true);
+        servicePtr->withLength = withLength;
+        servicePtr->listen(QHostAddress::LocalHost, 0);
+    }, Qt::BlockingQueuedConnection);
+    FakeService &service = *servicePtr;
+    const QByteArray who = subject.toUtf8();
+    heapAt(who, "the stand-in's reply made");
+    auto stopService = qScopeGuard([&] {
+        QMetaObject::invokeMethod(servicePtr, [servicePtr] { delete servicePtr; }, Qt::BlockingQueuedConnection);
+        serviceThread.quit();
+        serviceThread.wait();
+    });
+    if (!service.isListening()) {
+        std::printf("error=cannot listen on 127.0.0.1\n");
+        return 2;
+    }
+    MemorySecureStore secure;
+    bench::storeSignedInUser(secure);
+    Store::setBackend(&secure);
+    QCoro::waitFor(Store::boot());
+
+    ProviderScope::Options o;
+    o.apiRoot = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.serverPort()));
+    o.initialLocation = contacts && road.viaRail ? QStringLiteral("/dashboard")
+                        : contacts             ? QStringLiteral("/contacts")
+                        : sms    ? QStringLiteral("/sms-history")
+                        : picker ? QStringLiteral("/email-history") // a quiet page under the sheet
+                                 : QStringLiteral("/voice-history");
+    ProviderScope scope(o);
+    QQmlApplicationEngine engine;
+    startup::prepareEngine(engine);
+    engine.load(startup::rootViewUrl());
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window) {
+        std::printf("error=the root view is not a window\n");
+        return 2;
+    }
+    FrameLog frames;
+    frames.attach(window);
+    window->resize(1280, 800);
+    window->show();
+    addTicker(&engine, window);
+    spin(1500); // the page settles; the big reply is held back
+    if (road.viaRail) {
+        QQuickItem *rail = findShown(window->contentItem(), "rail_Contacts");
+        if (!rail) {
+            std::printf("error=no rail item \"Contacts\"\n");
+            return 2;
+        }
+        clickItem(window, rail);
+        spinUntil([&] { return service.held_requests.load() > 0; }, 5000);
+        spin(1500);
+    }
+
+    heapAt(who, "the page settled");
+    std::optional<QCoro::Task<std::optional<QList<Recipient>>>> sheet;
+    if (picker) {
+        sheet.emplace(showContactPicker(QStringLiteral("saved"), scope.sheets()));
+        spinUntil([&] { return service.held_requests.load() > 0; }, 5000);
+        spin(600); // the sheet has opened
+    }
+    const char *listName = contacts ? "contactsRows" : picker ? "contactPickerList" : "historyList";
+    QMetaObject::invokeMethod(&service, [&service] { service.release(); });
+    spinUntil([&] { return service.lastByteNs != 0; }, 10000);
+    const qint64 t0 = service.lastByteNs;
+    heapAt(who, "the reply's last byte sent");
+    QQuickItem *list = nullptr;
+    const bool ok = spinUntil([&] {
+        list = findItem(window, listName);
+        return rowsShown(list);
+    }, 60000);
+    if (!ok) {
+        std::printf("error=no rows within 60 s\n");
+        return 2;
+    }
+    const qint64 madeAt = bench::nowNs();
+    heapAt(who, "rows shown");
+    std::fprintf(stderr, "%s: accessibility %s\n", who.constData(), QAccessible::isActive() ? "on" : "off");
+    spinUntil([&] { return frames.swapAfter(frames.preparedAfter(madeAt)) != 0 && frames.preparedAfter(madeAt) != 0; }, 5000);
+    const qint64 t1 = frames.swapAfter(frames.preparedAfter(madeAt));
+    spin(500);
+    std::printf("%s_rows_ms=%.2f\n%s_load_stall_ms=%.2f\n%s_load_stall_cpu_ms=%.2f\n", qPrintable(subject), msBetween(t0, t1),
+                qPrintable(subject), frames.longestGapMs(t0, bench::nowNs()), qPrintable(subject),
+                frames.longestGapCpuMs(t0, bench::nowNs()));
+    const FrameLog::Split split = frames.longestGapSplit(t0, bench::nowNs());
+    std::fprintf(stderr, "%s: the longest stretch between frames while loading: %.1f ms, of it %.1f ms on a core, %.1f ms "
+                 "waiting for one, %.1f ms asleep; no frame swapped for %.1f ms of it\n", qPrintable(subject), split.wallMs,
+                 split.cpuMs, split.queuedMs, split.asleepMs, split.swapsMs);
+    std::printf("%s_load_stall_queued_ms=%.2f\n%s_load_stall_asleep_ms=%.2f\n", qPrintable(subject), split.queuedMs,
+                qPrintable(subject), split.asleepMs);
+    spin(1500); // PSS 2 s after the rows
+    // The stand-in's copy of the reply lives in this process too: it is not the window's, so
+    // the figure leaves it out (the whole is printed beside it).
+    qsizetype standinBytes = 0;
+    for (const auto &[suffix, body] : service.held)
+        standinBytes += body.size();
+    const double pssMb = double(pssKb()) / 1024.0;
+    const Heap heap = heapAt(who, "2 s after the rows");
+    std::printf("%s_heap_used_mb=%.1f\n%s_heap_free_mb=%.1f\n%s_heap_mapped_mb=%.1f\n", qPrintable(subject), heap.usedMb,
+                qPrintable(subject), heap.freeMb, qPrintable(subject), heap.mappedMb);
+    std::printf("%s_pss_mb=%.1f\n%s_pss_with_standin_mb=%.1f\n", qPrintable(subject), pssMb - double(standinBytes) / 1048576.0,
+                qPrintable(subject), pssMb);
+    if (contacts && !road.viaRail)
+        std::printf("contacts_gets=%d\n", service.contactGets.load());
+    if (road.viaRail)
+        return 0; // the load only: typing and scrolling are measured on "contacts"
+
+    if (contacts || picker) {
+        QQuickItem *field = findItem(window, contacts ? "contactsSearch" : "contactPickerSearch");
+        if (field)
+            measureKeys(window, field, list, frames, qPrintable(subject));
+    }
+    // The page scrolls: the contacts page as one, the others their list.
+    QQuickItem *scroller = contacts ? findItem(window, "contactsPage") : list;
+    if (contacts) {
+        // Into the rows first, so the wheel works where the rows are.
+        scroller->setProperty("contentY", 400);
+        spin(300);
+    }
+    measureScroll(window, contacts ? list : list, frames, qPrintable(subject));
+    return 0;
 }
 
 // The paste import in the real window: "Import CSV" from the contacts screen, the text pasted
@@ -871,10 +963,18 @@ int main(int argc, char *argv[])
     const int runs = std::max(1, opt("--runs", 3));
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i >= 0 && i + 1 < args.size()) {
         const QString subject = args.at(i + 1);
+        // "window": the contacts screen as a person has it, from the dashboard through the rail,
+        // the book sent with its length; "window_a11y" the same with accessibility on (a screen
+        // reader's bridge, where a session bus with the accessibility bus runs).
+        const bool window = subject.startsWith(QLatin1String("window"));
+        if (subject == QLatin1String("window_a11y") || args.contains(QStringLiteral("--accessible")))
+            QAccessible::setActive(true);
         if (subject == QLatin1String("paste") || subject == QLatin1String("paste10"))
             return runPaste(subject, 100000, subject == QLatin1String("paste10") ? 10 : 0);
+        const Road road{window || args.contains(QStringLiteral("--via-rail")), QAccessible::isActive()};
+        const bool withLength = window || args.contains(QStringLiteral("--content-length"));
         return subject == QLatin1String("reference") ? runReference()
-                                                     : runApp(subject, count, historyRows, args.contains(QStringLiteral("--content-length")));
+                                                     : runApp(subject, count, historyRows, withLength, road);
     }
 
     std::map<std::string, std::vector<double>> figures;
@@ -918,11 +1018,16 @@ int main(int argc, char *argv[])
     }
 
     // ---- the window, one child per subject and round
-    const QStringList subjects{"reference", "contacts", "picker", "sms", "voice", "paste", "paste10"};
+    const QStringList subjects{"reference", "contacts", "window", "window_a11y", "picker", "sms", "voice", "paste", "paste10"};
     for (int r = 0; r < runs; ++r) {
         for (const QString &subject : subjects) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            // Accessibility is on for "window_a11y" alone, even where the desktop turns it on for all.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (subject != QLatin1String("window_a11y"))
+                env.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+            child.setProcessEnvironment(env);
             QStringList childArgs{"--only", subject, "--count", QString::number(count), "--history", QString::number(historyRows)};
             if (args.contains(QStringLiteral("--content-length")))
                 childArgs << QStringLiteral("--content-length");
@@ -953,6 +1058,8 @@ int main(int argc, char *argv[])
         {"contacts_key_p90_ms", "contacts screen: typed key to the frame showing the list, p90", 100},
         {"contacts_scroll_ms", "contacts screen: wheel scroll frame time, median", 1.5, true},
         {"contacts_pss_mb", "contacts screen: PSS 2 s after the rows (MB)", 200},
+        {"window_load_stall_ms", "contacts through the rail, with a length: longest stretch without a frame", 50},
+        {"window_a11y_load_stall_ms", "the same, accessibility on: longest stretch without a frame", 50},
         {"picker_rows_ms", "selection sheet: rows shown after the reply's last byte", 1000},
         {"picker_load_stall_ms", "selection sheet: longest stretch without a frame, loading", 50},
         {"picker_filter_stall_ms", "selection sheet: longest stretch without a frame, filtering", 50},
@@ -1007,6 +1114,9 @@ int main(int argc, char *argv[])
                             "picker_heap_free_mb", "picker_heap_mapped_mb",
                             "contacts_keys_missed", "picker_keys_missed", "paste_stall_ms", "paste_import_stall_ms",
                             "paste10_stall_ms", "paste10_refused", "paste10_snack_ms", "paste10_imports",
+                            "contacts_load_stall_cpu_ms", "window_rows_ms", "window_load_stall_cpu_ms",
+                            "window_a11y_rows_ms", "window_a11y_load_stall_cpu_ms", "window_load_stall_queued_ms",
+                            "window_load_stall_asleep_ms", "window_a11y_load_stall_queued_ms", "window_a11y_load_stall_asleep_ms", "window_pss_mb", "window_a11y_pss_mb",
                             "paste_after_close_pss_mb", "paste_after_close_free_mb", "paste10_after_close_pss_mb"})
         if (figures.count(key))
             std::printf("  %s=%.2f\n", key, median(figures[key]));
