@@ -8,6 +8,7 @@
 //   contacts   the root window at "/contacts"
 //   picker     the contact selection sheet ("saved") opened over a quiet page
 //   sms, voice the SMS and voice histories with 10,000 rows
+//   paste      100,000 lines pasted into "Import CSV", then "Import"; paste10 the same with 10 MB
 // Each child serves the service's replies from a loopback server on 127.0.0.1, holds the big
 // reply back until the page has settled, and measures: rows shown after the reply's last byte,
 // the longest stretch without a frame prepared by the UI thread, typed key to the frame showing
@@ -22,6 +23,7 @@
 #include "app/app_startup.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
+#include "core/sheets.h"
 #include "core/storage/secure_store.h"
 #include "core/storage/store.h"
 #include "ui/contacts/contacts_logic.h"
@@ -29,14 +31,17 @@
 #include "widgets/contact_picker/contact_picker.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMutex>
@@ -52,6 +57,7 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <atomic>
+#include <ctime>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
@@ -171,6 +177,24 @@ qint64 pssKb()
     return -1;
 }
 
+// The resident set (`VmRSS`) and its peak since the last resetPeak() (`VmHWM`), in MB.
+double statusMb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 // The heap at a point of the child's run, on stderr: what is in use, what is free but held
 // (fragments between live blocks, or a top not yet handed back) and what is mapped apart.
 struct Heap
@@ -223,6 +247,7 @@ public:
     std::atomic<qint64> lastByteNs{0}; // the big reply's last byte left for the wire
     std::atomic<int> contactGets{0};
     std::atomic<int> held_requests{0};
+    std::atomic<int> imports{0};
     bool withLength = false; // the big reply with a Content-Length instead of chunked
 
     FakeService()
@@ -262,8 +287,15 @@ private:
         const qsizetype bodyLen = cl >= 0 ? head.mid(cl + 15, head.indexOf("\r\n", cl) - cl - 15).trimmed().toLongLong() : 0;
         if (buf.size() < end + 4 + bodyLen)
             return;
-        buf.remove(0, end + 4 + bodyLen);
+        const QByteArray body = buf.mid(end + 4, bodyLen);
+        // Not kept at its largest: an import's body would stay in this process's figures.
+        buf = buf.mid(end + 4 + bodyLen);
         const QByteArray path = head.split(' ').value(1).split('?').value(0);
+        if (path.endsWith("/api/v1/contacts/import")) {
+            ++imports;
+            send(s, "{\"created\":" + QByteArray::number(body.count("\"phone\"")) + "}", false);
+            return;
+        }
         if (path.endsWith("/api/v1/contacts"))
             ++contactGets;
         for (const auto &[suffix, body] : held) {
@@ -312,12 +344,29 @@ struct FrameLog
 {
     QMutex lock;
     std::vector<qint64> prepared, swapped;
+    std::vector<qint64> preparedCpu; // the UI thread's CPU time at each prepared frame
+    std::vector<qint64> preparedQueued; // and its time ready to run but waiting for a core
+
+    static qint64 threadCpuNs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    // The second field of the thread's schedstat: time on a run queue, in ns (0 where not kept).
+    static qint64 threadQueuedNs()
+    {
+        QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(1).toLongLong() : 0;
+    }
 
     void attach(QQuickWindow *w)
     {
         QObject::connect(w, &QQuickWindow::afterAnimating, w, [this] {
             QMutexLocker l(&lock);
             prepared.push_back(bench::nowNs());
+            preparedCpu.push_back(threadCpuNs());
+            preparedQueued.push_back(threadQueuedNs());
         }, Qt::DirectConnection);
         QObject::connect(w, &QQuickWindow::frameSwapped, w, [this] {
             QMutexLocker l(&lock);
@@ -361,6 +410,50 @@ struct FrameLog
         }
         worst = std::max(worst, to - last);
         return double(worst) / 1e6;
+    }
+    // The UI thread's CPU time between two prepared frames within [from, to], at most: what it
+    // did in its longest stretch, apart from the time a busy machine kept it waiting.
+    double longestGapCpuMs(qint64 from, qint64 to)
+    {
+        QMutexLocker l(&lock);
+        qint64 worst = 0;
+        for (size_t i = 1; i < prepared.size(); ++i)
+            if (prepared[i - 1] >= from && prepared[i] <= to)
+                worst = std::max(worst, preparedCpu[i] - preparedCpu[i - 1]);
+        return double(worst) / 1e6;
+    }
+    // The longest stretch between two prepared frames within [from, to] split into the UI
+    // thread's CPU time, its time waiting for a core, and the rest (asleep: a lock, a wait).
+    struct Split
+    {
+        double wallMs = 0, cpuMs = 0, queuedMs = 0, asleepMs = 0;
+        double swapsMs = 0; // the longest time without a swap over that stretch (the render thread)
+    };
+    Split longestGapSplit(qint64 from, qint64 to)
+    {
+        QMutexLocker l(&lock);
+        Split worst;
+        for (size_t i = 1; i < prepared.size(); ++i) {
+            if (prepared[i - 1] < from || prepared[i] > to)
+                continue;
+            const double wall = double(prepared[i] - prepared[i - 1]) / 1e6;
+            if (wall <= worst.wallMs)
+                continue;
+            const double cpu = double(preparedCpu[i] - preparedCpu[i - 1]) / 1e6;
+            const double queued = double(preparedQueued[i] - preparedQueued[i - 1]) / 1e6;
+            worst = {wall, cpu, queued, std::max(0.0, wall - cpu - queued), 0};
+            qint64 last = prepared[i - 1], longest = 0;
+            for (qint64 sw : swapped) {
+                if (sw <= prepared[i - 1])
+                    continue;
+                if (sw > prepared[i])
+                    break;
+                longest = std::max(longest, sw - last);
+                last = sw;
+            }
+            worst.swapsMs = double(std::max(longest, prepared[i] - last)) / 1e6;
+        }
+        return worst;
     }
 };
 
@@ -529,9 +622,61 @@ int runReference()
     return 0;
 }
 
-int runApp(const QString &subject, int count, int historyRows, bool withLength)
+// A phone book pasted into the import dialog: `lines` lines, or lines up to `megabytes` MB.
+QString makePaste(int lines, int megabytes)
 {
-    const bool contacts = subject == QLatin1String("contacts");
+    QString text;
+    const qsizetype goal = qsizetype(megabytes) * 1000 * 1000;
+    for (int i = 0; megabytes ? text.size() < goal : i < lines; ++i)
+        text += (i % 2 ? QStringLiteral("Jane Doe %1, +1 (555) %2\n").arg(i).arg(1000000 + i)
+                       : QStringLiteral("+44 7700 %1\n").arg(900000 + i));
+    return text;
+}
+
+void clickItem(QQuickWindow *window, QQuickItem *item)
+{
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+// An item shown in the window by its name, sheets included (they hang off the overlay).
+QQuickItem *findShown(QQuickItem *from, const char *name)
+{
+    if (!from || !from->isVisible())
+        return nullptr;
+    if (from->objectName() == QLatin1String(name))
+        return from;
+    for (QQuickItem *child : from->childItems())
+        if (QQuickItem *found = findShown(child, name))
+            return found;
+    return nullptr;
+}
+
+QString snackText(QQuickWindow *window)
+{
+    QQuickItem *snack = findShown(window->contentItem(), "snack");
+    if (!snack)
+        return {};
+    for (QQuickItem *child : snack->childItems())
+        if (child->property("text").isValid())
+            return child->property("text").toString();
+    return {};
+}
+
+// How the window is reached and read: from the dashboard through the rail, as a person goes,
+// and with the accessibility tree a screen reader asks for.
+struct Road
+{
+    bool viaRail = false;
+    bool accessible = false;
+};
+
+int runApp(const QString &subject, int count, int historyRows, bool withLength, Road road = {})
+{
+    const bool contacts = subject == QLatin1String("contacts") || road.viaRail;
     const bool picker = subject == QLatin1String("picker");
     const bool sms = subject == QLatin1String("sms");
     QThread serviceThread;
@@ -569,7 +714,8 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength)
 
     ProviderScope::Options o;
     o.apiRoot = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.serverPort()));
-    o.initialLocation = contacts ? QStringLiteral("/contacts")
+    o.initialLocation = contacts && road.viaRail ? QStringLiteral("/dashboard")
+                        : contacts             ? QStringLiteral("/contacts")
                         : sms    ? QStringLiteral("/sms-history")
                         : picker ? QStringLiteral("/email-history") // a quiet page under the sheet
                                  : QStringLiteral("/voice-history");
@@ -588,6 +734,16 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength)
     window->show();
     addTicker(&engine, window);
     spin(1500); // the page settles; the big reply is held back
+    if (road.viaRail) {
+        QQuickItem *rail = findShown(window->contentItem(), "rail_Contacts");
+        if (!rail) {
+            std::printf("error=no rail item \"Contacts\"\n");
+            return 2;
+        }
+        clickItem(window, rail);
+        spinUntil([&] { return service.held_requests.load() > 0; }, 5000);
+        spin(1500);
+    }
 
     heapAt(who, "the page settled");
     std::optional<QCoro::Task<std::optional<QList<Recipient>>>> sheet;
@@ -612,11 +768,19 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength)
     }
     const qint64 madeAt = bench::nowNs();
     heapAt(who, "rows shown");
+    std::fprintf(stderr, "%s: accessibility %s\n", who.constData(), QAccessible::isActive() ? "on" : "off");
     spinUntil([&] { return frames.swapAfter(frames.preparedAfter(madeAt)) != 0 && frames.preparedAfter(madeAt) != 0; }, 5000);
     const qint64 t1 = frames.swapAfter(frames.preparedAfter(madeAt));
     spin(500);
-    std::printf("%s_rows_ms=%.2f\n%s_load_stall_ms=%.2f\n", qPrintable(subject), msBetween(t0, t1), qPrintable(subject),
-                frames.longestGapMs(t0, bench::nowNs()));
+    std::printf("%s_rows_ms=%.2f\n%s_load_stall_ms=%.2f\n%s_load_stall_cpu_ms=%.2f\n", qPrintable(subject), msBetween(t0, t1),
+                qPrintable(subject), frames.longestGapMs(t0, bench::nowNs()), qPrintable(subject),
+                frames.longestGapCpuMs(t0, bench::nowNs()));
+    const FrameLog::Split split = frames.longestGapSplit(t0, bench::nowNs());
+    std::fprintf(stderr, "%s: the longest stretch between frames while loading: %.1f ms, of it %.1f ms on a core, %.1f ms "
+                 "waiting for one, %.1f ms asleep; no frame swapped for %.1f ms of it\n", qPrintable(subject), split.wallMs,
+                 split.cpuMs, split.queuedMs, split.asleepMs, split.swapsMs);
+    std::printf("%s_load_stall_queued_ms=%.2f\n%s_load_stall_asleep_ms=%.2f\n", qPrintable(subject), split.queuedMs,
+                qPrintable(subject), split.asleepMs);
     spin(1500); // PSS 2 s after the rows
     // The stand-in's copy of the reply lives in this process too: it is not the window's, so
     // the figure leaves it out (the whole is printed beside it).
@@ -629,8 +793,10 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength)
                 qPrintable(subject), heap.freeMb, qPrintable(subject), heap.mappedMb);
     std::printf("%s_pss_mb=%.1f\n%s_pss_with_standin_mb=%.1f\n", qPrintable(subject), pssMb - double(standinBytes) / 1048576.0,
                 qPrintable(subject), pssMb);
-    if (contacts)
+    if (contacts && !road.viaRail)
         std::printf("contacts_gets=%d\n", service.contactGets.load());
+    if (road.viaRail)
+        return 0; // the load only: typing and scrolling are measured on "contacts"
 
     if (contacts || picker) {
         QQuickItem *field = findItem(window, contacts ? "contactsSearch" : "contactPickerSearch");
@@ -645,6 +811,130 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength)
         spin(300);
     }
     measureScroll(window, contacts ? list : list, frames, qPrintable(subject));
+    return 0;
+}
+
+// The paste import in the real window: "Import CSV" from the contacts screen, the text pasted
+// through the clipboard with Ctrl+V, then "Import".
+int runPaste(const QString &subject, int lines, int megabytes)
+{
+    QThread serviceThread;
+    QObject serviceContext;
+    serviceContext.moveToThread(&serviceThread);
+    serviceThread.start();
+    FakeService *servicePtr = nullptr;
+    QMetaObject::invokeMethod(&serviceContext, [&] {
+        servicePtr = new FakeService;
+        servicePtr->listen(QHostAddress::LocalHost, 0);
+    }, Qt::BlockingQueuedConnection);
+    FakeService &service = *servicePtr;
+    auto stopService = qScopeGuard([&] {
+        QMetaObject::invokeMethod(servicePtr, [servicePtr] { delete servicePtr; }, Qt::BlockingQueuedConnection);
+        serviceThread.quit();
+        serviceThread.wait();
+    });
+    if (!service.isListening()) {
+        std::printf("error=cannot listen on 127.0.0.1\n");
+        return 2;
+    }
+    const QByteArray who = subject.toUtf8();
+    MemorySecureStore secure;
+    bench::storeSignedInUser(secure);
+    Store::setBackend(&secure);
+    QCoro::waitFor(Store::boot());
+    ProviderScope::Options o;
+    o.apiRoot = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(service.serverPort()));
+    o.initialLocation = QStringLiteral("/contacts");
+    ProviderScope scope(o);
+    QQmlApplicationEngine engine;
+    startup::prepareEngine(engine);
+    engine.load(startup::rootViewUrl());
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window) {
+        std::printf("error=the root view is not a window\n");
+        return 2;
+    }
+    FrameLog frames;
+    frames.attach(window);
+    window->resize(1280, 800);
+    window->show();
+    addTicker(&engine, window);
+    spin(1500);
+    qsizetype pastedLines = 0;
+    {
+        const QString text = makePaste(lines, megabytes);
+        std::fprintf(stderr, "%s: %lld lines, %.1f MB pasted\n", who.constData(), qlonglong(text.count(QLatin1Char('\n'))),
+                     double(text.toUtf8().size()) / 1e6);
+        pastedLines = text.count(QLatin1Char('\n'));
+        QGuiApplication::clipboard()->setText(text);
+    }
+    spin(300);
+    const double closedMb = double(pssKb()) / 1024.0;
+    const Heap closedHeap = heapAt(who, "before the dialog");
+    auto *screen = window->findChild<ContactsScreenState *>();
+    if (!screen) {
+        std::printf("error=no contacts screen\n");
+        return 2;
+    }
+    screen->menu(QStringLiteral("csv"));
+    QQuickItem *area = nullptr;
+    if (!spinUntil([&] { return (area = findShown(window->contentItem(), "pasteText")) && area->hasActiveFocus(); }, 5000)) {
+        std::printf("error=no import dialog\n");
+        return 2;
+    }
+    spin(1000);
+    const double restMb = double(pssKb()) / 1024.0;
+    const double restRssMb = statusMb("VmRSS:");
+    const Heap restHeap = heapAt(who, "the dialog at rest");
+    resetPeak();
+
+    const qint64 pressed = bench::nowNs();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QCoreApplication::sendEvent(window, &release);
+    const qint64 handled = bench::nowNs();
+    spinUntil([&] { return frames.preparedAfter(handled) && frames.swapAfter(frames.preparedAfter(handled)); }, 120000);
+    const qint64 answered = frames.swapAfter(frames.preparedAfter(handled));
+    spin(1500);
+    const double pastedMb = double(pssKb()) / 1024.0;
+    heapAt(who, "1.5 s after the paste");
+    const QString note = findShown(window->contentItem(), "pasteNote") ? findShown(window->contentItem(), "pasteNote")->property("text").toString() : QString();
+    std::fprintf(stderr, "%s: the dialog says \"%s\"\n", who.constData(), qPrintable(note));
+    std::printf("%s_answer_ms=%.1f\n%s_stall_ms=%.1f\n%s_mb=%.1f\n%s_refused=%d\n", who.constData(),
+                msBetween(pressed, answered), who.constData(), frames.longestGapMs(pressed, bench::nowNs()), who.constData(),
+                pastedMb - restMb, who.constData(), note.contains(QLatin1String("too large")) ? 1 : 0);
+
+    QQuickItem *go = findShown(window->contentItem(), "importGo");
+    if (!go) {
+        std::printf("error=no Import button\n");
+        return 2;
+    }
+    const qint64 tapped = bench::nowNs();
+    clickItem(window, go);
+    const bool snack = spinUntil([&] {
+        const QString t = snackText(window);
+        return t.startsWith(QLatin1String("Imported ")) || t == QLatin1String("No valid numbers found.")
+               || t == QLatin1String("Import failed.");
+    }, 60000);
+    const qint64 snackAt = bench::nowNs();
+    std::fprintf(stderr, "%s: the snack says \"%s\"\n", who.constData(), qPrintable(snackText(window)));
+    // Either every line went in one request, or the paste was refused and nothing was sent.
+    const QString said = snackText(window);
+    const bool whole = service.imports.load() == 1 && said == QStringLiteral("Imported %1 contact(s).").arg(pastedLines);
+    const bool nothing = service.imports.load() == 0 && note.contains(QLatin1String("too large"));
+    std::printf("%s_snack_ms=%.1f\n%s_import_stall_ms=%.1f\n%s_imports=%d\n%s_partial=%d\n", who.constData(),
+                snack ? msBetween(tapped, snackAt) : -1.0, who.constData(), frames.longestGapMs(tapped, snackAt),
+                who.constData(), service.imports.load(), who.constData(), whole || nothing ? 0 : 1);
+    const double peakMb = statusMb("VmHWM:") - restRssMb;
+    spinUntil([&] { return scope.sheets()->openCount() == 0; }, 5000);
+    spin(2000);
+    // What the heap still uses once the dialog has gone, against before it opened; what it
+    // holds freed for reuse (up to the 32 MB the application keeps at its top) is apart.
+    const Heap closed = heapAt(who, "2 s after the dialog closed");
+    std::printf("%s_peak_mb=%.1f\n%s_after_close_heap_mb=%.1f\n%s_after_close_pss_mb=%.1f\n%s_after_close_free_mb=%.1f\n",
+                who.constData(), peakMb, who.constData(), closed.usedMb + closed.mappedMb - closedHeap.usedMb - closedHeap.mappedMb,
+                who.constData(), double(pssKb()) / 1024.0 - closedMb, who.constData(), closed.freeMb - restHeap.freeMb);
     return 0;
 }
 
@@ -673,8 +963,18 @@ int main(int argc, char *argv[])
     const int runs = std::max(1, opt("--runs", 3));
     if (const qsizetype i = args.indexOf(QStringLiteral("--only")); i >= 0 && i + 1 < args.size()) {
         const QString subject = args.at(i + 1);
+        // "window": the contacts screen as a person has it, from the dashboard through the rail,
+        // the book sent with its length; "window_a11y" the same with accessibility on (a screen
+        // reader's bridge, where a session bus with the accessibility bus runs).
+        const bool window = subject.startsWith(QLatin1String("window"));
+        if (subject == QLatin1String("window_a11y") || args.contains(QStringLiteral("--accessible")))
+            QAccessible::setActive(true);
+        if (subject == QLatin1String("paste") || subject == QLatin1String("paste10"))
+            return runPaste(subject, 100000, subject == QLatin1String("paste10") ? 10 : 0);
+        const Road road{window || args.contains(QStringLiteral("--via-rail")), QAccessible::isActive()};
+        const bool withLength = window || args.contains(QStringLiteral("--content-length"));
         return subject == QLatin1String("reference") ? runReference()
-                                                     : runApp(subject, count, historyRows, args.contains(QStringLiteral("--content-length")));
+                                                     : runApp(subject, count, historyRows, withLength, road);
     }
 
     std::map<std::string, std::vector<double>> figures;
@@ -718,11 +1018,16 @@ int main(int argc, char *argv[])
     }
 
     // ---- the window, one child per subject and round
-    const QStringList subjects{"reference", "contacts", "picker", "sms", "voice"};
+    const QStringList subjects{"reference", "contacts", "window", "window_a11y", "picker", "sms", "voice", "paste", "paste10"};
     for (int r = 0; r < runs; ++r) {
         for (const QString &subject : subjects) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            // Accessibility is on for "window_a11y" alone, even where the desktop turns it on for all.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (subject != QLatin1String("window_a11y"))
+                env.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+            child.setProcessEnvironment(env);
             QStringList childArgs{"--only", subject, "--count", QString::number(count), "--history", QString::number(historyRows)};
             if (args.contains(QStringLiteral("--content-length")))
                 childArgs << QStringLiteral("--content-length");
@@ -753,6 +1058,8 @@ int main(int argc, char *argv[])
         {"contacts_key_p90_ms", "contacts screen: typed key to the frame showing the list, p90", 100},
         {"contacts_scroll_ms", "contacts screen: wheel scroll frame time, median", 1.5, true},
         {"contacts_pss_mb", "contacts screen: PSS 2 s after the rows (MB)", 200},
+        {"window_load_stall_ms", "contacts through the rail, with a length: longest stretch without a frame", 50},
+        {"window_a11y_load_stall_ms", "the same, accessibility on: longest stretch without a frame", 50},
         {"picker_rows_ms", "selection sheet: rows shown after the reply's last byte", 1000},
         {"picker_load_stall_ms", "selection sheet: longest stretch without a frame, loading", 50},
         {"picker_filter_stall_ms", "selection sheet: longest stretch without a frame, filtering", 50},
@@ -769,6 +1076,17 @@ int main(int argc, char *argv[])
         {"groups_ms", "the groups view built", 30},
         {"paste_ms", "a paste of the book's size parsed", 100},
         {"contacts_gets", "the contacts route built once: GET /contacts per visit", 1},
+        {"paste_peak_mb", "import dialog, 100,000 lines: peak RSS above the dialog at rest, paste to snack (MB)", 250},
+        {"paste_mb", "import dialog, 100,000 lines: PSS 1.5 s after the paste, above the dialog at rest (MB)", 250},
+        {"paste_answer_ms", "import dialog, 100,000 lines: the paste to the next frame", 1000},
+        {"paste_snack_ms", "import dialog, 100,000 lines: \"Import\" to \"Imported N contact(s).\"", 5000},
+        {"paste_partial", "import dialog, 100,000 lines: all sent in one request (0 = yes)", 0},
+        {"paste_after_close_heap_mb", "import dialog, 100,000 lines: heap in use 2 s after it closed, above before (MB)", 10},
+        {"paste10_peak_mb", "import dialog, 10 MB: peak RSS above the dialog at rest, paste to snack (MB)", 250},
+        {"paste10_mb", "import dialog, 10 MB: PSS 1.5 s after the paste, above the dialog at rest (MB)", 250},
+        {"paste10_answer_ms", "import dialog, 10 MB: the paste to the next frame", 1000},
+        {"paste10_partial", "import dialog, 10 MB: imported whole or refused with nothing sent (0 = yes)", 0},
+        {"paste10_after_close_heap_mb", "import dialog, 10 MB: heap in use 2 s after it closed, above before (MB)", 10},
     };
     std::printf("\nmedians of %d run(s); reference ListView scroll frame %.2f ms (p90 %.2f)\n", runs, reference,
                 median(figures["reference_scroll_p90_ms"]));
@@ -794,7 +1112,12 @@ int main(int argc, char *argv[])
                             "contacts_pss_with_standin_mb", "picker_pss_with_standin_mb", "contacts_heap_used_mb",
                             "contacts_heap_free_mb", "contacts_heap_mapped_mb", "picker_heap_used_mb",
                             "picker_heap_free_mb", "picker_heap_mapped_mb",
-                            "contacts_keys_missed", "picker_keys_missed"})
+                            "contacts_keys_missed", "picker_keys_missed", "paste_stall_ms", "paste_import_stall_ms",
+                            "paste10_stall_ms", "paste10_refused", "paste10_snack_ms", "paste10_imports",
+                            "contacts_load_stall_cpu_ms", "window_rows_ms", "window_load_stall_cpu_ms",
+                            "window_a11y_rows_ms", "window_a11y_load_stall_cpu_ms", "window_load_stall_queued_ms",
+                            "window_load_stall_asleep_ms", "window_a11y_load_stall_queued_ms", "window_a11y_load_stall_asleep_ms", "window_pss_mb", "window_a11y_pss_mb",
+                            "paste_after_close_pss_mb", "paste_after_close_free_mb", "paste10_after_close_pss_mb"})
         if (figures.count(key))
             std::printf("  %s=%.2f\n", key, median(figures[key]));
     std::printf("goals: %d of %zu met\n", met, goals.size());

@@ -4,13 +4,21 @@ import QtQuick.Layouts
 import Orvinta
 
 // The paste import, as "Import from phone book" or "Import CSV": closes with the pasted text
-// for "Import", without a result for the close button and "Cancel".
+// (or `form`, when it holds a long paste) for "Import", without a result for the close button
+// and "Cancel".
 SheetContent {
     id: root
     property string title: "Import from phone book"
     property string subtitle: "Paste numbers from your phone book"
     property string hint: "Paste numbers (or \"Name, +123…\") — one per line."
     property string icon: "phone"
+    // Takes a paste too long for the text area, or refuses one too large to import.
+    property QtObject form: null
+    readonly property bool held: !!form && form.held
+
+    function pasteInto(selection) {
+        return !!form && form.paste(paste.text, paste.selectionStart, paste.selectionEnd, selection)
+    }
 
     implicitWidth: 380
     // The dialog frame is this wide, less where the window is narrower.
@@ -67,10 +75,30 @@ SheetContent {
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     Accessible.name: "Contacts to import"
+                    readOnly: root.held
+                    Keys.onPressed: (event) => { if (event.matches(StandardKey.Paste)) event.accepted = root.pasteInto(false) }
                     Keys.onTabPressed: { const n = paste.nextItemInFocusChain(true); if (n) n.forceActiveFocus(Qt.TabFocusReason) }
                     Keys.onBacktabPressed: { const p = paste.nextItemInFocusChain(false); if (p) p.forceActiveFocus(Qt.BacktabFocusReason) }
+                    // A held paste shows its first lines.
+                    Binding on text { when: root.held; value: root.form ? root.form.preview : "" }
+                    // The middle button pastes the selection: a long one is held as well.
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.MiddleButton
+                        onPressed: (mouse) => { mouse.accepted = root.pasteInto(true) }
+                    }
                 }
             }
+        }
+        Label {
+            objectName: "pasteNote"
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: root.form ? root.form.note : ""
+            wrapMode: Text.Wrap
+            color: root.form && root.form.refused ? "#F43F5E" : "#64748B"
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
         }
         RowLayout {
             Layout.fillWidth: true
@@ -88,7 +116,7 @@ SheetContent {
                 Layout.preferredWidth: 2
                 label: "Import"
                 icon: root.icon
-                onClicked: root.done(paste.text)
+                onClicked: root.done(root.held ? root.form : paste.text)
             }
         }
     }

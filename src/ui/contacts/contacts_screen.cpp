@@ -8,6 +8,7 @@
 #include "core/provider_scope.h"
 #include "core/router/router.h"
 #include "core/sheets.h"
+#include "ui/contacts/paste_import.h"
 
 #include <QUrl>
 
@@ -405,18 +406,32 @@ QCoro::Task<> ContactsScreenState::importDialog(QString source)
     if (!m_scope)
         co_return;
     const bool phone = source == QLatin1String("device");
+    // Holds a long paste, which the dialog's text area would take gigabytes to show.
+    QPointer<PasteImportState> paste(new PasteImportState(this));
     const QVariantMap props{
         {QStringLiteral("title"), phone ? QStringLiteral("Import from phone book") : QStringLiteral("Import CSV")},
         {QStringLiteral("subtitle"),
          phone ? QStringLiteral("Paste numbers from your phone book") : QStringLiteral("Paste rows from your CSV")},
         {QStringLiteral("hint"), phone ? QStringLiteral("Paste numbers (or \"Name, +123…\") — one per line.")
                                        : QStringLiteral("Paste CSV rows as \"Name, +123…\" — one per line.")},
-        {QStringLiteral("icon"), phone ? QStringLiteral("phone") : QStringLiteral("upload")}};
+        {QStringLiteral("icon"), phone ? QStringLiteral("phone") : QStringLiteral("upload")},
+        {QStringLiteral("form"), QVariant::fromValue<QObject *>(paste.data())}};
     auto shownSheet = m_scope->sheets()->show(Sheets::Sheet::ContactImport, props);
     const QVariant result = co_await std::move(shownSheet);
-    if (!self || !self->shown() || result.typeId() != QMetaType::QString)
+    QString text;
+    bool import = result.typeId() == QMetaType::QString;
+    if (import)
+        text = result.toString();
+    if (paste) {
+        if (!import && result.value<QObject *>() == paste.data()) {
+            text = paste->takeText();
+            import = true;
+        }
+        paste->deleteLater();
+    }
+    if (!self || !self->shown() || !import)
         co_return;
-    co_await self->importText(result.toString(), source);
+    co_await self->importText(std::move(text), source);
 }
 
 QCoro::Task<> ContactsScreenState::importText(QString text, QString source)
