@@ -12,6 +12,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 
 // The frame as a user meets it in the real root window: the bar's slots, the dimming behind
 // drawers, each sheet's height, drags that close, messages above drawers and entrances played once.
@@ -230,6 +231,59 @@ private slots:
         for (int dy = 10; grip.y() + dy < 795; dy += 10)
             QTest::mouseMove(f.drive.window, (at = grip + QPointF(0, dy)).toPoint(), 5);
         QTest::mouseRelease(f.drive.window, Qt::LeftButton, {}, at.toPoint());
+        QVERIFY(spinUntil([&] { return finished; }, 2000));
+        QVERIFY(!got.isValid());
+    }
+
+    // Sheets as tall as their content: a short drag down springs back, a long one closes the
+    // sheet with no result (the reminder's typed contents go with it).
+    void contentSheetsCloseOnDragDown_data()
+    {
+        QTest::addColumn<Sheets::Sheet>("sheet");
+        QTest::addColumn<QVariantMap>("props");
+        QTest::newRow("history detail") << Sheets::Sheet::HistoryDetail
+                                        << QVariantMap{{"title", "+233201234567"}, {"status", "delivered"}};
+        QTest::newRow("reminder") << Sheets::Sheet::CreateReminder << QVariantMap{};
+    }
+    void contentSheetsCloseOnDragDown()
+    {
+        QFETCH(Sheets::Sheet, sheet);
+        QFETCH(QVariantMap, props);
+        Framed f;
+        QVERIFY(f.open(QSize(700, 900)));
+        bool finished = false;
+        QVariant got = QStringLiteral("unset");
+        auto run = [&]() -> QCoro::Task<> {
+            got = co_await f.t.scope->sheets()->show(sheet, props);
+            finished = true;
+        };
+        auto task = run();
+        const QByteArray type = Sheets::urlOf(sheet).fileName().chopped(4).toLatin1();
+        QQuickItem *content = nullptr;
+        QVERIFY(spinUntil([&] {
+            for (QQuickItem *i : descendants(f.overlayRoot()))
+                if (QByteArray(i->metaObject()->className()).startsWith(type + "_QML"))
+                    content = i;
+            return content != nullptr;
+        }));
+        QVERIFY(waitUntilSheetRests(content));
+        const QPointF grip = content->mapToScene(QPointF(content->width() / 2, 8));
+        auto dragBy = [&](int distance) {
+            QTest::mousePress(f.drive.window, Qt::LeftButton, {}, grip.toPoint());
+            for (int dy = 8; dy <= distance; dy += 8)
+                QTest::mouseMove(f.drive.window, (grip + QPointF(0, dy)).toPoint(), 5);
+            return grip + QPointF(0, distance);
+        };
+        QPointF end = dragBy(40);
+        QVERIFY(content->property("dragOffset").toReal() > 20);
+        QTest::mouseRelease(f.drive.window, Qt::LeftButton, {}, end.toPoint());
+        QTest::qWait(200);
+        QVERIFY(!finished);
+        QCOMPARE(content->property("dragOffset").toReal(), 0.0);
+
+        // Past the slack (8 % of the window), within the window.
+        end = dragBy(std::min(200, int(f.drive.window->height() - grip.y()) - 4));
+        QTest::mouseRelease(f.drive.window, Qt::LeftButton, {}, end.toPoint());
         QVERIFY(spinUntil([&] { return finished; }, 2000));
         QVERIFY(!got.isValid());
     }
