@@ -306,6 +306,33 @@ private slots:
         QVERIFY2(qAbs(seen.lightness() - own.lightness()) < 12, qPrintable(seen.name() + " vs " + own.name()));
     }
 
+    // The contacts screen's pulsing add button lies under the dimming of the sheets opened over it.
+    void contactsAddButtonUnderTheVeil_data()
+    {
+        QTest::addColumn<Sheets::Sheet>("sheet");
+        QTest::newRow("filters") << Sheets::Sheet::ContactFilters;
+        QTest::newRow("tag chooser") << Sheets::Sheet::TagChooser;
+        QTest::newRow("contact dialog") << Sheets::Sheet::ContactDialog;
+    }
+    void contactsAddButtonUnderTheVeil()
+    {
+        QFETCH(Sheets::Sheet, sheet);
+        Framed f;
+        QVERIFY(f.open(QSize(1000, 800)));
+        f.t.scope->router()->go(QStringLiteral("/contacts"));
+        QVERIFY(f.drive.settledOn(QStringLiteral("contactsScreen")));
+        QQuickItem *fab = nullptr;
+        QVERIFY(spinUntil([&] { return (fab = f.find(QStringLiteral("addContact"))) != nullptr; }));
+        QTest::qWait(300);
+        const QPoint p = fab->mapToScene(QPointF(fab->width() / 2, fab->height() * 0.2)).toPoint();
+        const QColor before = f.drive.window->grabWindow().pixelColor(p);
+        f.t.scope->sheets()->open(sheet, {});
+        QVERIFY(f.drive.popupsSettled());
+        QTest::qWait(300);
+        const QColor after = f.drive.window->grabWindow().pixelColor(p);
+        QVERIFY2(after.lightness() < before.lightness() * 0.8, qPrintable(before.name() + " -> " + after.name()));
+    }
+
     // The quick-action rows enter when the sheet opens and not again on a session or theme change.
     void quickActionsEnterOnce()
     {
