@@ -327,6 +327,46 @@ private slots:
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
+
+    // Every branding swatch shows its edge on the card and the chosen one its ring, in both
+    // themes: the darkest swatch and the ring are as dark as the dark card.
+    void brandingSwatchesShowOnTheCard_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void brandingSwatchesShowOnTheCard()
+    {
+        QFETCH(bool, dark);
+        t->scope->sheets()->closeAll();
+        t->scope->themeMode()->setMode(dark ? ThemeModeState::Dark : ThemeModeState::Light);
+        ui.window->resize(1280, 900);
+        t->scope->router()->go(QStringLiteral("/email-branding"));
+        QVERIFY(settle());
+        QStringList faults;
+        for (int i = 0; i < 9; ++i) {
+            QQuickItem *dot = nullptr;
+            QVERIFY(spinUntil([&] { return (dot = ui.find(QStringLiteral("swatchPrimary%1").arg(i))) != nullptr; }));
+            WindowDriver::scrollIntoView(dot);
+            QTest::qWait(50);
+            auto *disc = dot->property("background").value<QQuickItem *>();
+            QVERIFY(disc);
+            // The card just beside the swatch, in the gap to its neighbour.
+            const QRectF r = scan::sceneRect(dot);
+            const QColor card = scan::backgroundAt(ui.window, dot, QPointF(r.left() - 3, r.center().y()));
+            const QColor fill = disc->property("color").value<QColor>();
+            QObject *border = disc->property("border").value<QObject *>();
+            const double width = border->property("width").toReal();
+            const double ring = width > 0 ? scan::contrast(border->property("color").value<QColor>(), card) : 1;
+            const bool chosen = dot->property("chosen").toBool();
+            if (chosen && (width < 2.5 || ring < 3))
+                faults << QStringLiteral("swatch %1: the ring does not show (%2:1)").arg(i).arg(ring, 0, 'f', 2);
+            if (std::max(scan::contrast(fill, card), ring) < 1.3)
+                faults << QStringLiteral("swatch %1 (%2) vanishes on the card %3").arg(i).arg(fill.name(), card.name());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_MAIN(LayoutFitTest)
