@@ -215,6 +215,42 @@ private slots:
         QCOMPARE(s.item()->property("removed").toInt(), 1);
     }
 
+    // A chip is as wide as its content and never wider than the row it stands in: a long
+    // address is cut in its middle and the close icon stays inside the row, in reach.
+    void recipientChipKeepsToItsRow_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << QStringLiteral("ann@example.com") << false;
+        QTest::newRow("long") << QStringLiteral("annabelle.okonkwo-lee.appointments@clinic-example-group.com") << true;
+    }
+    void recipientChipKeepsToItsRow()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, cut);
+        TestScope t;
+        Shown s;
+        QVERIFY(s.loadInline(QByteArray("import QtQuick\nimport Orvinta\nItem { property int removed: 0\n"
+                                        "  Flow { width: 240; RecipientChip { objectName: \"chip\"; label: \"")
+                             + label.toUtf8() + "\"; onRemove: parent.parent.removed++ } } }"));
+        QQuickItem *chip = child(s.item(), "chip");
+        QVERIFY(chip);
+        QQuickItem *text = nullptr;
+        for (QQuickItem *i : chip->findChildren<QQuickItem *>())
+            if (i->inherits("QQuickText") && i->property("text").toString() == label)
+                text = i;
+        QVERIFY(text);
+        QCOMPARE(text->property("truncated").toBool(), cut);
+        QCOMPARE(text->width() < text->implicitWidth(), cut);
+        QVERIFY(text->width() > 40);
+        QCOMPARE(chip->width(), cut ? 240.0 : chip->implicitWidth());
+        QQuickItem *close = child(chip, "removeButton");
+        const QRectF shown = close->mapRectToItem(chip, QRectF(0, 0, close->width(), close->height()));
+        QVERIFY2(shown.left() > text->width() && shown.right() <= chip->width(), qPrintable(QString::number(shown.right())));
+        click(close);
+        QCOMPARE(s.item()->property("removed").toInt(), 1);
+    }
+
     void gradientButton_data()
     {
         QTest::addColumn<bool>("enabled");

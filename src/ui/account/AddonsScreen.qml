@@ -189,7 +189,7 @@ Item {
                                     Layout.fillWidth: true
                                     text: entry.modelData.note
                                     color: "#64748B"
-                                    elide: Text.ElideRight
+                                    wrapMode: Text.Wrap
                                     font.pixelSize: 12
                                 }
                             }

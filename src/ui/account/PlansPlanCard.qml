@@ -81,10 +81,12 @@ Item {
                 RowLayout {
                     required property string modelData
                     Layout.fillWidth: true
-                    Layout.preferredHeight: root.featureLine
+                    Layout.minimumHeight: root.featureLine
                     spacing: 8
-                    Icon { name: "check_circle"; size: 18; color: "#10B981"; Layout.preferredWidth: 18; Layout.preferredHeight: 18 }
-                    Label { Layout.fillWidth: true; text: parent.modelData; color: Theme.text; elide: Text.ElideRight; font.pixelSize: 13 }
+                    Icon { name: "check_circle"; size: 18; color: "#10B981"; Layout.preferredWidth: 18; Layout.preferredHeight: 18
+                           Layout.alignment: Qt.AlignTop; Layout.topMargin: 4 }
+                    Label { Layout.fillWidth: true; Layout.alignment: Qt.AlignVCenter; text: parent.modelData; color: Theme.text
+                            wrapMode: Text.Wrap; font.pixelSize: 13; topPadding: 4; bottomPadding: 4 }
                 }
             }
             Repeater {

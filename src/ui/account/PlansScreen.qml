@@ -18,7 +18,7 @@ Item {
         property var stat: ({})
         Layout.fillWidth: true
         Layout.preferredWidth: 1
-        implicitHeight: tileColumn.implicitHeight + 28
+        implicitHeight: tileColumn.implicitHeight + 2 * tileColumn.anchors.margins
         radius: 20
         colors: Theme.brandColors
         Accessible.role: Accessible.StaticText
@@ -26,10 +26,11 @@ Item {
         ColumnLayout {
             id: tileColumn
             anchors.fill: parent
-            anchors.margins: 14
+            // Four tiles share a narrow window: their texts get the room.
+            anchors.margins: tile.width < 110 ? 9 : 14
             spacing: 4
             Icon { name: tile.stat.icon || "star"; size: 22; color: "white"; Layout.preferredWidth: 22; Layout.preferredHeight: 22 }
-            Label { Layout.fillWidth: true; text: tile.stat.label || ""; color: Qt.rgba(1, 1, 1, 0.85); elide: Text.ElideRight; font.pixelSize: 12 }
+            Label { Layout.fillWidth: true; text: tile.stat.label || ""; color: Qt.rgba(1, 1, 1, 0.85); wrapMode: Text.Wrap; font.pixelSize: 12 }
             Label {
                 Layout.fillWidth: true
                 text: tile.stat.value || ""
@@ -40,7 +41,7 @@ Item {
                 font.pixelSize: 20
                 font.weight: Font.ExtraBold
             }
-            Label { Layout.fillWidth: true; text: tile.stat.caption || ""; color: Qt.rgba(1, 1, 1, 0.85); elide: Text.ElideRight; font.pixelSize: 11 }
+            Label { Layout.fillWidth: true; text: tile.stat.caption || ""; color: Qt.rgba(1, 1, 1, 0.85); wrapMode: Text.Wrap; font.pixelSize: 11 }
         }
     }
 

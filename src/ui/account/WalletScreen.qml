@@ -129,7 +129,7 @@ Item {
             text: col.label
             color: "#64748B"
             horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
             font.pixelSize: 12
         }
         Label {

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Orvinta
 
 // The new reminder sheet: the channel, the number, the message, the time row (opens the shared
-// date and time picker) and "Schedule reminder". Escape or a tap outside discards it.
+// date and time picker) and "Schedule reminder". Escape, a tap outside or a drag down discards it.
 SheetContent {
     id: sheet
     cornerRadius: 24
@@ -14,6 +14,16 @@ SheetContent {
     Accessible.role: Accessible.Dialog
     Accessible.name: "New reminder"
     Component.onCompleted: toField.forceActiveFocus()
+    dragOffset: drag.pull
+
+    // As tall as its content: a drag down only pulls it away, and far enough discards it.
+    SheetDrag {
+        id: drag
+        fraction: 0
+        minimum: 0
+        maximum: 0
+        onCloseRequested: sheet.done(undefined)
+    }
 
     CreateReminderSheetState {
         id: form

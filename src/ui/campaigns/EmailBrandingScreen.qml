@@ -63,11 +63,14 @@ Item {
                     Accessible.name: sw.caption + " colour " + modelData
                     Accessible.checked: chosen
                     onClicked: sw.pick(modelData)
+                    // A swatch as dark (or light) as the card keeps a hairline edge; the ring is
+                    // drawn in the text colour, so it shows on either theme's card.
+                    readonly property bool likeCard: Math.abs(Qt.color(modelData).hslLightness - Theme.card.hslLightness) < 0.15
                     background: Rectangle {
                         radius: 15
                         color: dot.modelData
-                        border.width: dot.chosen ? 2.5 : 0
-                        border.color: "#0F172A"
+                        border.width: dot.chosen ? 2.5 : dot.likeCard ? 1 : 0
+                        border.color: dot.chosen ? Theme.text : Theme.outline
                         FocusRing { visible: dot.visualFocus; radius: 18 }
                     }
                     contentItem: Item {

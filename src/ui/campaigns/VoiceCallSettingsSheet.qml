@@ -96,7 +96,7 @@ SheetContent {
                 Layout.fillWidth: true
                 spacing: 1
                 Label { Layout.fillWidth: true; text: "Record this call"; color: Theme.text; font.pixelSize: 14; font.weight: Font.Bold; elide: Text.ElideRight }
-                Label { Layout.fillWidth: true; text: "Save an audio recording (paid plans)"; color: Theme.onSurfaceVariant; font.pixelSize: 12; elide: Text.ElideRight }
+                Label { Layout.fillWidth: true; text: "Save an audio recording (paid plans)"; color: Theme.onSurfaceVariant; font.pixelSize: 12; wrapMode: Text.Wrap }
             }
             Switch {
                 objectName: "recordSwitch"

@@ -241,7 +241,7 @@ Item {
                                             color: tab.tone
                                             Behavior on color { ColorAnimation { duration: 160 } }
                                         }
-                                        // Narrow tabs wrap their label rather than run into the next one.
+                                        // One line in every tab: a label wider than a narrow tab is scaled down to it.
                                         Label {
                                             objectName: "sourceTabLabel" + tab.index
                                             Layout.alignment: Qt.AlignHCenter
@@ -251,9 +251,8 @@ Item {
                                             font.pixelSize: 11
                                             font.weight: Font.Bold
                                             horizontalAlignment: Text.AlignHCenter
-                                            wrapMode: Text.Wrap
-                                            maximumLineCount: 2
-                                            elide: Text.ElideRight
+                                            fontSizeMode: Text.HorizontalFit
+                                            minimumPixelSize: 8
                                             Behavior on color { ColorAnimation { duration: 160 } }
                                         }
                                     }
@@ -490,13 +489,15 @@ Item {
                         width: 166
                         height: 118
                         padding: 10
+                        topPadding: 8
+                        bottomPadding: 8
                         Accessible.role: Accessible.ListItem
                         Accessible.name: title + ", " + to + ", " + label
                         FocusRing { visible: recentList.activeFocus && recentList.currentIndex === camp.index; radius: Theme.cardRadius; anchors.margins: -15 }
                         ColumnLayout {
                             width: parent.width
                             height: parent.height
-                            spacing: 3
+                            spacing: 2
                             Rectangle {
                                 width: 26; height: 26; radius: 8
                                 color: Qt.rgba(0.39, 0.4, 0.95, 0.12)

@@ -29,6 +29,8 @@ Item {
     // The row's "more" button: the list's one menu opens at `anchor` for this row.
     signal menuRequested(Item anchor)
 
+    // A narrow row has a third line, for the source badge (the list makes it taller).
+    readonly property bool compact: !isHeader && width < 420
     implicitHeight: 68
     objectName: "contactRow"
     // The current row is the list's one stop for Tab; its buttons follow it.
@@ -120,8 +122,13 @@ Item {
         // A contact: the avatar, the name and phone, then the badge and the buttons from the
         // right. Plain anchors: rows are made as the list scrolls, and layouts cost them most.
         Item {
+            id: line
             visible: !row.isHeader
             anchors.fill: parent
+            // A narrow row puts the source badge under the phone and draws its buttons closer,
+            // so the name and the phone keep their room.
+            readonly property bool compact: row.compact
+            readonly property real gap: compact ? 6 : 12
 
             Item {
                 id: face
@@ -151,10 +158,10 @@ Item {
                 readonly property real lineHeight: Math.max(Math.ceil(nameText.implicitHeight), star.visible ? star.height : 0)
                 anchors.left: face.right
                 anchors.leftMargin: 12
-                anchors.right: sourceBadge.left
-                anchors.rightMargin: 12
+                anchors.right: line.compact ? callButton.left : sourceBadge.left
+                anchors.rightMargin: line.compact ? 8 : 12
                 y: Math.round((parent.height - height) / 2)
-                height: lineHeight + 3 + Math.ceil(phoneText.implicitHeight)
+                height: lineHeight + 3 + Math.ceil(phoneText.implicitHeight) + (line.compact ? 4 + sourceBadge.height : 0)
 
                 // Takes its own width while it fits, and gives way (eliding) when it does not,
                 // so the star follows the name and the buttons stay inside the card.
@@ -196,12 +203,11 @@ Item {
             // The source badge.
             Rectangle {
                 id: sourceBadge
-                anchors.right: callButton.left
-                anchors.rightMargin: 12
-                anchors.verticalCenter: parent.verticalCenter
+                x: line.compact ? texts.x : callButton.x - 12 - width
+                y: line.compact ? texts.y + texts.height - height : Math.round((parent.height - height) / 2)
                 width: Math.ceil(badge.implicitWidth + 16)
-                height: 24
-                radius: 12
+                height: line.compact ? 18 : 24
+                radius: height / 2
                 color: Qt.rgba(row.sourceColor.r, row.sourceColor.g, row.sourceColor.b, 0.12)
                 Text {
                     id: badge
@@ -218,7 +224,7 @@ Item {
                 id: callButton
                 objectName: "callButton"
                 anchors.right: messageButton.left
-                anchors.rightMargin: 12
+                anchors.rightMargin: line.gap
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "call"
                 tint: "#10B981"
@@ -230,7 +236,7 @@ Item {
                 id: messageButton
                 objectName: "messageButton"
                 anchors.right: more.left
-                anchors.rightMargin: 12
+                anchors.rightMargin: line.gap
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "chat"
                 tint: "#6366F1"

@@ -12,7 +12,8 @@ Item {
     implicitWidth: 1000
     implicitHeight: 760
 
-    readonly property int rowHeight: 68
+    // Narrow rows (ContactRow.compact) take a third line.
+    readonly property int rowHeight: rows.width < 420 ? 78 : 68
     readonly property color indigo: "#6366F1"
     readonly property color slate: "#64748B"
 

@@ -24,7 +24,7 @@ RowLayout {
         Label {
             Layout.fillWidth: true
             text: head.title
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
             color: Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: 18

@@ -212,6 +212,7 @@ Item {
                                         feature: modelData
                                         onClicked: dash.go(modelData.route)
                                         Layout.fillWidth: true
+                                        Layout.fillHeight: true
                                         Layout.preferredWidth: 1
                                     }
                                 }

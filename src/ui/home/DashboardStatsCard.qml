@@ -56,7 +56,9 @@ SectionCard {
                         horizontalAlignment: Text.AlignHCenter
                         text: column.modelData.label
                         color: "#64748B"
-                        elide: Text.ElideRight
+                        // One line, whole: a narrow column sets it smaller.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 9
                         maximumLineCount: 1
                         font.pixelSize: 12
                         font.weight: Font.DemiBold

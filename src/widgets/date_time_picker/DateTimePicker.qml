@@ -14,6 +14,8 @@ SheetContent {
 
     implicitWidth: 360
     implicitHeight: column.implicitHeight + 40
+    // A day's cell: 42 px, narrower when the dialog is (seven cells and six gaps across).
+    readonly property real cell: Math.max(30, Math.min(42, Math.floor((column.width - 12) / 7)))
 
     DateTimePickerModel {
         id: picker
@@ -106,15 +108,15 @@ SheetContent {
 
             Repeater {
                 model: ["S", "M", "T", "W", "T", "F", "S"]
-                DayLabel { required property string modelData; width: 42; height: 24; text: modelData; verticalAlignment: Text.AlignVCenter }
+                DayLabel { required property string modelData; width: sheet.cell; height: 24; text: modelData; verticalAlignment: Text.AlignVCenter }
             }
             Repeater {
                 model: picker.days
                 delegate: Rectangle {
                     required property var modelData
-                    width: 42
+                    width: sheet.cell
                     height: 38
-                    radius: 19
+                    radius: Math.min(width, height) / 2
                     color: modelData.selected ? "#6366F1" : "transparent"
                     border.width: modelData.today && !modelData.selected ? 1 : 0
                     border.color: "#6366F1"
@@ -122,7 +124,7 @@ SheetContent {
                     Rectangle {
                         anchors.fill: parent
                         anchors.margins: -2
-                        radius: 21
+                        radius: parent.radius + 2
                         color: "transparent"
                         border.width: 2
                         border.color: "#8B5CF6"
@@ -152,6 +154,8 @@ SheetContent {
             Icon { name: "schedule"; size: 20; color: "#F97316" }
             SpinBox {
                 id: hourBox
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
                 objectName: "pickerHour"
                 from: 0
                 to: 23
@@ -165,6 +169,8 @@ SheetContent {
             Text { text: ":"; font.pixelSize: 18; font.weight: Font.Bold; color: Theme.text }
             SpinBox {
                 id: minuteBox
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
                 objectName: "pickerMinute"
                 from: 0
                 to: 59

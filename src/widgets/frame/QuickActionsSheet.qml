@@ -8,7 +8,19 @@ SheetContent {
     id: root
 
     implicitWidth: 560
-    implicitHeight: column.implicitHeight + 36
+    implicitHeight: column.implicitHeight + 36 + card.anchors.bottomMargin
+    // The sheet is transparent; the card floats inside it, clear of the window's edges.
+    panelColor: "transparent"
+
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.bottomMargin: 12
+        radius: 24
+        color: Theme.surface
+    }
 
     ShellController { id: ctl }
 
@@ -42,9 +54,9 @@ SheetContent {
 
     ColumnLayout {
         id: column
-        x: 20
+        x: card.x + 20
         y: 12
-        width: root.width - 40
+        width: card.width - 40
         spacing: 10
 
         Rectangle {
@@ -134,7 +146,7 @@ SheetContent {
                         Label {
                             Layout.fillWidth: true
                             text: tile.modelData.subtitle
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                             color: "#64748B"
                             font.family: Theme.fontFamily
                             font.pixelSize: 12

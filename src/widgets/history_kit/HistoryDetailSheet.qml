@@ -19,7 +19,16 @@ SheetContent {
     implicitHeight: column.implicitHeight + 28
     Accessible.role: Accessible.Dialog
     Accessible.name: title
+    dragOffset: drag.pull
 
+    // As tall as its content: a drag down only pulls it away, and far enough closes it.
+    SheetDrag {
+        id: drag
+        fraction: 0
+        minimum: 0
+        maximum: 0
+        onCloseRequested: root.done(undefined)
+    }
 
     ColumnLayout {
         id: column

@@ -2,13 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import Orvinta
 
-// A cyan recipient pill; only its close icon removes it (`onRemove`).
+// A cyan recipient pill; only its close icon removes it (`onRemove`). Never wider than the
+// row it stands in: a long address is cut in its middle and the close icon stays in reach.
 Item {
     id: root
     property string label
+    property real maximumWidth: parent ? parent.width : Number.POSITIVE_INFINITY
     signal remove()
 
-    implicitWidth: row.implicitWidth + 18
+    implicitWidth: Math.min(name.implicitWidth + row.spacing + close.implicitWidth + 18, maximumWidth)
     implicitHeight: row.implicitHeight + 14
     Accessible.role: Accessible.StaticText
     Accessible.name: label
@@ -24,7 +26,10 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
         Label {
+            id: name
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, root.width - 18 - close.width - row.spacing)
+            elide: Text.ElideMiddle
             text: root.label
             color: "#22D3EE"
             font.family: Theme.fontFamily

@@ -12,6 +12,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 
 // The frame as a user meets it in the real root window: the bar's slots, the dimming behind
 // drawers, each sheet's height, drags that close, messages above drawers and entrances played once.
@@ -234,6 +235,59 @@ private slots:
         QVERIFY(!got.isValid());
     }
 
+    // Sheets as tall as their content: a short drag down springs back, a long one closes the
+    // sheet with no result (the reminder's typed contents go with it).
+    void contentSheetsCloseOnDragDown_data()
+    {
+        QTest::addColumn<Sheets::Sheet>("sheet");
+        QTest::addColumn<QVariantMap>("props");
+        QTest::newRow("history detail") << Sheets::Sheet::HistoryDetail
+                                        << QVariantMap{{"title", "+233201234567"}, {"status", "delivered"}};
+        QTest::newRow("reminder") << Sheets::Sheet::CreateReminder << QVariantMap{};
+    }
+    void contentSheetsCloseOnDragDown()
+    {
+        QFETCH(Sheets::Sheet, sheet);
+        QFETCH(QVariantMap, props);
+        Framed f;
+        QVERIFY(f.open(QSize(700, 900)));
+        bool finished = false;
+        QVariant got = QStringLiteral("unset");
+        auto run = [&]() -> QCoro::Task<> {
+            got = co_await f.t.scope->sheets()->show(sheet, props);
+            finished = true;
+        };
+        auto task = run();
+        const QByteArray type = Sheets::urlOf(sheet).fileName().chopped(4).toLatin1();
+        QQuickItem *content = nullptr;
+        QVERIFY(spinUntil([&] {
+            for (QQuickItem *i : descendants(f.overlayRoot()))
+                if (QByteArray(i->metaObject()->className()).startsWith(type + "_QML"))
+                    content = i;
+            return content != nullptr;
+        }));
+        QVERIFY(waitUntilSheetRests(content));
+        const QPointF grip = content->mapToScene(QPointF(content->width() / 2, 8));
+        auto dragBy = [&](int distance) {
+            QTest::mousePress(f.drive.window, Qt::LeftButton, {}, grip.toPoint());
+            for (int dy = 8; dy <= distance; dy += 8)
+                QTest::mouseMove(f.drive.window, (grip + QPointF(0, dy)).toPoint(), 5);
+            return grip + QPointF(0, distance);
+        };
+        QPointF end = dragBy(40);
+        QVERIFY(content->property("dragOffset").toReal() > 20);
+        QTest::mouseRelease(f.drive.window, Qt::LeftButton, {}, end.toPoint());
+        QTest::qWait(200);
+        QVERIFY(!finished);
+        QCOMPARE(content->property("dragOffset").toReal(), 0.0);
+
+        // Past the slack (8 % of the window), within the window.
+        end = dragBy(std::min(200, int(f.drive.window->height() - grip.y()) - 4));
+        QTest::mouseRelease(f.drive.window, Qt::LeftButton, {}, end.toPoint());
+        QVERIFY(spinUntil([&] { return finished; }, 2000));
+        QVERIFY(!got.isValid());
+    }
+
     // A message stands above an open drawer and its dimming.
     void snackStandsAboveDrawers()
     {
@@ -250,6 +304,33 @@ private slots:
         const QColor seen = f.drive.window->grabWindow().pixelColor(p);
         const QColor own = snack->property("color").value<QColor>();
         QVERIFY2(qAbs(seen.lightness() - own.lightness()) < 12, qPrintable(seen.name() + " vs " + own.name()));
+    }
+
+    // The contacts screen's pulsing add button lies under the dimming of the sheets opened over it.
+    void contactsAddButtonUnderTheVeil_data()
+    {
+        QTest::addColumn<Sheets::Sheet>("sheet");
+        QTest::newRow("filters") << Sheets::Sheet::ContactFilters;
+        QTest::newRow("tag chooser") << Sheets::Sheet::TagChooser;
+        QTest::newRow("contact dialog") << Sheets::Sheet::ContactDialog;
+    }
+    void contactsAddButtonUnderTheVeil()
+    {
+        QFETCH(Sheets::Sheet, sheet);
+        Framed f;
+        QVERIFY(f.open(QSize(1000, 800)));
+        f.t.scope->router()->go(QStringLiteral("/contacts"));
+        QVERIFY(f.drive.settledOn(QStringLiteral("contactsScreen")));
+        QQuickItem *fab = nullptr;
+        QVERIFY(spinUntil([&] { return (fab = f.find(QStringLiteral("addContact"))) != nullptr; }));
+        QTest::qWait(300);
+        const QPoint p = fab->mapToScene(QPointF(fab->width() / 2, fab->height() * 0.2)).toPoint();
+        const QColor before = f.drive.window->grabWindow().pixelColor(p);
+        f.t.scope->sheets()->open(sheet, {});
+        QVERIFY(f.drive.popupsSettled());
+        QTest::qWait(300);
+        const QColor after = f.drive.window->grabWindow().pixelColor(p);
+        QVERIFY2(after.lightness() < before.lightness() * 0.8, qPrintable(before.name() + " -> " + after.name()));
     }
 
     // The quick-action rows enter when the sheet opens and not again on a session or theme change.
