@@ -205,7 +205,7 @@ SheetContent {
                         spacing: 6
                         ToolButton {
                             focusPolicy: Qt.NoFocus
-                            Accessible.name: "Preview"
+                            Accessible.name: "Preview " + row.modelData.name
                             contentItem: Icon { name: "play_circle"; size: 30; color: row.tint }
                             onClicked: lib.preview(row.index)
                         }
