@@ -146,6 +146,10 @@ private slots:
             r.sheets()->open(Sheets::Sheet::SettingsDisableTwoFactor);
         QQuickItem *input = nullptr;
         QTRY_VERIFY((input = ui.find(field)));
+        if (dialog != 0) { // the dialog is named by its title
+            const QString title = dialog == 1 ? QStringLiteral("Change password") : QStringLiteral("Disable two-factor");
+            QTRY_COMPARE(dialogNode(ui.window) ? dialogNode(ui.window)->text(QAccessible::Name) : QString(), title);
+        }
         if (!input->inherits("QQuickTextInput"))
             input = input->findChild<QQuickItem *>(field);
         QVERIFY(input);
@@ -285,6 +289,11 @@ private slots:
         QVERIFY(button(checkedName)->state().checked);
         QVERIFY(button(uncheckedName));
         QVERIFY(!button(uncheckedName)->state().checked);
+        // Lit after a move, with the tree already up.
+        r.t.scope->router()->go(QStringLiteral("/dashboard"));
+        QVERIFY(r.ui().settledOn(QStringLiteral("dashboardScreen")));
+        QTRY_VERIFY(button(uncheckedName) && button(uncheckedName)->state().checked);
+        QVERIFY(!button(checkedName)->state().checked);
         QStringList unnamed;
         for (QAccessibleInterface *i : shownNodes(w))
             if (isControl(i->role()) && i->text(QAccessible::Name).trimmed().isEmpty())

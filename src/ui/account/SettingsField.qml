@@ -93,8 +93,8 @@ FocusScope {
                 Accessible.onDescriptionChanged: if (root.obscured && Accessible.description !== root.label) Accessible.description = root.label
                 // Assistive technologies read a field's `textDocument` before its `text`: this
                 // one holds what the field draws, so an obscured password gives out only its mask.
-                readonly property var textDocument: drawn.textDocument
-                TextEdit { id: drawn; visible: false; text: field.displayText; textFormat: TextEdit.PlainText; Accessible.ignored: true }
+                readonly property var textDocument: root.obscured ? drawn.textDocument : undefined
+                TextEdit { id: drawn; visible: false; text: root.obscured ? field.displayText : ""; textFormat: TextEdit.PlainText; Accessible.ignored: true }
                 onTextEdited: root.edited(text)
                 onAccepted: root.submitted()
             }

@@ -95,8 +95,8 @@ Rectangle {
             Accessible.onDescriptionChanged: if (box.password && Accessible.description !== box.accessibleName) Accessible.description = box.accessibleName
             // Assistive technologies read a field's `textDocument` before its `text`: this one
             // holds what the field draws, so an obscured password gives out only its mask.
-            readonly property var textDocument: drawn.textDocument
-            TextEdit { id: drawn; visible: false; text: input.displayText; textFormat: TextEdit.PlainText; Accessible.ignored: true }
+            readonly property var textDocument: box.password ? drawn.textDocument : undefined
+            TextEdit { id: drawn; visible: false; text: box.password ? input.displayText : ""; textFormat: TextEdit.PlainText; Accessible.ignored: true }
             onAccepted: {
                 if (box.nextField)
                     box.nextField.forceActiveFocus(Qt.TabFocusReason)

@@ -8,6 +8,7 @@ import Orvinta
 SheetContent {
     id: sheet
     objectName: "ttsLibrarySheet"
+    Accessible.name: "Text-to-Speech library"
 
     readonly property real windowHeight: Window.window ? Window.window.height : 800
     // Share of the window height: a drag anywhere on the sheet moves it between 50 % and 94 %,
