@@ -4,6 +4,7 @@
 // dialogs have names.
 #include "core/router/router.h"
 #include "core/sheets.h"
+#include "widgets/calling_overlay/calling_screen.h"
 #include "support/qml_harness.h"
 #include "support/sheet_road.h"
 #include "support/test_scope.h"
@@ -11,6 +12,7 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickStyle>
+#include <QMap>
 #include <QTest>
 #include <functional>
 
@@ -73,6 +75,20 @@ QString readable(QQuickItem *field)
     }
     return all;
 }
+
+// A call timer the test ticks by hand.
+struct HandTimer : CallTimer
+{
+    std::function<void()> tick;
+    bool active = false;
+    void start(int, std::function<void()> t) override
+    {
+        tick = std::move(t);
+        active = true;
+    }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+};
 
 QJsonObject contact(qint64 id, const QString &name, const QString &phone)
 {
@@ -301,6 +317,43 @@ private slots:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     }
 
+    // On every signed-in route, at both widths, every control the tree shows has a name.
+    void controlsNamed_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("width");
+        const QStringList routes{"/dashboard", "/wallet", "/plans", "/addons", "/voice", "/sms", "/tts", "/email",
+                                 "/email-branding", "/contacts", "/billing", "/settings", "/reminders", "/recordings",
+                                 "/scheduled", "/voice-history", "/sms-history", "/email-history", "/audio"};
+        for (const QString &route : routes)
+            for (int width : {1280, 700})
+                QTest::newRow(qPrintable(route + QLatin1Char(' ') + QString::number(width))) << route << width;
+    }
+    void controlsNamed()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, width);
+        Road r;
+        QString screen = route.mid(1);
+        const QMap<QString, QString> names{{"/voice", "voiceCallsScreen"}, {"/sms", "bulkSmsScreen"}, {"/email", "bulkEmailScreen"},
+                                           {"/email-branding", "emailBrandingScreen"}, {"/voice-history", "voiceHistoryScreen"},
+                                           {"/sms-history", "smsHistoryScreen"}, {"/email-history", "emailHistoryScreen"},
+                                           {"/audio", "audioLibraryScreen"}};
+        screen = names.value(route, screen + QStringLiteral("Screen"));
+        QVERIFY(r.open(route, screen));
+        QQuickWindow *w = r.ui().window;
+        w->resize(width, 900);
+        QAccessible::setActive(true);
+        QTest::qWait(300);
+        QStringList unnamed;
+        for (QAccessibleInterface *i : shownNodes(w))
+            if (isControl(i->role()) && i->text(QAccessible::Name).trimmed().isEmpty()
+                && i->text(QAccessible::Description).trimmed().isEmpty())
+                unnamed << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(i->object() ? i->object()->metaObject()->className() : "?"),
+                                                     i->object() ? i->object()->objectName() : QString());
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    }
+
     // The ticks of the contact sheet and of "Create group" are check boxes that say whether
     // they are ticked.
     void ticks_data()
@@ -343,7 +396,7 @@ private slots:
         QVERIFY2(r.catcher.warnings().isEmpty(), qPrintable(r.warnings()));
     }
 
-    // A disabled "Save branding" is disabled in the tree too.
+    // A disabled "Save branding" is disabled in the tree too, and the banner saying why is an alert.
     void disabledButton()
     {
         Road r;
@@ -356,8 +409,46 @@ private slots:
         QQuickWindow *w = r.ui().window;
         QAccessibleInterface *node = nullptr;
         QTRY_VERIFY((node = nodeReading(w, QStringLiteral("Save branding"))));
+        // The banner that says why is an alert with its message.
+        const QString why = QStringLiteral("Your branding could not be loaded, so saving is off. Open this page again to retry.");
+        QTRY_VERIFY2(nodeReading(w, why), qPrintable(dump(w)));
+        QCOMPARE(nodeReading(w, why)->role(), QAccessible::AlertMessage);
         QEXPECT_FAIL("", "Qt 6.4's Qt Quick items never report the disabled state (6.5 reads it from the item)", Continue);
         QVERIFY(node->state().disabled);
+    }
+
+    // The live call's clock is one text, not a text per character.
+    void callClock()
+    {
+        std::unique_ptr<CallingScreenState> call; // outlives the window that shows it
+        QList<HandTimer *> timers;                // [0] poll, [1] clock, owned by the call
+        Road r;
+        r.t.service.onJson("GET", "/voice/calls/7", QJsonObject{{"status", "in_progress"}});
+        QVERIFY(r.open(QStringLiteral("/dashboard"), QStringLiteral("dashboardScreen")));
+        QAccessible::setActive(true);
+        auto factory = [&timers] {
+            auto timer = std::make_unique<HandTimer>();
+            timers << timer.get();
+            return std::unique_ptr<CallTimer>(std::move(timer));
+        };
+        call = std::make_unique<CallingScreenState>(r.t.session(), 7, QStringLiteral("+15550100"),
+                                                    QStringLiteral("+15551234567"), factory);
+        r.sheets()->open(Sheets::Sheet::CallingScreen, {{"call", QVariant::fromValue<QObject *>(call.get())}});
+        call->start();
+        QTRY_VERIFY(call->live() && timers.size() == 2);
+        for (int i = 0; i < 15; ++i)
+            timers[1]->tick();
+        QQuickWindow *w = r.ui().window;
+        QTRY_VERIFY2(nodeReading(w, QStringLiteral("00:15")), qPrintable(dump(w)));
+        QQuickItem *view = r.ui().find(QStringLiteral("callingScreen"));
+        QVERIFY(view);
+        QStringList pieces;
+        for (QAccessibleInterface *i : shownNodes(w))
+            if (auto *item = qobject_cast<QQuickItem *>(i->object()); item && view->isAncestorOf(item)
+                && QStringList{"0", "1", "5", ":"}.contains(i->text(QAccessible::Name)))
+                pieces << i->text(QAccessible::Name);
+        QVERIFY2(pieces.isEmpty(), qPrintable(pieces.join(' ')));
+        QVERIFY2(r.catcher.warnings().isEmpty(), qPrintable(r.warnings()));
     }
 
     // Each preview button of the text-to-speech library names the message it plays.

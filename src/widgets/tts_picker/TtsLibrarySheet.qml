@@ -122,6 +122,8 @@ SheetContent {
                         textRole: "label"
                         currentIndex: lib.voiceIndex
                         Accessible.name: "Voice " + currentText
+                        // The style's text box only draws the choice; the box has the name.
+                        Component.onCompleted: contentItem.Accessible.ignored = true
                         onActivated: (i) => lib.voiceIndex = i
                     }
                 }
