@@ -303,6 +303,7 @@ private slots:
         };
         QTRY_VERIFY2(button(checkedName), qPrintable(dump(w)));
         QVERIFY(button(checkedName)->state().checked);
+        QVERIFY(button(checkedName)->state().checkable);
         QVERIFY(button(uncheckedName));
         QVERIFY(!button(uncheckedName)->state().checked);
         // Lit after a move, with the tree already up.
