@@ -102,6 +102,7 @@ ApplicationWindow {
             snackLabel.text = text
             snack.opacity = 1
             snackTimer.restart()
+            Kit.announce(snack)
         }
     }
     Rectangle {

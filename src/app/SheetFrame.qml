@@ -93,6 +93,9 @@ Popup {
             }
             if (item instanceof SheetContent && item.dialogWidth > 0)
                 frame.dialogWidth = item.dialogWidth
+            // The frame is the dialog a screen reader meets: it takes the content's name.
+            if (item instanceof SheetContent && item.Accessible.name !== "")
+                Kit.setAccessibleDialogName(loader.parent, item.Accessible.name)
         }
 
         // Only the topmost modal sheet's shortcut is live, wherever the focus is; while that

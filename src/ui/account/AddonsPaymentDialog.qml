@@ -7,6 +7,7 @@ import Orvinta
 // closes. While a verification runs both buttons rest and Verify shows a small spinner.
 SheetContent {
     id: root
+    Accessible.name: "Complete your payment"
     property string reference
 
     implicitWidth: 420

@@ -8,6 +8,7 @@ import Orvinta
 SheetContent {
     id: root
     objectName: "callerIdDialog"
+    Accessible.name: "Verify your caller ID"
     property SettingsCallerIdDialogState dialog: null
     readonly property bool busy: dialog ? dialog.busy : false
     closeOnPressOutside: false

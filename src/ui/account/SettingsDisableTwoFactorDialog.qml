@@ -8,6 +8,7 @@ import Orvinta
 SheetContent {
     id: root
     objectName: "disableTwoFactorDialog"
+    Accessible.name: "Disable two-factor"
 
     implicitWidth: 420
     implicitHeight: column.implicitHeight + 48

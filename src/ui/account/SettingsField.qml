@@ -87,6 +87,14 @@ FocusScope {
                 cursorDelegate: TextCursor {}
                 activeFocusOnTab: true
                 Accessible.name: root.label
+                // Qt withholds the name of a field it reports as a password edit, and gives it the
+                // hint as its description when the tree comes on: the label goes there instead.
+                Accessible.description: root.obscured ? root.label : field.placeholderText
+                Accessible.onDescriptionChanged: if (root.obscured && Accessible.description !== root.label) Accessible.description = root.label
+                // Assistive technologies read a field's `textDocument` before its `text`: this
+                // one holds what the field draws, so an obscured password gives out only its mask.
+                readonly property var textDocument: root.obscured ? drawn.textDocument : undefined
+                TextEdit { id: drawn; visible: false; text: root.obscured ? field.displayText : ""; textFormat: TextEdit.PlainText; Accessible.ignored: true }
                 onTextEdited: root.edited(text)
                 onAccepted: root.submitted()
             }

@@ -8,6 +8,7 @@ import Orvinta
 SheetContent {
     id: root
     objectName: "passwordDialog"
+    Accessible.name: "Change password"
     property SettingsPasswordDialogState dialog: null
     readonly property bool busy: dialog ? dialog.busy : false
 

@@ -8,6 +8,7 @@ import Orvinta
 SheetContent {
     id: root
     objectName: "twoFactorDialog"
+    Accessible.name: "Set up authenticator"
     property SettingsTwoFactorDialogState dialog: null
     readonly property bool busy: dialog ? dialog.busy : false
     closeOnPressOutside: false

@@ -7,6 +7,7 @@ import Orvinta
 // the chosen amount in minor units; the wallet then starts the card checkout.
 SheetContent {
     id: root
+    Accessible.name: "Add Funds"
     // Every opening starts on the caller's default.
     property int amount: 1000
     readonly property var presets: [500, 1000, 2000, 5000]

@@ -7,6 +7,7 @@ import Orvinta
 // or Enter closes the sheet with true; the wallet then redeems.
 SheetContent {
     id: root
+    Accessible.name: "Redeem code"
     property QtObject screen: null
 
     implicitWidth: 560

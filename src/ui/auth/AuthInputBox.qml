@@ -89,6 +89,14 @@ Rectangle {
             selectByMouse: true
             cursorDelegate: TextCursor {}
             Accessible.name: box.accessibleName
+            // Qt withholds the name of a field it reports as a password edit, and gives it the hint
+            // as its description when the tree comes on: the label goes there instead.
+            Accessible.description: box.password ? box.accessibleName : input.placeholderText
+            Accessible.onDescriptionChanged: if (box.password && Accessible.description !== box.accessibleName) Accessible.description = box.accessibleName
+            // Assistive technologies read a field's `textDocument` before its `text`: this one
+            // holds what the field draws, so an obscured password gives out only its mask.
+            readonly property var textDocument: box.password ? drawn.textDocument : undefined
+            TextEdit { id: drawn; visible: false; text: box.password ? input.displayText : ""; textFormat: TextEdit.PlainText; Accessible.ignored: true }
             onAccepted: {
                 if (box.nextField)
                     box.nextField.forceActiveFocus(Qt.TabFocusReason)

@@ -123,6 +123,8 @@ Item {
                                 currentIndex: tts.voiceIndex
                                 displayText: currentIndex < 0 ? "" : currentText
                                 Accessible.name: "Voice " + displayText
+                                // The style's text box only draws the choice; the box has the name.
+                                Component.onCompleted: contentItem.Accessible.ignored = true
                                 onActivated: (i) => tts.voiceIndex = i
                             }
                         }

@@ -7,6 +7,7 @@ import Orvinta
 // protections of every call, and "Done".
 SheetContent {
     id: root
+    Accessible.name: "Call Settings"
     cornerRadius: 22
     objectName: "voiceCallSettingsSheet"
     property VoiceScheduleState composer: null

@@ -7,6 +7,7 @@ import Orvinta
 SheetContent {
     id: root
     objectName: "voiceDraftDialog"
+    Accessible.name: "Draft with AI"
     implicitWidth: 440
     implicitHeight: column.implicitHeight + 44
     property string prompt: ""

@@ -6,6 +6,7 @@ import Orvinta
 // "Call Frequency": One-time, Daily or Weekly, the current one ticked. Closes with the choice.
 SheetContent {
     id: root
+    Accessible.name: "Call Frequency"
     cornerRadius: 22
     objectName: "voiceFrequencySheet"
     property string current: "One-time"

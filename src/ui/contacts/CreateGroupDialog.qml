@@ -93,9 +93,8 @@ SheetContent {
                     height: 48
                     focusPolicy: Qt.NoFocus
                     enabled: hasId
-                    Accessible.role: Accessible.CheckBox
-                    Accessible.name: name + ", " + phone
-                    Accessible.checked: ticked
+                    // The tick speaks for the row: a check box with its state.
+                    Accessible.ignored: true
                     onClicked: root.pick.toggle(index)
                     background: Rectangle {
                         radius: 10
@@ -109,6 +108,11 @@ SheetContent {
                             name: pickRow.ticked ? "check_box" : "check_box_outline_blank"
                             size: 22
                             color: pickRow.ticked ? "#6366F1" : "#64748B"
+                            Accessible.ignored: false
+                            Accessible.role: Accessible.CheckBox
+                            Accessible.checkable: true
+                            Accessible.checked: pickRow.ticked
+                            Accessible.name: pickRow.name + ", " + pickRow.phone
                         }
                         ColumnLayout {
                             Layout.fillWidth: true

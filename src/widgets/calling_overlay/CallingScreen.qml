@@ -158,6 +158,7 @@ SheetContent {
                         text: modelData
                         color: "white"
                         font: digit.font
+                        Accessible.ignored: true
                     }
                 }
             }

@@ -8,6 +8,7 @@ import Orvinta
 SheetContent {
     id: sheet
     objectName: "contactPickerSheet"
+    Accessible.name: "Select contacts"
     property string source: "saved"
 
     readonly property real windowHeight: Window.window ? Window.window.height : 800
@@ -126,6 +127,7 @@ SheetContent {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: picker.emptyText
+                Accessible.name: text
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 color: "#64748B"
@@ -162,10 +164,8 @@ SheetContent {
                     highlighted: ListView.isCurrentItem && list.activeFocus
                     leftPadding: 16
                     rightPadding: 10
-                    Accessible.role: Accessible.CheckBox
-                    Accessible.checkable: true
-                    Accessible.checked: ticked
-                    Accessible.name: title + ", " + phone
+                    // The tick speaks for the row: a check box with its state.
+                    Accessible.ignored: true
                     onClicked: { list.currentIndex = index; picker.toggle(index) }
                     // Plain anchors, sized and placed to whole pixels as a layout would: rows
                     // are made as the list scrolls, and layouts cost them most.
@@ -185,6 +185,7 @@ SheetContent {
                                 id: titleText
                                 width: texts.width
                                 text: row.title
+                                Accessible.name: text
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 font.family: Theme.fontFamily
@@ -197,6 +198,7 @@ SheetContent {
                                 y: Math.ceil(titleText.implicitHeight) + 2
                                 width: texts.width
                                 text: row.phone
+                                Accessible.name: text
                                 elide: Text.ElideRight
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
@@ -214,6 +216,14 @@ SheetContent {
                             focusPolicy: Qt.NoFocus
                             Accessible.ignored: true
                             onClicked: { list.currentIndex = row.index; picker.toggle(row.index) }
+                        }
+                        // The row's check box in the tree (a control's own role would win over one set here).
+                        Item {
+                            anchors.fill: tick
+                            Accessible.role: Accessible.CheckBox
+                            Accessible.checkable: true
+                            Accessible.checked: row.ticked
+                            Accessible.name: row.title + ", " + row.phone
                         }
                     }
                 }

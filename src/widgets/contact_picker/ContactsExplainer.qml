@@ -7,6 +7,7 @@ import Orvinta
 // the sheet answers nothing, which counts as no.
 SheetContent {
     id: sheet
+    Accessible.name: "Import from your contacts"
     implicitWidth: 480
     implicitHeight: column.implicitHeight + 40
 

@@ -8,6 +8,7 @@ import Orvinta
 // through done(), or without an answer on "Cancel" and Escape.
 SheetContent {
     id: sheet
+    Accessible.name: "Pick date & time"
     property string first
     property string last
     property string initial

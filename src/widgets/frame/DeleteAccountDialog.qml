@@ -6,6 +6,7 @@ import Orvinta
 // Asks before the account is deleted: closes with true for "Delete", false for "Cancel".
 SheetContent {
     id: root
+    Accessible.name: "Delete account?"
 
     implicitWidth: 400
     implicitHeight: column.implicitHeight + 48

@@ -16,6 +16,7 @@ SheetContent {
     implicitWidth: 640
     implicitHeight: windowHeight * fraction
     dragOffset: drag.pull
+    Accessible.name: title
 
     ColumnLayout {
         anchors.fill: parent
@@ -87,7 +88,7 @@ SheetContent {
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 Accessible.role: Accessible.StaticText
-                Accessible.name: root.title
+                Accessible.name: text
             }
         }
     }

@@ -6,6 +6,7 @@ import Orvinta
 // The "New" sheet of campaign shortcuts. Closes with the chosen route; the caller navigates.
 SheetContent {
     id: root
+    Accessible.name: "Quick actions"
 
     implicitWidth: 560
     implicitHeight: column.implicitHeight + 36 + card.anchors.bottomMargin

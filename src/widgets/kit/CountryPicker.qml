@@ -7,6 +7,7 @@ import Orvinta
 // ({code, name, dial, flag, nsn}) through done(); the frame closes it without one on Escape.
 SheetContent {
     id: sheet
+    Accessible.name: "Select country"
 
     readonly property real windowHeight: Window.window ? Window.window.height : 800
     // Share of the window height: a drag anywhere on the sheet moves it between 50 % and 94 %,

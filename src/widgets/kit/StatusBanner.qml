@@ -12,8 +12,11 @@ Item {
 
     implicitWidth: 320
     implicitHeight: row.implicitHeight + 32
-    Accessible.role: Accessible.StaticText
+    // An alert, read out as it comes and whenever its message changes.
+    Accessible.role: Accessible.AlertMessage
     Accessible.name: message
+    onMessageChanged: if (visible && message !== "") Kit.announce(root)
+    onVisibleChanged: if (visible && message !== "") Kit.announce(root)
 
     Rectangle {
         anchors.fill: parent
@@ -38,6 +41,7 @@ Item {
             Layout.fillWidth: true
             text: root.message
             wrapMode: Text.Wrap
+            Accessible.ignored: true
             color: Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: 14

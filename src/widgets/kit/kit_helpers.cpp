@@ -2,6 +2,9 @@
 
 #include "widgets/kit/kit_logic.h"
 
+#include <QAccessible>
+#include <QMetaType>
+#include <QtQml/qqml.h>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJSValue>
@@ -84,4 +87,25 @@ QVariantList KitHelpers::quickActions(const QVariant &addons) const
         if (k.isString())
             keys << k.toString();
     return kit::toVariant(kit::quickActions(keys));
+}
+
+void KitHelpers::setAccessibleDialogName(QQuickItem *item, const QString &name) const
+{
+    if (!item)
+        return;
+    // The item's `Accessible` object, made as QML makes it for an item that names one.
+    static const QMetaObject *type = QMetaType::fromName("QQuickAccessibleAttached*").metaObject();
+    QObject *accessible = type ? qmlAttachedPropertiesObject(item, qmlAttachedPropertiesFunction(item, type), true) : nullptr;
+    if (!accessible)
+        return;
+    accessible->setProperty("role", int(QAccessible::Dialog));
+    accessible->setProperty("name", name);
+}
+
+void KitHelpers::announce(QQuickItem *item) const
+{
+    if (!item)
+        return;
+    QAccessibleEvent event(item, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
 }

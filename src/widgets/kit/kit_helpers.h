@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QQuickItem>
 #include <QJsonObject>
 #include <QVariant>
 #include <optional>
@@ -34,4 +35,9 @@ public:
     Q_INVOKABLE qreal easeInOutQuad(qreal t) const { return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
 
     static std::optional<QJsonObject> planOf(const QVariant &plan);
+
+    // Makes `item` (a popup's own item, which QML cannot attach to) a dialog named `name`.
+    Q_INVOKABLE void setAccessibleDialogName(QQuickItem *item, const QString &name) const;
+    // Tells assistive technologies that `item` (a snack, a banner) has just come up.
+    Q_INVOKABLE void announce(QQuickItem *item) const;
 };

@@ -6,6 +6,7 @@ import Orvinta
 // "Choose a group": the service's contact groups; closes with the tapped row's index.
 SheetContent {
     id: sheet
+    Accessible.name: "Choose a group"
     property var groups: []
     implicitWidth: 480
     implicitHeight: Math.min(column.implicitHeight + 20, (Window.window ? Window.window.height : 800) * 0.8)

@@ -8,6 +8,7 @@ import Orvinta
 SheetContent {
     id: sheet
     objectName: "ttsLibrarySheet"
+    Accessible.name: "Text-to-Speech library"
 
     readonly property real windowHeight: Window.window ? Window.window.height : 800
     // Share of the window height: a drag anywhere on the sheet moves it between 50 % and 94 %,
@@ -121,6 +122,8 @@ SheetContent {
                         textRole: "label"
                         currentIndex: lib.voiceIndex
                         Accessible.name: "Voice " + currentText
+                        // The style's text box only draws the choice; the box has the name.
+                        Component.onCompleted: contentItem.Accessible.ignored = true
                         onActivated: (i) => lib.voiceIndex = i
                     }
                 }
@@ -205,7 +208,7 @@ SheetContent {
                         spacing: 6
                         ToolButton {
                             focusPolicy: Qt.NoFocus
-                            Accessible.name: "Preview"
+                            Accessible.name: "Preview " + row.modelData.name
                             contentItem: Icon { name: "play_circle"; size: 30; color: row.tint }
                             onClicked: lib.preview(row.index)
                         }
