@@ -169,9 +169,11 @@ FocusScope {
             readonly property real contentHeight: edit.height
             readonly property real lastY: Math.max(0, contentHeight - height)
             onLastYChanged: if (contentY > lastY) contentY = lastY
+            // The editor's own line pitch, so a scroll stops on a line's edge.
+            readonly property real pitch: edit.lineCount > 0 ? edit.contentHeight / edit.lineCount : root.areaLineHeight
             function scrollByWheel(wheel) {
                 const step = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y
-                                                      : Math.round(wheel.angleDelta.y / 120 * 3) * root.areaLineHeight
+                                                      : Math.round(wheel.angleDelta.y / 120 * 3) * pitch
                 const to = Math.max(0, Math.min(lastY, contentY - step))
                 if (step === 0 || to === contentY)
                     return false
@@ -182,9 +184,9 @@ FocusScope {
             function reveal() {
                 const r = edit.cursorRectangle
                 if (r.y < contentY)
-                    contentY = Math.max(0, r.y)
+                    contentY = Math.max(0, Math.floor(r.y / pitch + 0.01) * pitch)
                 else if (r.y + r.height > contentY + height)
-                    contentY = Math.min(lastY, r.y + r.height - height)
+                    contentY = Math.min(lastY, Math.ceil((r.y + r.height - height) / pitch - 0.01) * pitch)
             }
             ScrollIndicator {
                 z: 2

@@ -374,6 +374,14 @@ private slots:
         QVERIFY(qAbs(fieldAt / line - qRound(fieldAt / line)) < 0.01);
         wheel(win, field, -5);
         QCOMPARE(inner->property("contentY").toReal(), inner->property("contentHeight").toReal() - inner->height());
+        // Typing at the end shows the last five lines whole: no sliver of the one above.
+        edit->forceActiveFocus();
+        edit->setProperty("cursorPosition", edit->property("length"));
+        r.w.ui.keys(QStringLiteral("\rmore"));
+        QTRY_COMPARE(edit->property("lineCount").toInt(), 13);
+        const qreal top = inner->property("contentY").toReal();
+        QVERIFY2(qAbs(top / line - qRound(top / line)) < 0.01, qPrintable(QString::number(top)));
+        QCOMPARE(qRound(top / line), 8);
         QVERIFY2(page->property("contentY").toReal() > pageAt,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(pageAt).arg(page->property("contentY").toReal()).arg(page->property("contentHeight").toReal() - page->height())));
         QVERIFY2(r.catcher.warnings().isEmpty(), qPrintable(r.warnings()));
