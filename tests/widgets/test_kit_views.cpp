@@ -123,6 +123,10 @@ private slots:
         // The menu drawer has a road in both: the bar's "Menu" tab, the rail's "Menu" tile.
         QTRY_VERIFY(child(s.item(), "menuDrawerLoader")->property("active").toBool());
         QCOMPARE(child(s.item(), "railMenu")->isVisible(), wide);
+        // The wide layout's drawer opens from the rail alone: its edge takes no swipe.
+        QObject *menu = child(s.item(), "menuDrawerLoader")->property("item").value<QObject *>();
+        QVERIFY(menu);
+        QCOMPARE(menu->property("dragMargin").toReal() > 0, !wide);
         // Crossing 900 switches the layout at once.
         s.window()->resize(wide ? 899 : 900, 800);
         QTRY_COMPARE(s.item()->property("wide").toBool(), !wide);

@@ -220,4 +220,12 @@ Item {
         active: firstFrame.passed
         source: "AppMenuDrawer.qml"
     }
+    // In the wide layout only the rail's "Menu" opens it: no edge swipe, which would also take
+    // the presses meant for what lies along the window's right edge.
+    Binding {
+        target: menuLoader.item
+        property: "dragMargin"
+        value: 0
+        when: shell.wide && menuLoader.item !== null
+    }
 }
