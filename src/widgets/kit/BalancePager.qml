@@ -133,10 +133,26 @@ FocusScope {
         }
         return null
     }
-    // The focus on a page that moved out goes to the same control on the page now in view.
+    // The control inside the pages that last had the focus: the scope gives it the focus again
+    // when Tab comes back into the carousel.
+    property Item lastInside: null
+    Connections {
+        target: root.Window
+        function onActiveFocusItemChanged() {
+            const f = root.Window.activeFocusItem
+            if (f && root.isWithin(f, pages))
+                root.lastInside = f
+        }
+    }
+    // The focus on a page that moved out goes to the same control on the page now in view; one
+    // that had left the carousel is forgotten, so Tab back in stops on the carousel itself.
     function followFocus() {
         const now = paging.page
         const focused = root.Window.activeFocusItem
+        if (lastInside && now !== focusPage && (!focused || !isWithin(focused, pages))) {
+            lastInside.focus = false
+            lastInside = null
+        }
         if (focused && now !== focusPage && isWithin(focused, pages)) {
             const same = namedWithin(pages.itemAtIndex(now), focused.objectName)
             const reason = focused.focusReason !== undefined ? focused.focusReason : Qt.OtherFocusReason

@@ -436,6 +436,16 @@ private slots:
         QCOMPARE(focus->objectName(), control);
         QVERIFY2(focus != shown, qPrintable(QStringLiteral("%1 -> %2").arg(startPage).arg(carousel->property("focusPage").toInt())));
         QTRY_VERIFY(onScreen(focus));
+        // Tab out, let the carousel move on, and come back: the stop is in view.
+        for (int i = 0; i < 10 && within(win->activeFocusItem(), carousel); ++i)
+            QTest::keyClick(win, Qt::Key_Backtab);
+        QVERIFY(!within(win->activeFocusItem(), carousel));
+        const int outPage = carousel->property("focusPage").toInt();
+        QTRY_VERIFY_WITH_TIMEOUT(carousel->property("focusPage").toInt() != outPage, 5000);
+        for (int i = 0; i < 10 && !within(win->activeFocusItem(), carousel); ++i)
+            QTest::keyClick(win, Qt::Key_Tab);
+        QVERIFY(within(win->activeFocusItem(), carousel));
+        QVERIFY2(onScreen(win->activeFocusItem()), qPrintable(win->activeFocusItem()->objectName()));
         // Round the Tab chain: every stop inside the carousel is on the card in view.
         for (int i = 0; i < 60; ++i) {
             QTest::keyClick(win, Qt::Key_Tab);
