@@ -19,9 +19,10 @@ Page {
         else
             Nav.go("/dashboard")
     }
+    // A pushed one is the frame's to take back.
     Shortcut {
-        enabled: root.framed && root.StackView.status === StackView.Active
-        sequences: [StandardKey.Back, "Escape", "Alt+Left"]
+        enabled: root.framed && root.StackView.status === StackView.Active && Nav.depth <= 1
+        sequences: ["Escape", "Alt+Left", "Back"]
         onActivated: root.back()
     }
 

@@ -95,6 +95,7 @@ int Sheets::open(Sheet sheet, const QVariantMap &props)
 {
     const int id = m_next++;
     m_open << id;
+    emit openCountChanged();
     const int outer = m_openingId;
     m_openingId = id;
     emit showRequested(id, sheet, urlOf(sheet), props, kindOf(sheet));
@@ -123,6 +124,7 @@ void Sheets::finish(int id, const QVariant &result)
 {
     if (!m_open.removeAll(id))
         return; // closed already
+    emit openCountChanged();
     if (id == m_openingId) {
         m_earlyId = id;
         m_early = result;

@@ -14,6 +14,8 @@
 class Sheets : public QObject
 {
     Q_OBJECT
+    // How many are open; a page's own Escape waits until none is.
+    Q_PROPERTY(int openCount READ openCount NOTIFY openCountChanged)
 public:
     // FullWindow: a view over the whole window that only its own content can close.
     enum Kind { BottomSheet, Dialog, FullWindow };
@@ -79,6 +81,7 @@ signals:
     void showRequested(int id, Sheets::Sheet sheet, const QUrl &url, const QVariantMap &props, Sheets::Kind kind);
     void closeRequested(int id);
     void finished(int id, const QVariant &result);
+    void openCountChanged();
 
 private:
     struct Answer;

@@ -120,7 +120,13 @@ private slots:
         QTRY_COMPARE(s.item()->property("wide").toBool(), wide);
         QCOMPARE(child(s.item(), "sideRail")->isVisible(), wide);
         QCOMPARE(child(s.item(), "bottomBar")->isVisible(), !wide);
-        QTRY_COMPARE(child(s.item(), "menuDrawerLoader")->property("active").toBool(), !wide);
+        // The menu drawer has a road in both: the bar's "Menu" tab, the rail's "Menu" tile.
+        QTRY_VERIFY(child(s.item(), "menuDrawerLoader")->property("active").toBool());
+        QCOMPARE(child(s.item(), "railMenu")->isVisible(), wide);
+        // The wide layout's drawer opens from the rail alone: its edge takes no swipe.
+        QObject *menu = child(s.item(), "menuDrawerLoader")->property("item").value<QObject *>();
+        QVERIFY(menu);
+        QCOMPARE(menu->property("dragMargin").toReal() > 0, !wide);
         // Crossing 900 switches the layout at once.
         s.window()->resize(wide ? 899 : 900, 800);
         QTRY_COMPARE(s.item()->property("wide").toBool(), !wide);
@@ -151,7 +157,7 @@ private slots:
         Shown s;
         QVERIFY(s.load(QStringLiteral("qrc:/Orvinta/widgets/frame/AppShell.qml"), {{"selected", selected}}, QSize(width, 800)));
         const bool wide = width >= 900;
-        const QStringList names = wide ? QStringList{"rail_Home", "rail_Wallet", "rail_Plans", "rail_Contacts", "railAccount"}
+        const QStringList names = wide ? QStringList{"rail_Home", "rail_Wallet", "rail_Plans", "rail_Contacts", "railMenu", "railAccount"}
                                        : QStringList{"bar_Home", "bar_Contacts", "bar_Wallet", "bar_Menu"};
         QStringList litNow;
         for (const QString &n : names) {

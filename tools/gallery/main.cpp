@@ -304,7 +304,15 @@ int main(int argc, char *argv[])
                         pending.insert(QStringLiteral("phone_verified"), false);
                         scope.session()->_setSession(token, pending);
                     }
-                    scope.router()->go(item.target);
+                    // over=<location>: the route pushed over that one, as a screen pushes it.
+                    const QString over = item.options.value(QStringLiteral("over")).toString();
+                    if (over.isEmpty()) {
+                        scope.router()->go(item.target);
+                    } else {
+                        scope.router()->go(over);
+                        settle(300);
+                        scope.router()->push(item.target);
+                    }
                     appWindow->show();
                     settle(300);
                     openIn(window, item.options.value(QStringLiteral("open")).toString());

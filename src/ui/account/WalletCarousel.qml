@@ -48,7 +48,8 @@ BalancePager {
         id: page
         required property var modelData
         required property int index
-        readonly property bool current: index === root.carousel.page
+        // Its controls take the focus (the page in view, once the focus has followed it there).
+        readonly property bool current: index === root.focusPage
         width: ListView.view ? ListView.view.width : 0
         height: ListView.view ? ListView.view.height : 0
         Accessible.role: Accessible.PageTab

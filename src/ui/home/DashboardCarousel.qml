@@ -110,7 +110,7 @@ BalancePager {
                     objectName: "addFunds"
                     implicitWidth: fundsRow.implicitWidth + 28
                     implicitHeight: 36
-                    focusPolicy: page.index === root.carousel.page ? Qt.StrongFocus : Qt.NoFocus
+                    focusPolicy: page.index === root.focusPage ? Qt.StrongFocus : Qt.NoFocus
                     Accessible.role: Accessible.Button
                     Accessible.name: "Add Funds"
                     onClicked: root.addFunds()

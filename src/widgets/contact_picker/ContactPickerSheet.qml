@@ -146,6 +146,20 @@ SheetContent {
                 Accessible.role: Accessible.List
                 Accessible.name: "Contacts"
                 ScrollBar.vertical: ScrollBar {}
+                // Paged and end moves; a list reached by Tab starts on its first row.
+                onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+                Keys.onPressed: (event) => {
+                    const page = Math.max(1, Math.floor(height / 64) - 1)
+                    let to = -1
+                    if (event.key === Qt.Key_PageDown) to = currentIndex + page
+                    else if (event.key === Qt.Key_PageUp) to = currentIndex - page
+                    else if (event.key === Qt.Key_Home) to = 0
+                    else if (event.key === Qt.Key_End) to = count - 1
+                    else return
+                    event.accepted = true
+                    if (count > 0)
+                        currentIndex = Math.max(0, Math.min(count - 1, to))
+                }
                 Keys.onSpacePressed: picker.toggle(currentIndex)
                 Keys.onReturnPressed: picker.confirm()
                 Keys.onEnterPressed: picker.confirm()

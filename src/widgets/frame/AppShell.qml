@@ -13,9 +13,10 @@ import Orvinta
 //   }
 //
 // Wide windows (>= 900 px) get the side rail, narrower ones the bottom bar. The profile drawer is
-// always there, the menu drawer only in the compact layout. A header that declares
-// `property var shell` is handed this frame, so it can call `shell.openProfileDrawer()`.
-// Functions: openProfileDrawer(), openMenuDrawer(), showQuickActions(). `wide` tells the layout.
+// always there; the menu drawer opens from the bar's "Menu" tab, or the rail's. A header that
+// declares `property var shell` is handed this frame, so it can call `shell.openProfileDrawer()`.
+// Functions: openProfileDrawer(), openMenuDrawer(), showQuickActions(), goBack(). `wide` tells the
+// layout; `canGoBack` that this page was pushed over another and is the one on top.
 Item {
     id: shell
     property int selected: -1
@@ -27,6 +28,35 @@ Item {
 
     implicitWidth: 1280
     implicitHeight: 800
+
+    // A page pushed over another (the branding editor over the e-mail composer) goes back to it,
+    // as it was left, by the header's back control, Escape while nothing is open over the page,
+    // Alt+Left and the mouse's Back button. The page is built while the router already holds it.
+    property int builtAtDepth: 0
+    readonly property bool canGoBack: builtAtDepth > 1 && Nav.depth === builtAtDepth
+    readonly property bool drawerOpen: (profileLoader.item !== null && profileLoader.item.visible)
+                                       || (menuLoader.item !== null && menuLoader.item.visible)
+    function goBack() {
+        if (canGoBack)
+            Nav.pop()
+    }
+    Shortcut {
+        enabled: shell.canGoBack && !shell.drawerOpen
+        // One entry a key: a key named twice is ambiguous and fires neither.
+        sequences: ["Alt+Left", "Back"]
+        onActivated: shell.goBack()
+    }
+    // A sheet's own Escape closes the sheet: two live ones would cancel each other out.
+    Shortcut {
+        enabled: shell.canGoBack && !shell.drawerOpen && Sheets.openCount === 0
+        sequences: ["Escape"]
+        onActivated: shell.goBack()
+    }
+    TapHandler {
+        enabled: shell.canGoBack && !shell.drawerOpen
+        acceptedButtons: Qt.BackButton
+        onTapped: shell.goBack()
+    }
 
     function openProfileDrawer() {
         // An open before the background load has finished completes it at once; one while its
@@ -48,7 +78,10 @@ Item {
     ShellController { id: ctl }
 
     onHeaderChanged: adoptHeader()
-    Component.onCompleted: adoptHeader()
+    Component.onCompleted: {
+        builtAtDepth = Nav.depth
+        adoptHeader()
+    }
     function adoptHeader() {
         if (!header)
             return
@@ -74,6 +107,7 @@ Item {
             Layout.fillHeight: true
             selected: shell.selected
             onNewRequested: shell.showQuickActions()
+            onMenuRequested: shell.openMenuDrawer()
         }
         Rectangle {
             visible: shell.wide
@@ -114,6 +148,14 @@ Item {
                             anchors.leftMargin: 20
                             anchors.rightMargin: 20
                             spacing: 14
+                            HeaderIconButton {
+                                objectName: "headerBack"
+                                visible: shell.canGoBack
+                                icon.name: "arrow_back"
+                                icon.color: Theme.text
+                                accessibleName: "Back"
+                                onTap: shell.goBack()
+                            }
                             AbstractButton {
                                 id: avatarButton
                                 objectName: "headerAvatar"
@@ -175,7 +217,15 @@ Item {
     Loader {
         id: menuLoader
         objectName: "menuDrawerLoader"
-        active: !shell.wide && firstFrame.passed
+        active: firstFrame.passed
         source: "AppMenuDrawer.qml"
+    }
+    // In the wide layout only the rail's "Menu" opens it: no edge swipe, which would also take
+    // the presses meant for what lies along the window's right edge.
+    Binding {
+        target: menuLoader.item
+        property: "dragMargin"
+        value: 0
+        when: shell.wide && menuLoader.item !== null
     }
 }

@@ -3,11 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
 
-// The wide layout's navigation: brand, the four destinations, "New", and "Account & security".
+// The wide layout's navigation: brand, the four destinations, "New", and at the foot "Menu" (the
+// menu drawer, the one road to the screens that have no destination of their own) and
+// "Account & security".
 Rectangle {
     id: rail
     property int selected: -1
     signal newRequested()
+    signal menuRequested()
 
     implicitWidth: 240
     implicitHeight: 600
@@ -113,6 +116,39 @@ Rectangle {
         }
 
         Item { Layout.fillHeight: true }
+
+        AbstractButton {
+            id: menu
+            objectName: "railMenu"
+            Layout.fillWidth: true
+            implicitHeight: 48
+            focusPolicy: Qt.StrongFocus
+            text: "Menu"
+            Accessible.name: "Menu"
+            onClicked: rail.menuRequested()
+            background: Rectangle {
+                radius: 14
+                color: menu.hovered ? Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.04) : "transparent"
+                FocusRing { visible: menu.visualFocus; radius: 16; gap: 0 }
+            }
+            contentItem: RowLayout {
+                spacing: 12
+                Icon {
+                    Layout.leftMargin: 14
+                    name: "menu"
+                    size: 22
+                    color: "#64748B"
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: "Menu"
+                    color: Theme.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                }
+            }
+        }
 
         AbstractButton {
             id: account

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Orvinta
 
-// The top bar of every framed screen: the avatar (opens the profile drawer), the greeting or
-// the title and subtitle, the screen's `actions`, "Add-ons", the bell and, when allowed, "Upgrade".
+// The top bar of every framed screen: a back control on a pushed page, the avatar (opens the
+// profile drawer), the greeting or the title and subtitle, the screen's `actions`, "Add-ons", the
+// bell and, when allowed, "Upgrade".
 //   StickyHeader { title: "Reminders"; subtitle: "..."; HeaderIconButton { icon.name: "add"; onTap: ... } }
 Item {
     id: root
@@ -116,6 +117,15 @@ Item {
             anchors.leftMargin: 16
             anchors.rightMargin: 16
             spacing: 10
+
+            HeaderIconButton {
+                objectName: "headerBack"
+                visible: root.shell !== null && root.shell.canGoBack === true
+                icon.name: "arrow_back"
+                icon.color: Theme.text
+                accessibleName: "Back"
+                onTap: root.shell.goBack()
+            }
 
             AbstractButton {
                 id: avatarButton

@@ -5,13 +5,17 @@ import Orvinta
 // The paging of a balance carousel: one full-width page per entry, swiped or auto-advanced
 // every 5 seconds (450 ms, ease-out cubic, wrapping round), with a row of dots below. The
 // caller gives the page `delegate` (with `required property var modelData` and `index`).
-// Left and Right move between pages when it has keyboard focus.
+// Left and Right move between pages when it has keyboard focus. Only the controls of the page
+// at `focusPage` take the focus (`focusPolicy: index === root.focusPage ? Qt.StrongFocus : Qt.NoFocus`).
 FocusScope {
     id: root
     property var items: []
     property real pageHeight: 196
     property alias delegate: pages.delegate
     readonly property alias carousel: paging
+    // Follows the page in view, once a focus inside the pages has moved on to it: a control is
+    // never taken out of the Tab chain while it holds the focus.
+    property int focusPage: 0
 
     implicitWidth: 360
     implicitHeight: pages.height + 12 + dots.height
@@ -111,9 +115,61 @@ FocusScope {
         duration: 250
         rate: 20
     }
+    function isWithin(item, ancestor) {
+        for (let p = item; p; p = p.parent)
+            if (p === ancestor)
+                return true
+        return false
+    }
+    function namedWithin(item, name) {
+        if (!item || name === "")
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = namedWithin(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+    // The control inside the pages that last had the focus: the scope gives it the focus again
+    // when Tab comes back into the carousel.
+    property Item lastInside: null
+    Connections {
+        target: root.Window
+        function onActiveFocusItemChanged() {
+            const f = root.Window.activeFocusItem
+            if (f && root.isWithin(f, pages))
+                root.lastInside = f
+        }
+    }
+    // The focus on a page that moved out goes to the same control on the page now in view; one
+    // that had left the carousel is forgotten, so Tab back in stops on the carousel itself.
+    function followFocus() {
+        const now = paging.page
+        const focused = root.Window.activeFocusItem
+        if (lastInside && now !== focusPage && (!focused || !isWithin(focused, pages))) {
+            lastInside.focus = false
+            lastInside = null
+        }
+        if (focused && now !== focusPage && isWithin(focused, pages)) {
+            const same = namedWithin(pages.itemAtIndex(now), focused.objectName)
+            const reason = focused.focusReason !== undefined ? focused.focusReason : Qt.OtherFocusReason
+            if (same) {
+                same.forceActiveFocus(reason)
+            } else {
+                focused.focus = false
+                root.forceActiveFocus(reason)
+            }
+        }
+        focusPage = now
+    }
+
     Connections {
         target: paging
         function onPageChanged() {
+            root.followFocus()
             dotChange.fromPage = dotChange.shown
             dotChange.shown = paging.page
             dotChange.restart()

@@ -4,7 +4,8 @@ import Orvinta
 
 // The full-width action button. It takes taps only while `enabled` (the caller has an action)
 // and not `loading`; `onClicked` runs once per completed tap. While loading only a ring shows.
-Item {
+// A focus given to it from outside (KeyNavigation, forceActiveFocus) goes to the inner button.
+FocusScope {
     id: root
     property string label
     property string icon
@@ -42,6 +43,7 @@ Item {
         id: button
         anchors.fill: parent
         enabled: root.interactive
+        focus: true
         focusPolicy: Qt.StrongFocus
         font.capitalization: Font.MixedCase // texts stand as written
         text: root.label

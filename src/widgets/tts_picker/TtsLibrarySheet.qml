@@ -247,7 +247,8 @@ SheetContent {
                         }
                         ToolButton {
                             objectName: "ttsDelete" + row.index
-                            focusPolicy: Qt.NoFocus
+                            // In the Tab chain, after the list: a row can go without its Delete key.
+                            focusPolicy: Qt.StrongFocus
                             Accessible.name: "Delete " + row.modelData.name
                             contentItem: Icon { name: "delete"; size: 22; color: "#F43F5E" }
                             onClicked: lib.remove(row.index)
