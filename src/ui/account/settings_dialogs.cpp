@@ -114,7 +114,7 @@ void SettingsPasswordDialogState::setConfirmPassword(const QString &text)
 
 void SettingsPasswordDialogState::update()
 {
-    Detached(lcAccount(), "update", this).start(updateAsync());
+    Detached(lcAccount(), "update", this).start(&SettingsPasswordDialogState::updateAsync);
 }
 
 QCoro::Task<> SettingsPasswordDialogState::updateAsync()
@@ -202,7 +202,7 @@ void SettingsTwoFactorDialogState::copySecret()
 
 void SettingsTwoFactorDialogState::verify()
 {
-    Detached(lcAccount(), "verify", this).start(verifyAsync());
+    Detached(lcAccount(), "verify", this).start(&SettingsTwoFactorDialogState::verifyAsync);
 }
 
 QCoro::Task<> SettingsTwoFactorDialogState::verifyAsync()
@@ -252,7 +252,7 @@ void SettingsCallerIdDialogState::setCode(const QString &code)
 
 void SettingsCallerIdDialogState::verify()
 {
-    Detached(lcAccount(), "verify", this).start(verifyAsync());
+    Detached(lcAccount(), "verify", this).start(&SettingsCallerIdDialogState::verifyAsync);
 }
 
 QCoro::Task<> SettingsCallerIdDialogState::verifyAsync()

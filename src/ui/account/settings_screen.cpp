@@ -269,7 +269,7 @@ QCoro::Task<QVariant> SettingsScreenState::showDialog(SettingsDialogState *state
 
 void SettingsScreenState::changeAvatar()
 {
-    Detached(lcAccount(), "change avatar", this).start(changeAvatarAsync());
+    Detached(lcAccount(), "change avatar", this).start(&SettingsScreenState::changeAvatarAsync);
 }
 
 QCoro::Task<> SettingsScreenState::changeAvatarAsync()
@@ -284,12 +284,20 @@ QCoro::Task<> SettingsScreenState::changeAvatarAsync()
 
 void SettingsScreenState::saveName()
 {
-    Detached(lcAccount(), "save name", this).start(saveNameAsync());
+    saveNameAsync();
 }
 
 QCoro::Task<> SettingsScreenState::saveNameAsync()
 {
-    if (m_nameBusy || !m_scope)
+    return Detached(lcAccount(), "save name", this)
+        .busy(&SettingsScreenState::nameBusy, &SettingsScreenState::setNameBusy)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Could not update profile.")); })
+        .task(&SettingsScreenState::saveNameSteps);
+}
+
+QCoro::Task<> SettingsScreenState::saveNameSteps()
+{
+    if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
     const QString name = m_name.trimmed();
@@ -297,25 +305,15 @@ QCoro::Task<> SettingsScreenState::saveNameAsync()
         snack(QStringLiteral("Enter your name."));
         co_return;
     }
-    setBusy(&SettingsScreenState::m_nameBusy, true);
-    QString message = QStringLiteral("Profile updated.");
-    try {
-        auto request = session()->updateProfile(name);
-        co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "save name");
-        message = QStringLiteral("Could not update profile.");
-    }
-    if (!self)
-        co_return;
-    self->snack(message);
-    if (self->shown())
-        self->setBusy(&SettingsScreenState::m_nameBusy, false);
+    auto request = session()->updateProfile(name);
+    co_await std::move(request);
+    if (self)
+        self->snack(QStringLiteral("Profile updated."));
 }
 
 void SettingsScreenState::changePassword()
 {
-    Detached(lcAccount(), "change password dialog", this).start(changePasswordAsync());
+    Detached(lcAccount(), "change password dialog", this).start(&SettingsScreenState::changePasswordAsync);
 }
 
 QCoro::Task<> SettingsScreenState::changePasswordAsync()
@@ -331,7 +329,7 @@ QCoro::Task<> SettingsScreenState::changePasswordAsync()
 
 void SettingsScreenState::enable2fa()
 {
-    Detached(lcAccount(), "enable2fa", this).start(enable2faAsync());
+    Detached(lcAccount(), "enable2fa", this).start(&SettingsScreenState::enable2faAsync);
 }
 
 QCoro::Task<> SettingsScreenState::enable2faAsync()
@@ -372,7 +370,7 @@ QCoro::Task<> SettingsScreenState::enable2faAsync()
 
 void SettingsScreenState::disable2fa()
 {
-    Detached(lcAccount(), "disable2fa", this).start(disable2faAsync());
+    Detached(lcAccount(), "disable2fa", this).start(&SettingsScreenState::disable2faAsync);
 }
 
 QCoro::Task<> SettingsScreenState::disable2faAsync()
@@ -411,7 +409,7 @@ void SettingsScreenState::viewPlans()
 
 void SettingsScreenState::startCallerIdVerify()
 {
-    Detached(lcAccount(), "start caller id verify", this).start(startCallerIdVerifyAsync());
+    Detached(lcAccount(), "start caller id verify", this).start(&SettingsScreenState::startCallerIdVerifyAsync);
 }
 
 QCoro::Task<> SettingsScreenState::startCallerIdVerifyAsync()
@@ -442,40 +440,46 @@ QCoro::Task<> SettingsScreenState::startCallerIdVerifyAsync()
 
 void SettingsScreenState::removeCallerId()
 {
-    Detached(lcAccount(), "remove caller id", this).start(removeCallerIdAsync());
+    removeCallerIdAsync();
 }
 
 QCoro::Task<> SettingsScreenState::removeCallerIdAsync()
 {
-    if (m_callerIdBusy || !m_scope)
+    return Detached(lcAccount(), "remove caller id", this)
+        .busy(&SettingsScreenState::callerIdBusy, &SettingsScreenState::setCallerIdBusy)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Could not update caller ID.")); })
+        .task(&SettingsScreenState::removeCallerIdSteps);
+}
+
+QCoro::Task<> SettingsScreenState::removeCallerIdSteps()
+{
+    if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    setBusy(&SettingsScreenState::m_callerIdBusy, true);
-    QString message = QStringLiteral("Caller ID reset to the shared number.");
-    try {
-        auto request = session()->callerIdRemove();
-        co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "remove caller id");
-        message = QStringLiteral("Could not update caller ID.");
-    }
-    if (!self)
-        co_return;
-    self->snack(message);
-    if (self->shown())
-        self->setBusy(&SettingsScreenState::m_callerIdBusy, false);
+    auto request = session()->callerIdRemove();
+    co_await std::move(request);
+    if (self)
+        self->snack(QStringLiteral("Caller ID reset to the shared number."));
 }
 
 // ---- spending limits
 
 void SettingsScreenState::saveLimits()
 {
-    Detached(lcAccount(), "save limits", this).start(saveLimitsAsync());
+    saveLimitsAsync();
 }
 
 QCoro::Task<> SettingsScreenState::saveLimitsAsync()
 {
-    if (m_limitsBusy || !m_scope)
+    return Detached(lcAccount(), "save limits", this)
+        .busy(&SettingsScreenState::limitsBusy, &SettingsScreenState::setLimitsBusy)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Could not save limits.")); })
+        .task(&SettingsScreenState::saveLimitsSteps);
+}
+
+QCoro::Task<> SettingsScreenState::saveLimitsSteps()
+{
+    if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
     using settings::MinorAmount;
@@ -497,94 +501,88 @@ QCoro::Task<> SettingsScreenState::saveLimitsAsync()
     auto value = [](MinorAmount a) {
         return a.kind == MinorAmount::Amount ? std::optional<qint64>(a.minor) : std::nullopt;
     };
-    setBusy(&SettingsScreenState::m_limitsBusy, true);
-    QString message = QStringLiteral("Limits saved.");
-    try {
-        auto request = session()->setLimits(value(daily), value(low));
-        co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "save limits");
-        message = QStringLiteral("Could not save limits.");
-    }
-    if (!self)
-        co_return;
-    self->snack(message);
-    if (self->shown())
-        self->setBusy(&SettingsScreenState::m_limitsBusy, false);
+    auto request = session()->setLimits(value(daily), value(low));
+    co_await std::move(request);
+    if (self)
+        self->snack(QStringLiteral("Limits saved."));
 }
 
 // ---- sessions and devices (no busy marks: each tap sends)
 
 void SettingsScreenState::revokeOthers()
 {
-    Detached(lcAccount(), "revoke others", this).start(revokeOthersAsync());
+    revokeOthersAsync();
 }
 
 QCoro::Task<> SettingsScreenState::revokeOthersAsync()
 {
+    // No busy mark: each tap sends.
+    return Detached(lcAccount(), "revoke others", this)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Could not revoke sessions.")); })
+        .task(&SettingsScreenState::revokeOthersSteps);
+}
+
+QCoro::Task<> SettingsScreenState::revokeOthersSteps()
+{
     if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    try {
-        auto request = session()->revokeOtherSessions();
-        co_await std::move(request);
-        if (!self)
-            co_return;
-        self->redraw();
-        self->snack(QStringLiteral("Signed out of other devices."));
-    } catch (...) {
-        logFailure(lcAccount(), "revoke others");
-        if (self)
-            self->snack(QStringLiteral("Could not revoke sessions."));
-    }
+    auto request = session()->revokeOtherSessions();
+    co_await std::move(request);
+    if (!self)
+        co_return;
+    self->redraw();
+    self->snack(QStringLiteral("Signed out of other devices."));
 }
 
 void SettingsScreenState::revokeDevice(const QVariant &id)
 {
-    Detached(lcAccount(), "revoke device", this).start(revokeDeviceAsync(QJsonValue::fromVariant(id)));
+    revokeDeviceAsync(QJsonValue::fromVariant(id));
 }
 
 QCoro::Task<> SettingsScreenState::revokeDeviceAsync(QJsonValue id)
 {
+    // No busy mark: each tap sends.
+    return Detached(lcAccount(), "revoke device", this)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Could not remove device.")); })
+        .task(&SettingsScreenState::revokeDeviceSteps, std::move(id));
+}
+
+QCoro::Task<> SettingsScreenState::revokeDeviceSteps(QJsonValue id)
+{
     if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    try {
-        auto request = session()->deleteDevice(id);
-        co_await std::move(request);
-        if (!self)
-            co_return;
-        self->redraw();
-        self->snack(QStringLiteral("Device removed."));
-    } catch (...) {
-        logFailure(lcAccount(), "revoke device");
-        if (self)
-            self->snack(QStringLiteral("Could not remove device."));
-    }
+    auto request = session()->deleteDevice(id);
+    co_await std::move(request);
+    if (!self)
+        co_return;
+    self->redraw();
+    self->snack(QStringLiteral("Device removed."));
 }
 
 // ---- calendar
 
 void SettingsScreenState::calendarConnect()
 {
-    Detached(lcAccount(), "calendar connect", this).start(calendarConnectAsync());
+    calendarConnectAsync();
 }
 
 QCoro::Task<> SettingsScreenState::calendarConnectAsync()
 {
+    // No busy mark: each tap sends.
+    return Detached(lcAccount(), "calendar connect", this)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Google is not configured yet.")); })
+        .task(&SettingsScreenState::calendarConnectSteps);
+}
+
+QCoro::Task<> SettingsScreenState::calendarConnectSteps()
+{
     if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    std::optional<QString> url;
-    try {
-        auto request = session()->calendarConnectUrl();
-        url = co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "calendar connect");
-        if (self)
-            self->snack(QStringLiteral("Google is not configured yet."));
-        co_return;
-    }
+    auto request = session()->calendarConnectUrl();
+    const std::optional<QString> url = co_await std::move(request);
     if (!self || !url)
         co_return;
     self->snack(QStringLiteral("Authorize in the opened tab, then tap Sync."));
@@ -595,47 +593,51 @@ QCoro::Task<> SettingsScreenState::calendarConnectAsync()
 
 void SettingsScreenState::calendarSync()
 {
-    Detached(lcAccount(), "calendar sync", this).start(calendarSyncAsync());
+    calendarSyncAsync();
 }
 
 QCoro::Task<> SettingsScreenState::calendarSyncAsync()
 {
+    // No busy mark: each tap sends.
+    return Detached(lcAccount(), "calendar sync", this)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Sync failed. Connect your calendar first.")); })
+        .task(&SettingsScreenState::calendarSyncSteps);
+}
+
+QCoro::Task<> SettingsScreenState::calendarSyncSteps()
+{
     if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    try {
-        auto request = session()->calendarSync();
-        const qint64 created = co_await std::move(request);
-        if (!self)
-            co_return;
-        self->redraw();
-        self->snack(settings::syncMessage(created));
-    } catch (...) {
-        logFailure(lcAccount(), "calendar sync");
-        if (self)
-            self->snack(QStringLiteral("Sync failed. Connect your calendar first."));
-    }
+    auto request = session()->calendarSync();
+    const qint64 created = co_await std::move(request);
+    if (!self)
+        co_return;
+    self->redraw();
+    self->snack(settings::syncMessage(created));
 }
 
 void SettingsScreenState::calendarDisconnect()
 {
-    Detached(lcAccount(), "calendar disconnect", this).start(calendarDisconnectAsync());
+    calendarDisconnectAsync();
 }
 
 QCoro::Task<> SettingsScreenState::calendarDisconnectAsync()
 {
+    // No busy mark: each tap sends.
+    return Detached(lcAccount(), "calendar disconnect", this)
+        .task(&SettingsScreenState::calendarDisconnectSteps); // a failure is ignored without a message
+}
+
+QCoro::Task<> SettingsScreenState::calendarDisconnectSteps()
+{
     if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    try {
-        auto request = session()->calendarDisconnect();
-        co_await std::move(request);
-        if (!self)
-            co_return;
-        self->redraw();
-        self->snack(QStringLiteral("Calendar disconnected."));
-    } catch (...) {
-        logFailure(lcAccount(), "calendar disconnect");
-        // Ignored without a message.
-    }
+    auto request = session()->calendarDisconnect();
+    co_await std::move(request);
+    if (!self)
+        co_return;
+    self->redraw();
+    self->snack(QStringLiteral("Calendar disconnected."));
 }

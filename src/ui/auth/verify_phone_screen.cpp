@@ -184,28 +184,26 @@ QCoro::Task<> VerifyPhoneScreenState::sendAsync(QString method, bool resend)
 QCoro::Task<> VerifyPhoneScreenState::verifyAsync()
 {
     // Enter while the request runs does nothing: one request per action.
-    if (loading())
-        co_return;
+    return Detached(lcAuth(), "verify", this)
+        .button("code step")
+        .busy(&VerifyPhoneScreenState::loading, &VerifyPhoneScreenState::setLoading)
+        .fails([this](const ApiError *e) { setError(auth::verifyError(e)); })
+        .task(&VerifyPhoneScreenState::verifySteps);
+}
+
+QCoro::Task<> VerifyPhoneScreenState::verifySteps()
+{
     QPointer<VerifyPhoneScreenState> self(this);
     const QString code = m_code.trimmed();
     if (code.size() < 4) {
         setError(QStringLiteral("Enter the code from the message."));
         co_return;
     }
-    setLoading(true);
     setError({});
-    try {
-        QCoro::Task<> job = session()->phoneVerify(code);
-        co_await std::move(job);
-        if (self)
-            self->goOnward(QStringLiteral("/dashboard"));
-    } catch (...) {
-        logFailure(lcAuth(), "verify");
-        if (self)
-            self->setError(auth::verifyError(std::current_exception()));
-    }
+    QCoro::Task<> job = session()->phoneVerify(code);
+    co_await std::move(job);
     if (self)
-        self->setLoading(false);
+        self->goOnward(QStringLiteral("/dashboard"));
 }
 
 QCoro::Task<> VerifyPhoneScreenState::pickCountryAsync()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoroTask>
+
 #include <QAbstractListModel>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -39,6 +41,7 @@ signals:
     void phaseChanged();
 
 private:
+    QCoro::Task<> load();
     struct Card
     {
         QString title;

@@ -409,11 +409,11 @@ void ContactsScreenState::rowAction(int row, const QString &value)
     if (c < 0)
         return;
     if (value == QLatin1String("edit"))
-        detach(contactDialog(c), "contacts: edit dialog");
+        Detached(lcContacts(), "contacts: edit dialog", this).start(&ContactsScreenState::contactDialog, std::optional<int>(c));
     else if (value == QLatin1String("fav"))
-        detach(toggleFavorite(c), "contacts: favourite");
+        Detached(lcContacts(), "contacts: favourite", this).start(&ContactsScreenState::toggleFavorite, c);
     else if (value == QLatin1String("delete"))
-        detach(remove(c), "contacts: delete");
+        Detached(lcContacts(), "contacts: delete", this).start(&ContactsScreenState::remove, c);
 }
 
 QCoro::Task<> ContactsScreenState::toggleFavorite(int contact)
@@ -467,7 +467,7 @@ QCoro::Task<> ContactsScreenState::remove(int contact)
 
 void ContactsScreenState::showFilters()
 {
-    detach(showFiltersAsync(), "contacts: filters");
+    Detached(lcContacts(), "contacts: filters", this).start(&ContactsScreenState::showFiltersAsync);
 }
 
 QCoro::Task<> ContactsScreenState::showFiltersAsync()
@@ -489,19 +489,19 @@ QCoro::Task<> ContactsScreenState::showFiltersAsync()
 
 void ContactsScreenState::openAdd()
 {
-    detach(contactDialog(std::nullopt), "contacts: add dialog");
+    Detached(lcContacts(), "contacts: add dialog", this).start(&ContactsScreenState::contactDialog, std::optional<int>());
 }
 
 void ContactsScreenState::menu(const QString &value)
 {
     if (value == QLatin1String("phone"))
-        detach(importDialog(QStringLiteral("device")), "contacts: import dialog");
+        Detached(lcContacts(), "contacts: import dialog", this).start(&ContactsScreenState::importDialog, QStringLiteral("device"));
     else if (value == QLatin1String("csv"))
-        detach(importDialog(QStringLiteral("import")), "contacts: import dialog");
+        Detached(lcContacts(), "contacts: import dialog", this).start(&ContactsScreenState::importDialog, QStringLiteral("import"));
     else if (value == QLatin1String("group"))
-        detach(createGroupDialog(), "contacts: group dialog");
+        Detached(lcContacts(), "contacts: group dialog", this).start(&ContactsScreenState::createGroupDialog);
     else if (value == QLatin1String("merge"))
-        detach(findDuplicates(), "contacts: duplicates");
+        Detached(lcContacts(), "contacts: duplicates", this).start(&ContactsScreenState::findDuplicates);
 }
 
 QCoro::Task<> ContactsScreenState::contactDialog(std::optional<int> contact)

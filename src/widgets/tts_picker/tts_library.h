@@ -67,7 +67,7 @@ public:
     void setVoiceIndex(int i);
     QString voice() const;
 
-    Q_INVOKABLE void start() { Detached(lcWidgets(), "load", this).start(&TtsLibrarySheetState::load); }
+    Q_INVOKABLE void start() { Detached(lcWidgets(), "load", this).repeatable().start(&TtsLibrarySheetState::load); }
     Q_INVOKABLE void saveNew() { Detached(lcWidgets(), "save new", this).start(&TtsLibrarySheetState::saveNewAsync); }
     Q_INVOKABLE void remove(int index) { Detached(lcWidgets(), "remove", this).start(&TtsLibrarySheetState::removeAsync, index); }
     // A row tapped: the sheet closes with it.
