@@ -109,7 +109,7 @@ void Detached::watchPresses()
 }
 
 Detached::Detached(const QLoggingCategory &category, const char *action, QObject *owner)
-    : m_guard{&category, action, owner, RoutePage::here(), {}, {}, {}, QByteArray(action)}
+    : m_guard{&category, action, owner, RoutePage::here(), {}, {}, {}, QByteArray(action), false, std::nullopt, false}
 {
 }
 

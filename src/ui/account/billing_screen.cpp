@@ -106,7 +106,7 @@ void BillingScreenState::refresh()
 
 bool BillingScreenState::shown() const
 {
-    return m_scope->router()->path() == QLatin1String("/billing");
+    return RoutePage(m_scope->router(), QStringLiteral("/billing")).current();
 }
 
 void BillingScreenState::downloadPdf(int index)

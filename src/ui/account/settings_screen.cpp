@@ -54,7 +54,7 @@ SessionNotifier *SettingsScreenState::session() const
 
 bool SettingsScreenState::shown() const
 {
-    return m_scope && m_scope->router()->path() == QLatin1String(kRoute);
+    return m_scope && RoutePage(m_scope->router(), QLatin1String(kRoute)).current();
 }
 
 void SettingsScreenState::snack(const QString &text) const
@@ -206,52 +206,58 @@ void SettingsScreenState::fetchLists()
 QCoro::Task<> SettingsScreenState::fetchSessions(quint64 generation)
 {
     QPointer<SettingsScreenState> self(this);
-    std::optional<QJsonArray> list;
-    try {
-        auto request = session()->sessions();
-        list = co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "fetch sessions");
-    }
+    std::optional<QJsonArray> value;
+    auto request = Detached(lcAccount(), "fetch sessions", this).repeatable().task(&SettingsScreenState::fetchSessionsSteps, &value);
+    co_await std::move(request); // a failure leaves no value
     if (!self || generation < self->m_sessionsGen)
         co_return;
     self->m_sessionsGen = generation;
-    self->m_sessions = std::move(list); // a failure falls back to the spinner
+    self->m_sessions = std::move(value); // a failure falls back to the spinner
     emit self->listsChanged();
+}
+
+QCoro::Task<> SettingsScreenState::fetchSessionsSteps(std::optional<QJsonArray> *value)
+{
+    auto request = session()->sessions();
+    *value = co_await std::move(request);
 }
 
 QCoro::Task<> SettingsScreenState::fetchDevices(quint64 generation)
 {
     QPointer<SettingsScreenState> self(this);
-    std::optional<QJsonArray> list;
-    try {
-        auto request = session()->devices();
-        list = co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "fetch devices");
-    }
+    std::optional<QJsonArray> value;
+    auto request = Detached(lcAccount(), "fetch devices", this).repeatable().task(&SettingsScreenState::fetchDevicesSteps, &value);
+    co_await std::move(request); // a failure leaves no value
     if (!self || generation < self->m_devicesGen)
         co_return;
     self->m_devicesGen = generation;
-    self->m_devices = std::move(list);
+    self->m_devices = std::move(value);
     emit self->listsChanged();
+}
+
+QCoro::Task<> SettingsScreenState::fetchDevicesSteps(std::optional<QJsonArray> *value)
+{
+    auto request = session()->devices();
+    *value = co_await std::move(request);
 }
 
 QCoro::Task<> SettingsScreenState::fetchCalendar(quint64 generation)
 {
     QPointer<SettingsScreenState> self(this);
-    std::optional<QJsonObject> status;
-    try {
-        auto request = session()->calendarStatus();
-        status = co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "fetch calendar");
-    }
+    std::optional<QJsonObject> value;
+    auto request = Detached(lcAccount(), "fetch calendar", this).repeatable().task(&SettingsScreenState::fetchCalendarSteps, &value);
+    co_await std::move(request); // a failure leaves no value
     if (!self || generation < self->m_calendarGen)
         co_return;
     self->m_calendarGen = generation;
-    self->m_calendar = std::move(status); // a failure reads as not connected
+    self->m_calendar = std::move(value); // a failure reads as not connected
     emit self->listsChanged();
+}
+
+QCoro::Task<> SettingsScreenState::fetchCalendarSteps(std::optional<QJsonObject> *value)
+{
+    auto request = session()->calendarStatus();
+    *value = co_await std::move(request);
 }
 
 // ---- dialogs
@@ -329,51 +335,59 @@ QCoro::Task<> SettingsScreenState::changePasswordAsync()
 
 void SettingsScreenState::enable2fa()
 {
-    Detached(lcAccount(), "enable2fa", this).start(&SettingsScreenState::enable2faAsync);
+    enable2faAsync();
 }
 
 QCoro::Task<> SettingsScreenState::enable2faAsync()
 {
-    if (m_twoFactorBusy || !m_scope)
+    // A failure that is not a request failure says nothing.
+    return Detached(lcAccount(), "enable2fa", this)
+        .busy(&SettingsScreenState::twoFactorBusy, &SettingsScreenState::setTwoFactorBusy)
+        .fails([this](const ApiError *e) {
+            if (e)
+                snack(httpText(*e, QStringLiteral("error")).value_or(QStringLiteral("Could not start 2FA.")));
+        })
+        .task(&SettingsScreenState::enable2faSteps);
+}
+
+QCoro::Task<> SettingsScreenState::enable2faSteps()
+{
+    if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    setBusy(&SettingsScreenState::m_twoFactorBusy, true);
-    QPointer<SettingsTwoFactorDialogState> setup;
-    try {
-        auto request = session()->enable2fa();
-        QJsonObject reply = co_await std::move(request);
-        if (self && self->shown()) {
-            const QJsonValue secret = reply.value(QStringLiteral("secret"));
-            setup = new SettingsTwoFactorDialogState(self, secret.isUndefined() || secret.isNull()
-                                                               ? QString()
-                                                               : SessionNotifier::jsonText(secret));
-        }
-        reply = QJsonObject(); // the set-up data goes no further than the dialog
-    } catch (const ApiError &e) {
-        if (self)
-            self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not start 2FA.")));
-    } catch (...) {
-        logFailure(lcAccount(), "enable2fa");
+    auto request = session()->enable2fa();
+    QJsonObject reply = co_await std::move(request);
+    if (!self || !self->shown())
+        co_return;
+    const QJsonValue secret = reply.value(QStringLiteral("secret"));
+    QPointer<SettingsTwoFactorDialogState> setup = new SettingsTwoFactorDialogState(
+        self, secret.isUndefined() || secret.isNull() ? QString() : SessionNotifier::jsonText(secret));
+    reply = QJsonObject(); // the set-up data goes no further than the dialog
+    auto dialog = self->showDialog(setup, Sheets::Sheet::SettingsTwoFactor);
+    const QVariant result = co_await std::move(dialog);
+    if (self && result.typeId() == QMetaType::Bool && result.toBool()) {
+        self->m_twoFactorAccepted = true;
+        emit self->sessionChanged();
+        self->snack(QStringLiteral("Two-factor authentication enabled."));
     }
-    if (setup) {
-        auto dialog = self->showDialog(setup, Sheets::Sheet::SettingsTwoFactor);
-        const QVariant result = co_await std::move(dialog);
-        if (self && result.typeId() == QMetaType::Bool && result.toBool()) {
-            self->m_twoFactorAccepted = true;
-            emit self->sessionChanged();
-            self->snack(QStringLiteral("Two-factor authentication enabled."));
-        }
-    }
-    if (self && self->shown())
-        self->setBusy(&SettingsScreenState::m_twoFactorBusy, false);
 }
 
 void SettingsScreenState::disable2fa()
 {
-    Detached(lcAccount(), "disable2fa", this).start(&SettingsScreenState::disable2faAsync);
+    disable2faAsync();
 }
 
 QCoro::Task<> SettingsScreenState::disable2faAsync()
+{
+    return Detached(lcAccount(), "disable2fa", this)
+        .fails([this](const ApiError *e) {
+            if (e)
+                snack(httpText(*e, QStringLiteral("error")).value_or(QStringLiteral("Could not disable 2FA.")));
+        })
+        .task(&SettingsScreenState::disable2faSteps);
+}
+
+QCoro::Task<> SettingsScreenState::disable2faSteps()
 {
     if (!m_scope)
         co_return;
@@ -383,19 +397,12 @@ QCoro::Task<> SettingsScreenState::disable2faAsync()
     // Only "Disable" answers with the password (a text, maybe empty); anything else cancels.
     if (!self || !self->shown() || answer.typeId() != QMetaType::QString)
         co_return;
-    try {
-        auto request = self->session()->disable2fa(answer.toString());
-        co_await std::move(request);
-        if (self) {
-            self->m_twoFactorAccepted = false;
-            emit self->sessionChanged();
-            self->snack(QStringLiteral("Two-factor disabled."));
-        }
-    } catch (const ApiError &e) {
-        if (self)
-            self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not disable 2FA.")));
-    } catch (...) {
-        logFailure(lcAccount(), "disable2fa");
+    auto request = self->session()->disable2fa(answer.toString());
+    co_await std::move(request);
+    if (self) {
+        self->m_twoFactorAccepted = false;
+        emit self->sessionChanged();
+        self->snack(QStringLiteral("Two-factor disabled."));
     }
 }
 
@@ -409,33 +416,34 @@ void SettingsScreenState::viewPlans()
 
 void SettingsScreenState::startCallerIdVerify()
 {
-    Detached(lcAccount(), "start caller id verify", this).start(&SettingsScreenState::startCallerIdVerifyAsync);
+    startCallerIdVerifyAsync();
 }
 
 QCoro::Task<> SettingsScreenState::startCallerIdVerifyAsync()
 {
-    if (m_callerIdBusy || !m_scope)
+    return Detached(lcAccount(), "start caller id verify", this)
+        .busy(&SettingsScreenState::callerIdBusy, &SettingsScreenState::setCallerIdBusy)
+        .fails([this](const ApiError *e) {
+            if (e)
+                snack(httpText(*e, QStringLiteral("message")).value_or(QStringLiteral("Could not send the code.")));
+        })
+        .task(&SettingsScreenState::startCallerIdVerifySteps);
+}
+
+QCoro::Task<> SettingsScreenState::startCallerIdVerifySteps()
+{
+    if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    setBusy(&SettingsScreenState::m_callerIdBusy, true);
     const QString method = m_callerIdMethod;
-    try {
-        auto request = session()->callerIdSend(method);
-        const QString text = co_await std::move(request);
-        if (!self || !self->shown())
-            co_return;
-        self->snack(text);
-        auto *state = new SettingsCallerIdDialogState(self, method);
-        auto dialog = self->showDialog(state, Sheets::Sheet::SettingsCallerId);
-        co_await std::move(dialog);
-    } catch (const ApiError &e) {
-        if (self)
-            self->snack(httpText(e, QStringLiteral("message")).value_or(QStringLiteral("Could not send the code.")));
-    } catch (...) {
-        logFailure(lcAccount(), "start caller id verify");
-    }
-    if (self && self->shown())
-        self->setBusy(&SettingsScreenState::m_callerIdBusy, false);
+    auto request = session()->callerIdSend(method);
+    const QString text = co_await std::move(request);
+    if (!self || !self->shown())
+        co_return;
+    self->snack(text);
+    auto *state = new SettingsCallerIdDialogState(self, method);
+    auto dialog = self->showDialog(state, Sheets::Sheet::SettingsCallerId);
+    co_await std::move(dialog);
 }
 
 void SettingsScreenState::removeCallerId()

@@ -139,6 +139,13 @@ private:
     void setNameBusy(bool on) { setBusy(&SettingsScreenState::m_nameBusy, on); }
     void setCallerIdBusy(bool on) { setBusy(&SettingsScreenState::m_callerIdBusy, on); }
     void setLimitsBusy(bool on) { setBusy(&SettingsScreenState::m_limitsBusy, on); }
+    void setTwoFactorBusy(bool on) { setBusy(&SettingsScreenState::m_twoFactorBusy, on); }
+    QCoro::Task<> enable2faSteps();
+    QCoro::Task<> fetchSessionsSteps(std::optional<QJsonArray> *value);
+    QCoro::Task<> fetchDevicesSteps(std::optional<QJsonArray> *value);
+    QCoro::Task<> fetchCalendarSteps(std::optional<QJsonObject> *value);
+    QCoro::Task<> disable2faSteps();
+    QCoro::Task<> startCallerIdVerifySteps();
     QCoro::Task<> saveNameSteps();
     QCoro::Task<> removeCallerIdSteps();
     QCoro::Task<> saveLimitsSteps();

@@ -176,7 +176,7 @@ void WalletScreenState::setCode(const QString &code)
 
 bool WalletScreenState::shown() const
 {
-    return m_scope->router()->path() == QLatin1String("/wallet");
+    return RoutePage(m_scope->router(), QStringLiteral("/wallet")).current();
 }
 
 void WalletScreenState::snack(const QString &text)

@@ -18,7 +18,7 @@ VerifyPhoneScreenState::VerifyPhoneScreenState(bool detectNow, QObject *parent)
     if (SessionNotifier *s = session())
         m_phone = s->state().phone().value_or(QString());
     if (detectNow)
-        detect(); // started, not awaited
+        Detached(lcAuth(), "detect", this).repeatable().start(&VerifyPhoneScreenState::detect); // a failure changes nothing
 }
 
 QString VerifyPhoneScreenState::_composeE164(const QString &text, const QString &callingCode)
@@ -208,19 +208,20 @@ QCoro::Task<> VerifyPhoneScreenState::verifySteps()
 
 QCoro::Task<> VerifyPhoneScreenState::pickCountryAsync()
 {
+    // A sheet that cannot open leaves the country as it was.
+    return Detached(lcAuth(), "pick country", this).task(&VerifyPhoneScreenState::pickCountrySteps);
+}
+
+QCoro::Task<> VerifyPhoneScreenState::pickCountrySteps()
+{
     QPointer<VerifyPhoneScreenState> self(this);
-    try {
-        QCoro::Task<QVariant> job = showCountryPicker(sheets());
-        const QVariant picked = co_await std::move(job);
-        if (!self)
-            co_return;
-        if (auto country = Country::fromVariant(picked)) {
-            self->m_countryPicked = true;
-            self->setCountry(*country);
-        }
-    } catch (...) {
-        logFailure(lcAuth(), "pick country");
-        // A sheet that cannot open leaves the country as it was.
+    QCoro::Task<QVariant> job = showCountryPicker(sheets());
+    const QVariant picked = co_await std::move(job);
+    if (!self)
+        co_return;
+    if (auto country = Country::fromVariant(picked)) {
+        self->m_countryPicked = true;
+        self->setCountry(*country);
     }
 }
 
@@ -228,18 +229,13 @@ QCoro::Task<> VerifyPhoneScreenState::detect()
 {
     QPointer<VerifyPhoneScreenState> self(this);
     QPointer<SessionNotifier> reporter = session();
-    try {
-        QCoro::Task<std::optional<Country>> job = detectCountry();
-        const std::optional<Country> found = co_await std::move(job);
-        if (!found)
-            co_return;
-        if (reporter)
-            reporter->reportCountry(found->code); // started, not awaited; never fails
-        // A country the user chose wins over the guess.
-        if (self && !self->m_countryPicked)
-            self->setCountry(*found);
-    } catch (...) {
-        logFailure(lcAuth(), "detect");
-        // A failed detection changes nothing.
-    }
+    QCoro::Task<std::optional<Country>> job = detectCountry();
+    const std::optional<Country> found = co_await std::move(job);
+    if (!found)
+        co_return;
+    if (reporter)
+        reporter->reportCountry(found->code); // started, not awaited; never fails
+    // A country the user chose wins over the guess.
+    if (self && !self->m_countryPicked)
+        self->setCountry(*found);
 }

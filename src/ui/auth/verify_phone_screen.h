@@ -71,7 +71,7 @@ public:
     Q_INVOKABLE void resend() { resendWith(m_method); }
     Q_INVOKABLE void callInstead() { resendWith(QStringLiteral("call")); }
     Q_INVOKABLE void verify() { verifyAsync(); }
-    Q_INVOKABLE void pickCountry() { Detached(lcAuth(), "pick country", this).start(&VerifyPhoneScreenState::pickCountryAsync); }
+    Q_INVOKABLE void pickCountry() { pickCountryAsync(); }
     // "Change": back to the first phase; the cooldown keeps running.
     Q_INVOKABLE void change();
     Q_INVOKABLE void logout();
@@ -95,6 +95,7 @@ signals:
 
 private:
     QCoro::Task<> verifySteps();
+    QCoro::Task<> pickCountrySteps();
     void resendWith(const QString &method);
     void setCodeSent(bool v);
     void setResending(bool v);

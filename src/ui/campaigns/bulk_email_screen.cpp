@@ -364,6 +364,7 @@ QCoro::Task<> BulkEmailScreenState::pickMomentSteps()
     }
     // The fields may have changed while the pickers were open; the checked texts are sent.
     auto request = sending("schedule", QStringLiteral("Could not schedule."), false)
+                       .repeatable() // the press was the one that opened the picker
                        .task(&BulkEmailScreenState::scheduleSteps, subject, body, at);
     co_await std::move(request);
 }

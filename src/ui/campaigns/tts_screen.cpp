@@ -27,7 +27,7 @@ TtsScreenState::~TtsScreenState()
 
 bool TtsScreenState::shown() const
 {
-    return m_scope && m_scope->router()->path() == m_path;
+    return m_scope && RoutePage(m_scope->router(), m_path).current();
 }
 
 void TtsScreenState::setName(const QString &name)

@@ -171,6 +171,7 @@ QCoro::Task<> VoiceSourceState::draftTask()
         co_return;
     // Busy only once the prompt is given; any failure reads as a failed draft.
     auto draft = Detached(lcCampaigns(), "voice: AI draft", this)
+                     .repeatable() // the press was the one that opened the prompt
                      .busy(&VoiceSourceState::drafting, &VoiceSourceState::setDrafting)
                      .on(m_page->route())
                      .fails([this](const ApiError *) { m_page->snack(QStringLiteral("AI draft failed. Check the OpenAI key.")); })

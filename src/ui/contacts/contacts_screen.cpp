@@ -89,13 +89,24 @@ void ContactDialogState::setSaving(bool on)
 
 void ContactDialogState::save()
 {
-    Detached(lcContacts(), "contacts: save a contact", this).start(&ContactDialogState::saveAsync);
+    saveAsync();
 }
 
 QCoro::Task<> ContactDialogState::saveAsync()
 {
+    return Detached(lcContacts(), "contacts: save a contact", this)
+        .busy(&ContactDialogState::saving, &ContactDialogState::setSaving)
+        .fails([this](const ApiError *) {
+            if (m_screen)
+                m_screen->toast(QStringLiteral("Could not save contact"));
+        })
+        .task(&ContactDialogState::saveSteps);
+}
+
+QCoro::Task<> ContactDialogState::saveSteps()
+{
     QPointer<ContactDialogState> self(this);
-    if (m_saving || !m_screen || !m_screen->scope())
+    if (!m_screen || !m_screen->scope())
         co_return;
     if (m_name.trimmed().isEmpty()) {
         m_screen->toast(QStringLiteral("Full name is required"));
@@ -110,30 +121,16 @@ QCoro::Task<> ContactDialogState::saveAsync()
         m_screen->toast(QStringLiteral("Could not save contact"));
         co_return;
     }
-    setSaving(true);
     SessionNotifier *session = m_screen->scope()->session();
-    bool ok = true;
-    try {
-        if (m_editing) {
-            auto request = session->updateContact(*m_id, editBody(form()));
-            co_await std::move(request);
-        } else {
-            auto request = session->addContact(addBody(form()));
-            co_await std::move(request);
-        }
-    } catch (...) {
-        logFailure(lcContacts(), "contacts: save a contact");
-        ok = false;
+    if (m_editing) {
+        auto request = session->updateContact(*m_id, editBody(form()));
+        co_await std::move(request);
+    } else {
+        auto request = session->addContact(addBody(form()));
+        co_await std::move(request);
     }
     if (!self)
         co_return;
-    if (!ok) {
-        setSaving(false);
-        if (m_screen)
-            m_screen->toast(QStringLiteral("Could not save contact"));
-        co_return;
-    }
-    setSaving(false);
     emit saved();
     if (self)
         emit self->closeRequested(true);
@@ -197,10 +194,7 @@ void ContactsScreenState::detach(QCoro::Task<> task, const char *action)
 
 bool ContactsScreenState::shown() const
 {
-    if (!m_scope)
-        return false;
-    const QString location = m_scope->router()->location();
-    return QUrl(location).path() == QLatin1String(kRoute);
+    return m_scope && RoutePage(m_scope->router(), QLatin1String(kRoute)).current();
 }
 
 void ContactsScreenState::toast(const QString &text) const
@@ -413,7 +407,7 @@ void ContactsScreenState::rowAction(int row, const QString &value)
     else if (value == QLatin1String("fav"))
         Detached(lcContacts(), "contacts: favourite", this).start(&ContactsScreenState::toggleFavorite, c);
     else if (value == QLatin1String("delete"))
-        Detached(lcContacts(), "contacts: delete", this).start(&ContactsScreenState::remove, c);
+        Detached(lcContacts(), "contacts: delete", this).start(&ContactsScreenState::removeSteps, c); // a failure leaves it in place, silently
 }
 
 QCoro::Task<> ContactsScreenState::toggleFavorite(int contact)
@@ -450,17 +444,17 @@ QCoro::Task<> ContactsScreenState::toggleFavorite(int contact)
 
 QCoro::Task<> ContactsScreenState::remove(int contact)
 {
+    return Detached(lcContacts(), "contacts: delete", this).task(&ContactsScreenState::removeSteps, contact);
+}
+
+QCoro::Task<> ContactsScreenState::removeSteps(int contact)
+{
     QPointer<ContactsScreenState> self(this);
     const auto id = idAt(contact);
     if (!id || !m_scope)
         co_return;
-    try {
-        auto request = m_scope->session()->deleteContact(*id);
-        co_await std::move(request);
-    } catch (...) {
-        logFailure(lcContacts(), "contacts: delete"); // left in place, silently
-        co_return;
-    }
+    auto request = m_scope->session()->deleteContact(*id);
+    co_await std::move(request);
     if (self && self->shown())
         self->detach(self->load(), "contacts: load");
 }
