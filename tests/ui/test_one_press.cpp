@@ -194,6 +194,20 @@ QList<Road> roads()
              return true;
          },
          "Save name", "PUT", "/me/profile"},
+        {"Save Contact", "/contacts", "contactsScreen",
+         [](TestScope &, RoutedWindow &w) {
+             if (!w.ui.click(QStringLiteral("addContact")))
+                 return false;
+             QQuickItem *save = w.ui.waitFor(QStringLiteral("saveContact"));
+             for (QQuickItem *p = save; p; p = p->parentItem())
+                 if (auto *form = p->property("form").value<QObject *>()) {
+                     form->setProperty("name", QStringLiteral("Ada Obi"));
+                     form->setProperty("phone", QStringLiteral("+12025550123"));
+                     return true;
+                 }
+             return false;
+         },
+         "Save Contact", "POST", "/contacts"},
     };
 }
 } // namespace
@@ -220,6 +234,7 @@ class OnePressTest : public QObject
         t.service.on("POST", "/auth/phone/send", answer(200, j("{'message':'Code sent.'}")));
         t.service.on("POST", "/wallet/redeem-promo", answer(200, j("{'message':'Redeemed.'}")));
         t.service.on("PUT", "/me/profile", answer(200, j("{'user':{'name':'Ada Obi-Okafor'}}")));
+        t.service.on("POST", "/contacts", answer(200, j("{'id':7}")));
         t.service.on("GET", "/me", ServiceDouble::Reply::json(TestScope::defaultUser()));
     }
 
