@@ -38,9 +38,10 @@ private:
     QString m_path;
 };
 
-// The one runner of the actions nobody awaits, e.g.
-//   Detached(lcCampaigns(), "submit", this).busy(&S::busy, &S::setBusy)
-//       .fails([this](const ApiError *e) { setBanner(textOf(e)); }).start(&S::submitAsync);
+// The one runner of the actions nobody awaits. A screen's xAsync() is the runner around its steps,
+//   return Detached(lcCampaigns(), "submit", this).busy(&S::busy, &S::setBusy)
+//       .fails([this](const ApiError *e) { setBanner(textOf(e)); }).task(&S::submitSteps);
+// which its Q_INVOKABLE starts without awaiting; the steps only check, send and show the result.
 // - One press, one request: a start made by a pointer press (while its event is delivered) that
 //   comes within the double-click interval of the same button's last counted press, by the
 //   events' own times as the platform judges a double click, does nothing, whether that one has

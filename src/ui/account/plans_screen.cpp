@@ -220,6 +220,7 @@ QString PlansScreenState::errorText() const
 {
     if (!m_plans->error())
         return {};
+    // Not an action: the provider's stored failure, read for its text.
     try {
         std::rethrow_exception(m_plans->error());
     } catch (const std::exception &e) {

@@ -146,6 +146,7 @@ QCoro::Task<> VerifyPhoneScreenState::sendAsync(QString method, bool resend)
         setLoading(true);
     setError({});
     const int phase = m_phase;
+    // Caught here, not by the runner: both marks and the send that waited go on after a failure too.
     try {
         QCoro::Task<QString> job = session()->phoneSend(method, number);
         const QString text = co_await std::move(job);
