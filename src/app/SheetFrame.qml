@@ -102,6 +102,15 @@ Popup {
         // one is on its way out, the key goes to the sheet that is then on top.
         // A closed frame waits for its deletion with its shortcut off: two live ones for the
         // same key are ambiguous, and Qt then fires neither.
+        // A sheet on its way out takes no press: its buttons may already show enabled again.
+        MouseArea {
+            objectName: "sheetClosingShield"
+            anchors.fill: parent
+            z: 1
+            enabled: frame.finishing || frame.closing
+            acceptedButtons: Qt.AllButtons
+        }
+
         Shortcut {
             sequences: ["Escape"]
             enabled: frame.visible
@@ -129,6 +138,9 @@ Popup {
         close()
     }
 
+    // However it closes (a tap outside included), from the start of its exit.
+    property bool closing: false
+    onAboutToHide: closing = true
     onClosed: {
         if (!finishing) {
             finishing = true

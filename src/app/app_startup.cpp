@@ -1,5 +1,7 @@
 #include "app/app_startup.h"
 
+#include "core/detached.h"
+
 #include "core/storage/store.h"
 #include "core/theme/app_theme.h"
 #include "widgets/kit/button_keys.h"
@@ -103,6 +105,8 @@ void prepareEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/"));
     // Enter and Return press the focused button, in every window the engine makes.
     ButtonKeys::install();
+    // A second press within the double-click interval starts nothing.
+    Detached::watchPresses();
 }
 
 QUrl rootViewUrl()

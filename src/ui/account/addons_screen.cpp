@@ -125,40 +125,38 @@ QVariantList AddonsScreenState::cards() const
 
 void AddonsScreenState::toggle(QString key, bool active)
 {
-    [](QPointer<AddonsScreenState> self, QString k, bool on) -> QCoro::Task<> {
-        try {
-            if (!self)
-                co_return;
-            if (on)
-                co_await self->cancelAsync(k);
-            else
-                co_await self->subscribeAsync(k);
-        } catch (...) {
-            logFailure(lcAccount(), "toggle");
-        }
-    }(QPointer<AddonsScreenState>(this), key, active);
+    if (active)
+        cancelAsync(key);
+    else
+        subscribeAsync(key);
 }
 
 QCoro::Task<> AddonsScreenState::subscribeAsync(QString key)
 {
+    // A card's one button: "Subscribe" turns into "Cancel" when its request ends.
+    QPointer<ProviderScope> scope(m_scope);
+    return Detached(lcAccount(), "subscribe", this)
+        .button("addon " + key.toUtf8())
+        .fails([scope](const ApiError *) {
+            if (scope)
+                addonsSnack(scope, QStringLiteral("Could not start checkout. Please try again."));
+        })
+        .task(&AddonsScreenState::subscribeSteps, key);
+}
+
+QCoro::Task<> AddonsScreenState::subscribeSteps(QString key)
+{
     QPointer<AddonsScreenState> self(this);
     ProviderScope *scope = m_scope;
     const QString failed = QStringLiteral("Could not start checkout. Please try again.");
-    QString address, reference;
-    try {
-        const QJsonObject start = co_await scope->session()->startAddonCheckout(key);
-        if (start.value(QStringLiteral("already")).toBool(false)) {
-            scope->providers()->addonsProvider()->invalidate();
-            addonsSnack(scope, QStringLiteral("This add-on is already active."));
-            co_return;
-        }
-        address = SessionNotifier::jsonText(start.value(QStringLiteral("authorization_url")));
-        reference = SessionNotifier::jsonText(start.value(QStringLiteral("reference")));
-    } catch (...) {
-        logFailure(lcAccount(), "subscribe");
-        addonsSnack(scope, failed);
+    const QJsonObject start = co_await scope->session()->startAddonCheckout(key);
+    if (start.value(QStringLiteral("already")).toBool(false)) {
+        scope->providers()->addonsProvider()->invalidate();
+        addonsSnack(scope, QStringLiteral("This add-on is already active."));
         co_return;
     }
+    const QString address = SessionNotifier::jsonText(start.value(QStringLiteral("authorization_url")));
+    const QString reference = SessionNotifier::jsonText(start.value(QStringLiteral("reference")));
     if (address.isEmpty() || reference.isEmpty()) {
         addonsSnack(scope, failed);
         co_return;
@@ -173,14 +171,20 @@ QCoro::Task<> AddonsScreenState::subscribeAsync(QString key)
 
 QCoro::Task<> AddonsScreenState::cancelAsync(QString key)
 {
+    QPointer<ProviderScope> scope(m_scope);
+    return Detached(lcAccount(), "cancel", this)
+        .button("addon " + key.toUtf8())
+        .fails([scope](const ApiError *) {
+            if (scope)
+                addonsSnack(scope, QStringLiteral("Something went wrong. Please try again."));
+        })
+        .task(&AddonsScreenState::cancelSteps, key);
+}
+
+QCoro::Task<> AddonsScreenState::cancelSteps(QString key)
+{
     ProviderScope *scope = m_scope;
-    try {
-        co_await scope->session()->cancelAddon(key);
-    } catch (...) {
-        logFailure(lcAccount(), "cancel");
-        addonsSnack(scope, QStringLiteral("Something went wrong. Please try again."));
-        co_return;
-    }
+    co_await scope->session()->cancelAddon(key);
     scope->providers()->addonsProvider()->invalidate();
     addonsSnack(scope, QStringLiteral("Add-on cancelled."));
 }
@@ -219,6 +223,7 @@ QCoro::Task<> PaymentVerifier::verifyAsync()
     setVerifying(true);
     QString status;
     bool failed = false;
+    // Caught here, not by the runner: the message is shown even when the dialog has gone.
     try {
         status = co_await scope->session()->verifyPayment(m_reference);
     } catch (...) {

@@ -47,6 +47,8 @@ signals:
     void catalogueChanged();
 
 private:
+    QCoro::Task<> subscribeSteps(QString key);
+    QCoro::Task<> cancelSteps(QString key);
     ProviderScope *m_scope;
     AsyncProvider<QJsonObject> *m_catalogue;
     AsyncProviderBase::Watch m_watch;

@@ -106,7 +106,7 @@ void BillingScreenState::refresh()
 
 bool BillingScreenState::shown() const
 {
-    return m_scope->router()->path() == QLatin1String("/billing");
+    return RoutePage(m_scope->router(), QStringLiteral("/billing")).current();
 }
 
 void BillingScreenState::downloadPdf(int index)
@@ -114,20 +114,23 @@ void BillingScreenState::downloadPdf(int index)
     if (phase() != listphase::List || index < 0 || index >= m_history->value()->size())
         return;
     const QJsonObject entry = m_history->value()->at(index).toObject();
-    Detached(lcAccount(), "download pdf", this).start(&BillingScreenState::downloadPdfAsync, entry);
+    downloadPdfAsync(entry);
 }
 
 QCoro::Task<> BillingScreenState::downloadPdfAsync(QJsonObject entry)
 {
-    QPointer<BillingScreenState> self(this);
+    return Detached(lcAccount(), "download pdf", this)
+        .fails([this](const ApiError *) {
+            if (shown())
+                m_scope->feedback()->snack(QStringLiteral("Could not download invoice."));
+        })
+        .task(&BillingScreenState::downloadPdfSteps, std::move(entry));
+}
+
+QCoro::Task<> BillingScreenState::downloadPdfSteps(QJsonObject entry)
+{
     ProviderScope *scope = m_scope;
-    try {
-        // A non-integer id fails here, before anything is sent.
-        const QByteArray bytes = co_await scope->session()->invoicePdfBytes(entry.value(QStringLiteral("id")));
-        co_await webio::saveBytes(billing::pdfFileName(entry), bytes);
-    } catch (...) {
-        logFailure(lcAccount(), "download pdf");
-        if (self && self->shown())
-            scope->feedback()->snack(QStringLiteral("Could not download invoice."));
-    }
+    // A non-integer id fails here, before anything is sent.
+    const QByteArray bytes = co_await scope->session()->invoicePdfBytes(entry.value(QStringLiteral("id")));
+    co_await webio::saveBytes(billing::pdfFileName(entry), bytes);
 }

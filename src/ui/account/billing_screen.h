@@ -50,6 +50,7 @@ signals:
     void historyChanged();
 
 private:
+    QCoro::Task<> downloadPdfSteps(QJsonObject entry);
     bool shown() const;
 
     ProviderScope *m_scope;

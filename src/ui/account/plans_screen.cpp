@@ -216,6 +216,7 @@ QString PlansScreenState::errorText() const
 {
     if (!m_plans->error())
         return {};
+    // Not an action: the provider's stored failure, read for its text.
     try {
         std::rethrow_exception(m_plans->error());
     } catch (const std::exception &e) {
@@ -262,23 +263,30 @@ QString PlansScreenState::upgradeLabel() const
 
 void PlansScreenState::choose(const QString &key)
 {
-    Detached(lcAccount(), "choose", this).start(&PlansScreenState::chooseAsync, key);
+    chooseAsync(key);
 }
 
 QCoro::Task<> PlansScreenState::chooseAsync(QString key)
 {
+    QPointer<ProviderScope> scope(m_scope);
+    return Detached(lcAccount(), "choose", this)
+        .button("choose " + key.toUtf8())
+        .on(RoutePage(scope->router(), QStringLiteral("/plans")))
+        .fails([scope](const ApiError *) {
+            if (scope)
+                scope->feedback()->snack(QStringLiteral("Could not switch plan."));
+        })
+        .task(&PlansScreenState::chooseSteps, key);
+}
+
+QCoro::Task<> PlansScreenState::chooseSteps(QString key)
+{
     QPointer<PlansScreenState> self(this);
     ProviderScope *scope = m_scope;
-    QString message = QStringLiteral("Plan updated \u2014 features unlocked");
-    try {
-        co_await scope->session()->devSwitchPlan(key);
-        plansProvider(scope)->invalidate();
-    } catch (...) {
-        logFailure(lcAccount(), "choose");
-        message = QStringLiteral("Could not switch plan.");
-    }
+    co_await scope->session()->devSwitchPlan(key);
+    plansProvider(scope)->invalidate();
     if (self && scope->router()->path() == QLatin1String("/plans"))
-        scope->feedback()->snack(message);
+        scope->feedback()->snack(QStringLiteral("Plan updated \u2014 features unlocked"));
 }
 
 void PlansScreenState::upgrade()

@@ -82,6 +82,7 @@ signals:
     void plansChanged();
 
 private:
+    QCoro::Task<> chooseSteps(QString key);
     QJsonArray offeredPlans() const;
 
     ProviderScope *m_scope;

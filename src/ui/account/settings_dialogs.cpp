@@ -114,12 +114,27 @@ void SettingsPasswordDialogState::setConfirmPassword(const QString &text)
 
 void SettingsPasswordDialogState::update()
 {
-    Detached(lcAccount(), "update", this).start(updateAsync());
+    updateAsync();
 }
 
 QCoro::Task<> SettingsPasswordDialogState::updateAsync()
 {
-    if (busy() || !screen())
+    // The busy mark's release may release the state too.
+    return Detached(lcAccount(), "update", this)
+        .busy(&SettingsPasswordDialogState::busy, &SettingsPasswordDialogState::setBusy)
+        .fails([this](const ApiError *e) {
+            const auto status = e ? e->status().value_or(0) : 0;
+            if (status == 401 || status == 403 || status == 422)
+                setError(QStringLiteral("Current password is incorrect"));
+            else
+                setError((e ? e->message() : std::nullopt).value_or(QStringLiteral("Couldn't update password \u2014 please try again.")));
+        })
+        .task(&SettingsPasswordDialogState::updateSteps);
+}
+
+QCoro::Task<> SettingsPasswordDialogState::updateSteps()
+{
+    if (!screen())
         co_return;
     // Counted as typed, not trimmed; the current password has no rule of its own.
     if (m_new.size() < 8) {
@@ -131,32 +146,14 @@ QCoro::Task<> SettingsPasswordDialogState::updateAsync()
         co_return;
     }
     QPointer<SettingsPasswordDialogState> self(this);
-    setBusy(true);
     setError({});
-    QString error;
-    try {
-        auto request = screen()->session()->changePassword(m_current, m_new);
-        co_await std::move(request);
-    } catch (const ApiError &e) {
-        const auto status = e.status().value_or(0);
-        if (status == 401 || status == 403 || status == 422)
-            error = QStringLiteral("Current password is incorrect");
-        else
-            error = e.message().value_or(QStringLiteral("Couldn't update password \u2014 please try again."));
-    } catch (...) {
-        logFailure(lcAccount(), "update");
-        error = QStringLiteral("Couldn't update password \u2014 please try again.");
-    }
+    auto request = screen()->session()->changePassword(m_current, m_new);
+    co_await std::move(request);
     if (!self)
         co_return;
-    if (error.isEmpty()) {
-        self->close(true);
-        if (SettingsScreenState *s = self->screen())
-            s->snack(QStringLiteral("Password updated."));
-    } else {
-        self->setError(error);
-    }
-    self->setBusy(false); // may release the state
+    self->close(true);
+    if (SettingsScreenState *s = self->screen())
+        s->snack(QStringLiteral("Password updated."));
 }
 
 // ---- two-factor set-up
@@ -202,32 +199,28 @@ void SettingsTwoFactorDialogState::copySecret()
 
 void SettingsTwoFactorDialogState::verify()
 {
-    Detached(lcAccount(), "verify", this).start(verifyAsync());
+    verifyAsync();
 }
 
 QCoro::Task<> SettingsTwoFactorDialogState::verifyAsync()
 {
-    if (busy() || !screen() || !isOpen())
+    return Detached(lcAccount(), "verify", this)
+        .busy(&SettingsTwoFactorDialogState::busy, &SettingsTwoFactorDialogState::setBusy)
+        .fails([this](const ApiError *) { setError(QStringLiteral("Invalid code")); })
+        .task(&SettingsTwoFactorDialogState::verifySteps);
+}
+
+QCoro::Task<> SettingsTwoFactorDialogState::verifySteps()
+{
+    if (!screen() || !isOpen())
         co_return;
     QPointer<SettingsTwoFactorDialogState> self(this);
-    setBusy(true);
     setError({});
-    bool ok = true;
-    try {
-        // No length check: an empty code is sent as it is.
-        auto request = screen()->session()->confirm2fa(m_code.trimmed());
-        co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "verify");
-        ok = false;
-    }
-    if (!self)
-        co_return;
-    if (ok)
+    // No length check: an empty code is sent as it is.
+    auto request = screen()->session()->confirm2fa(m_code.trimmed());
+    co_await std::move(request);
+    if (self)
         self->close(true);
-    else
-        self->setError(QStringLiteral("Invalid code"));
-    self->setBusy(false);
 }
 
 // ---- caller-ID code
@@ -252,32 +245,28 @@ void SettingsCallerIdDialogState::setCode(const QString &code)
 
 void SettingsCallerIdDialogState::verify()
 {
-    Detached(lcAccount(), "verify", this).start(verifyAsync());
+    verifyAsync();
 }
 
 QCoro::Task<> SettingsCallerIdDialogState::verifyAsync()
 {
-    if (busy() || !screen())
+    return Detached(lcAccount(), "verify", this)
+        .busy(&SettingsCallerIdDialogState::busy, &SettingsCallerIdDialogState::setBusy)
+        .fails([this](const ApiError *) { setError(QStringLiteral("Invalid or expired code")); })
+        .task(&SettingsCallerIdDialogState::verifySteps);
+}
+
+QCoro::Task<> SettingsCallerIdDialogState::verifySteps()
+{
+    if (!screen())
         co_return;
     QPointer<SettingsCallerIdDialogState> self(this);
-    setBusy(true);
     setError({});
-    bool ok = true;
-    try {
-        auto request = screen()->session()->callerIdVerify(m_code.trimmed());
-        co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "verify");
-        ok = false;
-    }
+    auto request = screen()->session()->callerIdVerify(m_code.trimmed());
+    co_await std::move(request);
     if (!self)
         co_return;
-    if (ok) {
-        self->close(true);
-        if (SettingsScreenState *s = self->screen())
-            s->snack(QStringLiteral("Your number is now your caller ID."));
-    } else {
-        self->setError(QStringLiteral("Invalid or expired code"));
-    }
-    self->setBusy(false);
+    self->close(true);
+    if (SettingsScreenState *s = self->screen())
+        s->snack(QStringLiteral("Your number is now your caller ID."));
 }

@@ -86,6 +86,7 @@ signals:
     void fieldsChanged();
 
 private:
+    QCoro::Task<> updateSteps();
     QString m_current;
     QString m_new;
     QString m_confirm;
@@ -122,6 +123,7 @@ protected:
     void closed() override { wipe(); }
 
 private:
+    QCoro::Task<> verifySteps();
     void wipe();
 
     QString m_secret;
@@ -151,6 +153,7 @@ signals:
     void codeChanged();
 
 private:
+    QCoro::Task<> verifySteps();
     QString m_method;
     QString m_code;
 };

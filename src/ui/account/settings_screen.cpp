@@ -54,7 +54,7 @@ SessionNotifier *SettingsScreenState::session() const
 
 bool SettingsScreenState::shown() const
 {
-    return m_scope && m_scope->router()->path() == QLatin1String(kRoute);
+    return m_scope && RoutePage(m_scope->router(), QLatin1String(kRoute)).current();
 }
 
 void SettingsScreenState::snack(const QString &text) const
@@ -206,52 +206,58 @@ void SettingsScreenState::fetchLists()
 QCoro::Task<> SettingsScreenState::fetchSessions(quint64 generation)
 {
     QPointer<SettingsScreenState> self(this);
-    std::optional<QJsonArray> list;
-    try {
-        auto request = session()->sessions();
-        list = co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "fetch sessions");
-    }
+    std::optional<QJsonArray> value;
+    auto request = Detached(lcAccount(), "fetch sessions", this).repeatable().task(&SettingsScreenState::fetchSessionsSteps, &value);
+    co_await std::move(request); // a failure leaves no value
     if (!self || generation < self->m_sessionsGen)
         co_return;
     self->m_sessionsGen = generation;
-    self->m_sessions = std::move(list); // a failure falls back to the spinner
+    self->m_sessions = std::move(value); // a failure falls back to the spinner
     emit self->listsChanged();
+}
+
+QCoro::Task<> SettingsScreenState::fetchSessionsSteps(std::optional<QJsonArray> *value)
+{
+    auto request = session()->sessions();
+    *value = co_await std::move(request);
 }
 
 QCoro::Task<> SettingsScreenState::fetchDevices(quint64 generation)
 {
     QPointer<SettingsScreenState> self(this);
-    std::optional<QJsonArray> list;
-    try {
-        auto request = session()->devices();
-        list = co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "fetch devices");
-    }
+    std::optional<QJsonArray> value;
+    auto request = Detached(lcAccount(), "fetch devices", this).repeatable().task(&SettingsScreenState::fetchDevicesSteps, &value);
+    co_await std::move(request); // a failure leaves no value
     if (!self || generation < self->m_devicesGen)
         co_return;
     self->m_devicesGen = generation;
-    self->m_devices = std::move(list);
+    self->m_devices = std::move(value);
     emit self->listsChanged();
+}
+
+QCoro::Task<> SettingsScreenState::fetchDevicesSteps(std::optional<QJsonArray> *value)
+{
+    auto request = session()->devices();
+    *value = co_await std::move(request);
 }
 
 QCoro::Task<> SettingsScreenState::fetchCalendar(quint64 generation)
 {
     QPointer<SettingsScreenState> self(this);
-    std::optional<QJsonObject> status;
-    try {
-        auto request = session()->calendarStatus();
-        status = co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "fetch calendar");
-    }
+    std::optional<QJsonObject> value;
+    auto request = Detached(lcAccount(), "fetch calendar", this).repeatable().task(&SettingsScreenState::fetchCalendarSteps, &value);
+    co_await std::move(request); // a failure leaves no value
     if (!self || generation < self->m_calendarGen)
         co_return;
     self->m_calendarGen = generation;
-    self->m_calendar = std::move(status); // a failure reads as not connected
+    self->m_calendar = std::move(value); // a failure reads as not connected
     emit self->listsChanged();
+}
+
+QCoro::Task<> SettingsScreenState::fetchCalendarSteps(std::optional<QJsonObject> *value)
+{
+    auto request = session()->calendarStatus();
+    *value = co_await std::move(request);
 }
 
 // ---- dialogs
@@ -269,7 +275,7 @@ QCoro::Task<QVariant> SettingsScreenState::showDialog(SettingsDialogState *state
 
 void SettingsScreenState::changeAvatar()
 {
-    Detached(lcAccount(), "change avatar", this).start(changeAvatarAsync());
+    Detached(lcAccount(), "change avatar", this).start(&SettingsScreenState::changeAvatarAsync);
 }
 
 QCoro::Task<> SettingsScreenState::changeAvatarAsync()
@@ -284,12 +290,20 @@ QCoro::Task<> SettingsScreenState::changeAvatarAsync()
 
 void SettingsScreenState::saveName()
 {
-    Detached(lcAccount(), "save name", this).start(saveNameAsync());
+    saveNameAsync();
 }
 
 QCoro::Task<> SettingsScreenState::saveNameAsync()
 {
-    if (m_nameBusy || !m_scope)
+    return Detached(lcAccount(), "save name", this)
+        .busy(&SettingsScreenState::nameBusy, &SettingsScreenState::setNameBusy)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Could not update profile.")); })
+        .task(&SettingsScreenState::saveNameSteps);
+}
+
+QCoro::Task<> SettingsScreenState::saveNameSteps()
+{
+    if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
     const QString name = m_name.trimmed();
@@ -297,25 +311,15 @@ QCoro::Task<> SettingsScreenState::saveNameAsync()
         snack(QStringLiteral("Enter your name."));
         co_return;
     }
-    setBusy(&SettingsScreenState::m_nameBusy, true);
-    QString message = QStringLiteral("Profile updated.");
-    try {
-        auto request = session()->updateProfile(name);
-        co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "save name");
-        message = QStringLiteral("Could not update profile.");
-    }
-    if (!self)
-        co_return;
-    self->snack(message);
-    if (self->shown())
-        self->setBusy(&SettingsScreenState::m_nameBusy, false);
+    auto request = session()->updateProfile(name);
+    co_await std::move(request);
+    if (self)
+        self->snack(QStringLiteral("Profile updated."));
 }
 
 void SettingsScreenState::changePassword()
 {
-    Detached(lcAccount(), "change password dialog", this).start(changePasswordAsync());
+    Detached(lcAccount(), "change password dialog", this).start(&SettingsScreenState::changePasswordAsync);
 }
 
 QCoro::Task<> SettingsScreenState::changePasswordAsync()
@@ -331,51 +335,59 @@ QCoro::Task<> SettingsScreenState::changePasswordAsync()
 
 void SettingsScreenState::enable2fa()
 {
-    Detached(lcAccount(), "enable2fa", this).start(enable2faAsync());
+    enable2faAsync();
 }
 
 QCoro::Task<> SettingsScreenState::enable2faAsync()
 {
-    if (m_twoFactorBusy || !m_scope)
+    // A failure that is not a request failure says nothing.
+    return Detached(lcAccount(), "enable2fa", this)
+        .busy(&SettingsScreenState::twoFactorBusy, &SettingsScreenState::setTwoFactorBusy)
+        .fails([this](const ApiError *e) {
+            if (e)
+                snack(httpText(*e, QStringLiteral("error")).value_or(QStringLiteral("Could not start 2FA.")));
+        })
+        .task(&SettingsScreenState::enable2faSteps);
+}
+
+QCoro::Task<> SettingsScreenState::enable2faSteps()
+{
+    if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    setBusy(&SettingsScreenState::m_twoFactorBusy, true);
-    QPointer<SettingsTwoFactorDialogState> setup;
-    try {
-        auto request = session()->enable2fa();
-        QJsonObject reply = co_await std::move(request);
-        if (self && self->shown()) {
-            const QJsonValue secret = reply.value(QStringLiteral("secret"));
-            setup = new SettingsTwoFactorDialogState(self, secret.isUndefined() || secret.isNull()
-                                                               ? QString()
-                                                               : SessionNotifier::jsonText(secret));
-        }
-        reply = QJsonObject(); // the set-up data goes no further than the dialog
-    } catch (const ApiError &e) {
-        if (self)
-            self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not start 2FA.")));
-    } catch (...) {
-        logFailure(lcAccount(), "enable2fa");
+    auto request = session()->enable2fa();
+    QJsonObject reply = co_await std::move(request);
+    if (!self || !self->shown())
+        co_return;
+    const QJsonValue secret = reply.value(QStringLiteral("secret"));
+    QPointer<SettingsTwoFactorDialogState> setup = new SettingsTwoFactorDialogState(
+        self, secret.isUndefined() || secret.isNull() ? QString() : SessionNotifier::jsonText(secret));
+    reply = QJsonObject(); // the set-up data goes no further than the dialog
+    auto dialog = self->showDialog(setup, Sheets::Sheet::SettingsTwoFactor);
+    const QVariant result = co_await std::move(dialog);
+    if (self && result.typeId() == QMetaType::Bool && result.toBool()) {
+        self->m_twoFactorAccepted = true;
+        emit self->sessionChanged();
+        self->snack(QStringLiteral("Two-factor authentication enabled."));
     }
-    if (setup) {
-        auto dialog = self->showDialog(setup, Sheets::Sheet::SettingsTwoFactor);
-        const QVariant result = co_await std::move(dialog);
-        if (self && result.typeId() == QMetaType::Bool && result.toBool()) {
-            self->m_twoFactorAccepted = true;
-            emit self->sessionChanged();
-            self->snack(QStringLiteral("Two-factor authentication enabled."));
-        }
-    }
-    if (self && self->shown())
-        self->setBusy(&SettingsScreenState::m_twoFactorBusy, false);
 }
 
 void SettingsScreenState::disable2fa()
 {
-    Detached(lcAccount(), "disable2fa", this).start(disable2faAsync());
+    disable2faAsync();
 }
 
 QCoro::Task<> SettingsScreenState::disable2faAsync()
+{
+    return Detached(lcAccount(), "disable2fa", this)
+        .fails([this](const ApiError *e) {
+            if (e)
+                snack(httpText(*e, QStringLiteral("error")).value_or(QStringLiteral("Could not disable 2FA.")));
+        })
+        .task(&SettingsScreenState::disable2faSteps);
+}
+
+QCoro::Task<> SettingsScreenState::disable2faSteps()
 {
     if (!m_scope)
         co_return;
@@ -385,19 +397,12 @@ QCoro::Task<> SettingsScreenState::disable2faAsync()
     // Only "Disable" answers with the password (a text, maybe empty); anything else cancels.
     if (!self || !self->shown() || answer.typeId() != QMetaType::QString)
         co_return;
-    try {
-        auto request = self->session()->disable2fa(answer.toString());
-        co_await std::move(request);
-        if (self) {
-            self->m_twoFactorAccepted = false;
-            emit self->sessionChanged();
-            self->snack(QStringLiteral("Two-factor disabled."));
-        }
-    } catch (const ApiError &e) {
-        if (self)
-            self->snack(httpText(e, QStringLiteral("error")).value_or(QStringLiteral("Could not disable 2FA.")));
-    } catch (...) {
-        logFailure(lcAccount(), "disable2fa");
+    auto request = self->session()->disable2fa(answer.toString());
+    co_await std::move(request);
+    if (self) {
+        self->m_twoFactorAccepted = false;
+        emit self->sessionChanged();
+        self->snack(QStringLiteral("Two-factor disabled."));
     }
 }
 
@@ -411,71 +416,78 @@ void SettingsScreenState::viewPlans()
 
 void SettingsScreenState::startCallerIdVerify()
 {
-    Detached(lcAccount(), "start caller id verify", this).start(startCallerIdVerifyAsync());
+    startCallerIdVerifyAsync();
 }
 
 QCoro::Task<> SettingsScreenState::startCallerIdVerifyAsync()
 {
-    if (m_callerIdBusy || !m_scope)
+    return Detached(lcAccount(), "start caller id verify", this)
+        .busy(&SettingsScreenState::callerIdBusy, &SettingsScreenState::setCallerIdBusy)
+        .fails([this](const ApiError *e) {
+            if (e)
+                snack(httpText(*e, QStringLiteral("message")).value_or(QStringLiteral("Could not send the code.")));
+        })
+        .task(&SettingsScreenState::startCallerIdVerifySteps);
+}
+
+QCoro::Task<> SettingsScreenState::startCallerIdVerifySteps()
+{
+    if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    setBusy(&SettingsScreenState::m_callerIdBusy, true);
     const QString method = m_callerIdMethod;
-    try {
-        auto request = session()->callerIdSend(method);
-        const QString text = co_await std::move(request);
-        if (!self || !self->shown())
-            co_return;
-        self->snack(text);
-        auto *state = new SettingsCallerIdDialogState(self, method);
-        auto dialog = self->showDialog(state, Sheets::Sheet::SettingsCallerId);
-        co_await std::move(dialog);
-    } catch (const ApiError &e) {
-        if (self)
-            self->snack(httpText(e, QStringLiteral("message")).value_or(QStringLiteral("Could not send the code.")));
-    } catch (...) {
-        logFailure(lcAccount(), "start caller id verify");
-    }
-    if (self && self->shown())
-        self->setBusy(&SettingsScreenState::m_callerIdBusy, false);
+    auto request = session()->callerIdSend(method);
+    const QString text = co_await std::move(request);
+    if (!self || !self->shown())
+        co_return;
+    self->snack(text);
+    auto *state = new SettingsCallerIdDialogState(self, method);
+    auto dialog = self->showDialog(state, Sheets::Sheet::SettingsCallerId);
+    co_await std::move(dialog);
 }
 
 void SettingsScreenState::removeCallerId()
 {
-    Detached(lcAccount(), "remove caller id", this).start(removeCallerIdAsync());
+    removeCallerIdAsync();
 }
 
 QCoro::Task<> SettingsScreenState::removeCallerIdAsync()
 {
-    if (m_callerIdBusy || !m_scope)
+    return Detached(lcAccount(), "remove caller id", this)
+        .busy(&SettingsScreenState::callerIdBusy, &SettingsScreenState::setCallerIdBusy)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Could not update caller ID.")); })
+        .task(&SettingsScreenState::removeCallerIdSteps);
+}
+
+QCoro::Task<> SettingsScreenState::removeCallerIdSteps()
+{
+    if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    setBusy(&SettingsScreenState::m_callerIdBusy, true);
-    QString message = QStringLiteral("Caller ID reset to the shared number.");
-    try {
-        auto request = session()->callerIdRemove();
-        co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "remove caller id");
-        message = QStringLiteral("Could not update caller ID.");
-    }
-    if (!self)
-        co_return;
-    self->snack(message);
-    if (self->shown())
-        self->setBusy(&SettingsScreenState::m_callerIdBusy, false);
+    auto request = session()->callerIdRemove();
+    co_await std::move(request);
+    if (self)
+        self->snack(QStringLiteral("Caller ID reset to the shared number."));
 }
 
 // ---- spending limits
 
 void SettingsScreenState::saveLimits()
 {
-    Detached(lcAccount(), "save limits", this).start(saveLimitsAsync());
+    saveLimitsAsync();
 }
 
 QCoro::Task<> SettingsScreenState::saveLimitsAsync()
 {
-    if (m_limitsBusy || !m_scope)
+    return Detached(lcAccount(), "save limits", this)
+        .busy(&SettingsScreenState::limitsBusy, &SettingsScreenState::setLimitsBusy)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Could not save limits.")); })
+        .task(&SettingsScreenState::saveLimitsSteps);
+}
+
+QCoro::Task<> SettingsScreenState::saveLimitsSteps()
+{
+    if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
     using settings::MinorAmount;
@@ -497,94 +509,88 @@ QCoro::Task<> SettingsScreenState::saveLimitsAsync()
     auto value = [](MinorAmount a) {
         return a.kind == MinorAmount::Amount ? std::optional<qint64>(a.minor) : std::nullopt;
     };
-    setBusy(&SettingsScreenState::m_limitsBusy, true);
-    QString message = QStringLiteral("Limits saved.");
-    try {
-        auto request = session()->setLimits(value(daily), value(low));
-        co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "save limits");
-        message = QStringLiteral("Could not save limits.");
-    }
-    if (!self)
-        co_return;
-    self->snack(message);
-    if (self->shown())
-        self->setBusy(&SettingsScreenState::m_limitsBusy, false);
+    auto request = session()->setLimits(value(daily), value(low));
+    co_await std::move(request);
+    if (self)
+        self->snack(QStringLiteral("Limits saved."));
 }
 
 // ---- sessions and devices (no busy marks: each tap sends)
 
 void SettingsScreenState::revokeOthers()
 {
-    Detached(lcAccount(), "revoke others", this).start(revokeOthersAsync());
+    revokeOthersAsync();
 }
 
 QCoro::Task<> SettingsScreenState::revokeOthersAsync()
 {
+    // No busy mark: each tap sends.
+    return Detached(lcAccount(), "revoke others", this)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Could not revoke sessions.")); })
+        .task(&SettingsScreenState::revokeOthersSteps);
+}
+
+QCoro::Task<> SettingsScreenState::revokeOthersSteps()
+{
     if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    try {
-        auto request = session()->revokeOtherSessions();
-        co_await std::move(request);
-        if (!self)
-            co_return;
-        self->redraw();
-        self->snack(QStringLiteral("Signed out of other devices."));
-    } catch (...) {
-        logFailure(lcAccount(), "revoke others");
-        if (self)
-            self->snack(QStringLiteral("Could not revoke sessions."));
-    }
+    auto request = session()->revokeOtherSessions();
+    co_await std::move(request);
+    if (!self)
+        co_return;
+    self->redraw();
+    self->snack(QStringLiteral("Signed out of other devices."));
 }
 
 void SettingsScreenState::revokeDevice(const QVariant &id)
 {
-    Detached(lcAccount(), "revoke device", this).start(revokeDeviceAsync(QJsonValue::fromVariant(id)));
+    revokeDeviceAsync(QJsonValue::fromVariant(id));
 }
 
 QCoro::Task<> SettingsScreenState::revokeDeviceAsync(QJsonValue id)
 {
+    // No busy mark: each tap sends.
+    return Detached(lcAccount(), "revoke device", this)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Could not remove device.")); })
+        .task(&SettingsScreenState::revokeDeviceSteps, std::move(id));
+}
+
+QCoro::Task<> SettingsScreenState::revokeDeviceSteps(QJsonValue id)
+{
     if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    try {
-        auto request = session()->deleteDevice(id);
-        co_await std::move(request);
-        if (!self)
-            co_return;
-        self->redraw();
-        self->snack(QStringLiteral("Device removed."));
-    } catch (...) {
-        logFailure(lcAccount(), "revoke device");
-        if (self)
-            self->snack(QStringLiteral("Could not remove device."));
-    }
+    auto request = session()->deleteDevice(id);
+    co_await std::move(request);
+    if (!self)
+        co_return;
+    self->redraw();
+    self->snack(QStringLiteral("Device removed."));
 }
 
 // ---- calendar
 
 void SettingsScreenState::calendarConnect()
 {
-    Detached(lcAccount(), "calendar connect", this).start(calendarConnectAsync());
+    calendarConnectAsync();
 }
 
 QCoro::Task<> SettingsScreenState::calendarConnectAsync()
 {
+    // No busy mark: each tap sends.
+    return Detached(lcAccount(), "calendar connect", this)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Google is not configured yet.")); })
+        .task(&SettingsScreenState::calendarConnectSteps);
+}
+
+QCoro::Task<> SettingsScreenState::calendarConnectSteps()
+{
     if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    std::optional<QString> url;
-    try {
-        auto request = session()->calendarConnectUrl();
-        url = co_await std::move(request);
-    } catch (...) {
-        logFailure(lcAccount(), "calendar connect");
-        if (self)
-            self->snack(QStringLiteral("Google is not configured yet."));
-        co_return;
-    }
+    auto request = session()->calendarConnectUrl();
+    const std::optional<QString> url = co_await std::move(request);
     if (!self || !url)
         co_return;
     self->snack(QStringLiteral("Authorize in the opened tab, then tap Sync."));
@@ -595,47 +601,51 @@ QCoro::Task<> SettingsScreenState::calendarConnectAsync()
 
 void SettingsScreenState::calendarSync()
 {
-    Detached(lcAccount(), "calendar sync", this).start(calendarSyncAsync());
+    calendarSyncAsync();
 }
 
 QCoro::Task<> SettingsScreenState::calendarSyncAsync()
 {
+    // No busy mark: each tap sends.
+    return Detached(lcAccount(), "calendar sync", this)
+        .fails([this](const ApiError *) { snack(QStringLiteral("Sync failed. Connect your calendar first.")); })
+        .task(&SettingsScreenState::calendarSyncSteps);
+}
+
+QCoro::Task<> SettingsScreenState::calendarSyncSteps()
+{
     if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    try {
-        auto request = session()->calendarSync();
-        const qint64 created = co_await std::move(request);
-        if (!self)
-            co_return;
-        self->redraw();
-        self->snack(settings::syncMessage(created));
-    } catch (...) {
-        logFailure(lcAccount(), "calendar sync");
-        if (self)
-            self->snack(QStringLiteral("Sync failed. Connect your calendar first."));
-    }
+    auto request = session()->calendarSync();
+    const qint64 created = co_await std::move(request);
+    if (!self)
+        co_return;
+    self->redraw();
+    self->snack(settings::syncMessage(created));
 }
 
 void SettingsScreenState::calendarDisconnect()
 {
-    Detached(lcAccount(), "calendar disconnect", this).start(calendarDisconnectAsync());
+    calendarDisconnectAsync();
 }
 
 QCoro::Task<> SettingsScreenState::calendarDisconnectAsync()
 {
+    // No busy mark: each tap sends.
+    return Detached(lcAccount(), "calendar disconnect", this)
+        .task(&SettingsScreenState::calendarDisconnectSteps); // a failure is ignored without a message
+}
+
+QCoro::Task<> SettingsScreenState::calendarDisconnectSteps()
+{
     if (!m_scope)
         co_return;
     QPointer<SettingsScreenState> self(this);
-    try {
-        auto request = session()->calendarDisconnect();
-        co_await std::move(request);
-        if (!self)
-            co_return;
-        self->redraw();
-        self->snack(QStringLiteral("Calendar disconnected."));
-    } catch (...) {
-        logFailure(lcAccount(), "calendar disconnect");
-        // Ignored without a message.
-    }
+    auto request = session()->calendarDisconnect();
+    co_await std::move(request);
+    if (!self)
+        co_return;
+    self->redraw();
+    self->snack(QStringLiteral("Calendar disconnected."));
 }

@@ -137,6 +137,24 @@ private:
     // Shows a dialog with its state and waits until it closes; the state learns its sheet.
     QCoro::Task<QVariant> showDialog(SettingsDialogState *state, Sheets::Sheet sheet);
     void setBusy(bool SettingsScreenState::*mark, bool on);
+    void setNameBusy(bool on) { setBusy(&SettingsScreenState::m_nameBusy, on); }
+    void setCallerIdBusy(bool on) { setBusy(&SettingsScreenState::m_callerIdBusy, on); }
+    void setLimitsBusy(bool on) { setBusy(&SettingsScreenState::m_limitsBusy, on); }
+    void setTwoFactorBusy(bool on) { setBusy(&SettingsScreenState::m_twoFactorBusy, on); }
+    QCoro::Task<> enable2faSteps();
+    QCoro::Task<> fetchSessionsSteps(std::optional<QJsonArray> *value);
+    QCoro::Task<> fetchDevicesSteps(std::optional<QJsonArray> *value);
+    QCoro::Task<> fetchCalendarSteps(std::optional<QJsonObject> *value);
+    QCoro::Task<> disable2faSteps();
+    QCoro::Task<> startCallerIdVerifySteps();
+    QCoro::Task<> saveNameSteps();
+    QCoro::Task<> removeCallerIdSteps();
+    QCoro::Task<> saveLimitsSteps();
+    QCoro::Task<> revokeOthersSteps();
+    QCoro::Task<> revokeDeviceSteps(QJsonValue id);
+    QCoro::Task<> calendarConnectSteps();
+    QCoro::Task<> calendarSyncSteps();
+    QCoro::Task<> calendarDisconnectSteps();
     void fetchLists();
     QCoro::Task<> fetchSessions(quint64 generation);
     QCoro::Task<> fetchDevices(quint64 generation);

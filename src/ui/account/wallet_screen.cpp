@@ -176,7 +176,7 @@ void WalletScreenState::setCode(const QString &code)
 
 bool WalletScreenState::shown() const
 {
-    return m_scope->router()->path() == QLatin1String("/wallet");
+    return RoutePage(m_scope->router(), QStringLiteral("/wallet")).current();
 }
 
 void WalletScreenState::snack(const QString &text)
@@ -224,27 +224,30 @@ QCoro::Task<> WalletScreenState::openRedeemAsync()
 
 void WalletScreenState::payWithCard(qint64 amountMinor)
 {
-    Detached(lcAccount(), "pay with card", this).start(&WalletScreenState::payWithCardAsync, amountMinor);
+    payWithCardAsync(amountMinor);
 }
 
 QCoro::Task<> WalletScreenState::payWithCardAsync(qint64 amountMinor)
 {
+    return Detached(lcAccount(), "pay with card", this)
+        .fails([this](const ApiError *e) {
+            snack(e ? e->error().value_or(QStringLiteral("Checkout failed. Paystack may not be configured yet."))
+                    : QStringLiteral("Checkout failed."));
+        })
+        .task(&WalletScreenState::payWithCardSteps, amountMinor);
+}
+
+QCoro::Task<> WalletScreenState::payWithCardSteps(qint64 amountMinor)
+{
     QPointer<WalletScreenState> self(this);
     QString message;
-    try {
-        const std::optional<QString> address = co_await m_session->startTopUp(amountMinor);
-        if (address && !address->isEmpty()) {
-            // The checkout page is meant for a browser tab; the desktop form opens nothing.
-            co_await webio::openUrl(*address);
-            message = QStringLiteral("Complete your payment in the opened tab.");
-        } else {
-            message = QStringLiteral("Checkout is unavailable right now.");
-        }
-    } catch (const ApiError &e) {
-        message = e.error().value_or(QStringLiteral("Checkout failed. Paystack may not be configured yet."));
-    } catch (...) {
-        logFailure(lcAccount(), "pay with card");
-        message = QStringLiteral("Checkout failed.");
+    const std::optional<QString> address = co_await m_session->startTopUp(amountMinor);
+    if (address && !address->isEmpty()) {
+        // The checkout page is meant for a browser tab; the desktop form opens nothing.
+        co_await webio::openUrl(*address);
+        message = QStringLiteral("Complete your payment in the opened tab.");
+    } else {
+        message = QStringLiteral("Checkout is unavailable right now.");
     }
     if (self)
         self->snack(message);
@@ -252,32 +255,29 @@ QCoro::Task<> WalletScreenState::payWithCardAsync(qint64 amountMinor)
 
 void WalletScreenState::redeem()
 {
-    Detached(lcAccount(), "redeem", this).start(&WalletScreenState::redeemAsync);
+    redeemAsync();
 }
 
 QCoro::Task<> WalletScreenState::redeemAsync()
+{
+    return Detached(lcAccount(), "redeem", this)
+        .fails([this](const ApiError *e) {
+            snack(e ? e->error().value_or(QStringLiteral("Invalid or expired promo code")) : QStringLiteral("Could not redeem code."));
+        })
+        .task(&WalletScreenState::redeemSteps);
+}
+
+QCoro::Task<> WalletScreenState::redeemSteps()
 {
     QPointer<WalletScreenState> self(this);
     const QString code = m_code.trimmed();
     if (code.isEmpty())
         co_return;
-    QString message;
-    bool redeemed = false;
-    try {
-        message = co_await m_session->redeemPromo(code);
-        redeemed = true;
-    } catch (const ApiError &e) {
-        message = e.error().value_or(QStringLiteral("Invalid or expired promo code"));
-    } catch (...) {
-        logFailure(lcAccount(), "redeem");
-        message = QStringLiteral("Could not redeem code.");
-    }
+    const QString message = co_await m_session->redeemPromo(code);
     if (!self)
         co_return;
-    if (redeemed) {
-        m_activity->invalidate();
-        setCode(QString());
-    }
+    m_activity->invalidate();
+    setCode(QString());
     snack(message);
 }
 
@@ -293,7 +293,7 @@ void WalletScreenState::refresh()
 {
     if (m_refreshing)
         return;
-    Detached(lcAccount(), "refresh", this).start(&WalletScreenState::refreshAsync);
+    Detached(lcAccount(), "refresh", this).repeatable().start(&WalletScreenState::refreshAsync);
 }
 
 QCoro::Task<> WalletScreenState::refreshAsync()

@@ -89,6 +89,8 @@ signals:
     void refreshingChanged();
 
 private:
+    QCoro::Task<> payWithCardSteps(qint64 amountMinor);
+    QCoro::Task<> redeemSteps();
     bool shown() const;
     void snack(const QString &text);
     void setRefreshing(bool on);

@@ -46,25 +46,26 @@ void AuthCodeState::setTickInterval(int ms)
 
 QCoro::Task<> AuthCodeState::resendAsync()
 {
-    if (cooldown() != 0 || m_resending)
+    // Any failure: the count stays at 0, so the line is active again at once.
+    return Detached(lcAuth(), "resend", this)
+        .busy(&AuthCodeState::resending, &AuthCodeState::setResending)
+        .fails([this](const ApiError *) {
+            if (Feedback *f = feedback())
+                f->snack(QStringLiteral("Could not resend the code."));
+        })
+        .task(&AuthCodeState::resendSteps);
+}
+
+QCoro::Task<> AuthCodeState::resendSteps()
+{
+    if (cooldown() != 0)
         co_return;
     QPointer<AuthCodeState> self(this);
-    setResending(true);
-    try {
-        QCoro::Task<QString> job = resendRequest();
-        const QString text = co_await std::move(job);
-        if (self) {
-            if (Feedback *f = self->feedback())
-                f->snack(text);
-            self->m_cooldown.start();
-        }
-    } catch (...) {
-        logFailure(lcAuth(), "resend");
-        // Any failure: the count stays at 0, so the line is active again at once.
-        if (self)
-            if (Feedback *f = self->feedback())
-                f->snack(QStringLiteral("Could not resend the code."));
+    QCoro::Task<QString> job = resendRequest();
+    const QString text = co_await std::move(job);
+    if (self) {
+        if (Feedback *f = self->feedback())
+            f->snack(text);
+        self->m_cooldown.start();
     }
-    if (self)
-        self->setResending(false);
 }

@@ -37,7 +37,7 @@ public:
 
     Q_INVOKABLE void startCooldown() { m_cooldown.start(); }
     // The resend line: reacts only while the count is at 0 and no resend runs.
-    Q_INVOKABLE void resend() { Detached(lcAuth(), "resend", this).start(&AuthCodeState::resendAsync); }
+    Q_INVOKABLE void resend() { resendAsync(); }
     QCoro::Task<> resendAsync();
 
 signals:
@@ -55,6 +55,7 @@ protected:
     void setResending(bool resending);
 
 private:
+    QCoro::Task<> resendSteps();
     QString m_email;
     QString m_code;
     bool m_resending = false;

@@ -199,16 +199,12 @@ std::optional<QString> firstFieldError(const ApiError &error)
     return std::nullopt;
 }
 
-QString verifyError(std::exception_ptr error)
+QString verifyError(const ApiError *error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &e) {
-        return firstOf({message(e), fieldError(e, QStringLiteral("code"))},
-                       QStringLiteral("That code is invalid or has expired."));
-    } catch (...) {
+    if (!error)
         return QStringLiteral("Could not verify. Please try again.");
-    }
+    return firstOf({message(*error), fieldError(*error, QStringLiteral("code"))},
+                   QStringLiteral("That code is invalid or has expired."));
 }
 
 QString digitsOnly(const QString &text, int maxLength)

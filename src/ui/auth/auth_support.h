@@ -37,7 +37,7 @@ inline QString firstOf(std::initializer_list<std::optional<QString>> candidates,
 }
 
 // The error text of a failed e-mail or phone verification, for the exception it ended with.
-QString verifyError(std::exception_ptr error);
+QString verifyError(const ApiError *error);
 
 // Digits only, at most `maxLength` of them ("12-34-56" -> "123456").
 QString digitsOnly(const QString &text, int maxLength);

@@ -26,30 +26,27 @@ void ForgotPasswordScreenState::back()
 QCoro::Task<> ForgotPasswordScreenState::submitAsync()
 {
     // Enter while the request runs does nothing: one request per action.
-    if (loading())
-        co_return;
+    return Detached(lcAuth(), "submit", this)
+        .busy(&ForgotPasswordScreenState::loading, &ForgotPasswordScreenState::setLoading)
+        .fails([this](const ApiError *e) {
+            setError(e ? auth::firstOf({auth::message(*e)}, QStringLiteral("Please enter a valid email."))
+                       : QStringLiteral("Could not reach the server. Is the API running?"));
+        })
+        .task(&ForgotPasswordScreenState::submitSteps);
+}
+
+QCoro::Task<> ForgotPasswordScreenState::submitSteps()
+{
     QPointer<ForgotPasswordScreenState> self(this);
     const QString email = m_email.trimmed();
     if (email.isEmpty() || !email.contains(QLatin1Char('@'))) {
         setError(QStringLiteral("Please enter a valid email."));
         co_return;
     }
-    setLoading(true);
     setError({});
-    try {
-        // The reply's text is not shown: an unknown address goes on to the reset screen too.
-        QCoro::Task<QString> job = session()->forgotPassword(email);
-        co_await std::move(job);
-        if (self)
-            self->goOnward(QStringLiteral("/reset-password?email=") + auth::uriComponent(email));
-    } catch (const ApiError &e) {
-        if (self)
-            self->setError(auth::firstOf({auth::message(e)}, QStringLiteral("Please enter a valid email.")));
-    } catch (...) {
-        logFailure(lcAuth(), "submit");
-        if (self)
-            self->setError(QStringLiteral("Could not reach the server. Is the API running?"));
-    }
+    // The reply's text is not shown: an unknown address goes on to the reset screen too.
+    QCoro::Task<QString> job = session()->forgotPassword(email);
+    co_await std::move(job);
     if (self)
-        self->setLoading(false);
+        self->goOnward(QStringLiteral("/reset-password?email=") + auth::uriComponent(email));
 }

@@ -18,7 +18,7 @@ public:
     QString email() const { return m_email; }
     void setEmail(const QString &email);
 
-    Q_INVOKABLE void submit() { Detached(lcAuth(), "submit", this).start(&ForgotPasswordScreenState::submitAsync); }
+    Q_INVOKABLE void submit() { submitAsync(); }
     // The corner back button: pops when there is a page beneath, else sign-in.
     Q_INVOKABLE void back();
     Q_INVOKABLE void goLogin() { go(QStringLiteral("/login")); }
@@ -29,5 +29,6 @@ signals:
     void emailChanged();
 
 private:
+    QCoro::Task<> submitSteps();
     QString m_email;
 };

@@ -33,31 +33,29 @@ void LoginScreenState::setObscure(bool obscure)
 QCoro::Task<> LoginScreenState::submitAsync()
 {
     // Enter while the request runs does nothing: one request per action.
-    if (loading())
-        co_return;
+    const QString email = m_email.trimmed();
+    return Detached(lcAuth(), "submit", this)
+        .busy(&LoginScreenState::loading, &LoginScreenState::setLoading)
+        .fails([this, email](const ApiError *e) {
+            if (!e)
+                setError(QStringLiteral("Could not reach the server. Is the API running?"));
+            else if (e->status() == 403 && e->code() == QStringLiteral("email_unverified"))
+                goOnward(QStringLiteral("/verify-email?email=") + auth::uriComponent(email));
+            else
+                setError(auth::firstOf({auth::message(*e)}, QStringLiteral("Invalid email or password")));
+        })
+        .task(&LoginScreenState::submitSteps);
+}
+
+QCoro::Task<> LoginScreenState::submitSteps()
+{
     QPointer<LoginScreenState> self(this);
-    setLoading(true);
     setError({});
     // The form checks nothing itself: the e-mail is trimmed, the password sent as typed.
     const QString email = m_email.trimmed();
     const QString password = m_password;
-    try {
-        QCoro::Task<> job = session()->login(email, password);
-        co_await std::move(job);
-        if (self)
-            self->goOnward(QStringLiteral("/dashboard"));
-    } catch (const ApiError &e) {
-        if (self) {
-            if (e.status() == 403 && e.code() == QStringLiteral("email_unverified"))
-                self->goOnward(QStringLiteral("/verify-email?email=") + auth::uriComponent(email));
-            else
-                self->setError(auth::firstOf({auth::message(e)}, QStringLiteral("Invalid email or password")));
-        }
-    } catch (...) {
-        logFailure(lcAuth(), "submit");
-        if (self)
-            self->setError(QStringLiteral("Could not reach the server. Is the API running?"));
-    }
+    QCoro::Task<> job = session()->login(email, password);
+    co_await std::move(job);
     if (self)
-        self->setLoading(false);
+        self->goOnward(QStringLiteral("/dashboard"));
 }

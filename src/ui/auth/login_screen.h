@@ -24,7 +24,7 @@ public:
     bool obscure() const { return m_obscure; }
     void setObscure(bool obscure);
 
-    Q_INVOKABLE void submit() { Detached(lcAuth(), "submit", this).start(&LoginScreenState::submitAsync); }
+    Q_INVOKABLE void submit() { submitAsync(); }
     Q_INVOKABLE void toggleObscure() { setObscure(!m_obscure); }
     // The links and the outlined button.
     Q_INVOKABLE void goForgotPassword() { go(QStringLiteral("/forgot-password")); }
@@ -39,6 +39,7 @@ signals:
     void obscureChanged();
 
 private:
+    QCoro::Task<> submitSteps();
     QString m_email;
     QString m_password;
     bool m_obscure = true;

@@ -54,44 +54,53 @@ void OtpLoginScreenState::useDifferent()
     setInfo({});
 }
 
+Detached OtpLoginScreenState::step(const char *action)
+{
+    const bool sending = qstrcmp(action, "verify") != 0;
+    return std::move(Detached(lcAuth(), action, this)
+                         .button("code step")
+                         .busy(&OtpLoginScreenState::loading, &OtpLoginScreenState::setLoading)
+                         .fails([this, sending](const ApiError *e) {
+                             if (!e)
+                                 setError(QStringLiteral("Could not reach the server. Check your connection."));
+                             else if (sending)
+                                 setError(auth::firstOf({auth::message(*e)}, QStringLiteral("Could not send a code. Try again.")));
+                             else
+                                 setError(auth::firstOf({auth::fieldError(*e, QStringLiteral("code")), auth::message(*e)},
+                                                        QStringLiteral("That code is invalid or has expired.")));
+                         }));
+}
+
 QCoro::Task<> OtpLoginScreenState::sendCodeAsync()
 {
-    // Enter while the request runs does nothing: one request per action.
-    if (loading())
-        co_return;
+    return step("send code").task(&OtpLoginScreenState::sendCodeSteps);
+}
+
+QCoro::Task<> OtpLoginScreenState::verifyAsync()
+{
+    return step("verify").task(&OtpLoginScreenState::verifySteps);
+}
+
+QCoro::Task<> OtpLoginScreenState::sendCodeSteps()
+{
     QPointer<OtpLoginScreenState> self(this);
     const QString identifier = m_identifier.trimmed();
     if (identifier.isEmpty()) {
         setError(QStringLiteral("Enter your email or phone number."));
         co_return;
     }
-    setLoading(true);
     setError({});
     setInfo({});
-    try {
-        QCoro::Task<QString> job = session()->otpRequest(identifier);
-        const QString text = co_await std::move(job);
-        if (self) {
-            self->setCodeSent(true);
-            self->setInfo(text);
-        }
-    } catch (const ApiError &e) {
-        if (self)
-            self->setError(auth::firstOf({auth::message(e)}, QStringLiteral("Could not send a code. Try again.")));
-    } catch (...) {
-        logFailure(lcAuth(), "send code");
-        if (self)
-            self->setError(QStringLiteral("Could not reach the server. Check your connection."));
+    QCoro::Task<QString> job = session()->otpRequest(identifier);
+    const QString text = co_await std::move(job);
+    if (self) {
+        self->setCodeSent(true);
+        self->setInfo(text);
     }
-    if (self)
-        self->setLoading(false);
 }
 
-QCoro::Task<> OtpLoginScreenState::verifyAsync()
+QCoro::Task<> OtpLoginScreenState::verifySteps()
 {
-    // Enter while the request runs does nothing: one request per action.
-    if (loading())
-        co_return;
     QPointer<OtpLoginScreenState> self(this);
     const QString identifier = m_identifier.trimmed();
     const QString code = m_code.trimmed();
@@ -99,27 +108,13 @@ QCoro::Task<> OtpLoginScreenState::verifyAsync()
         setError(QStringLiteral("Enter the code we sent you."));
         co_return;
     }
-    setLoading(true);
     setError({});
-    try {
-        QCoro::Task<bool> job = session()->otpLogin(identifier, code);
-        const bool signedIn = co_await std::move(job);
-        if (self) {
-            if (!signedIn)
-                self->setError(QStringLiteral(
-                    "This account uses two-factor authentication — please sign in with your password."));
-            else
-                self->goOnward(QStringLiteral("/dashboard"));
-        }
-    } catch (const ApiError &e) {
-        if (self)
-            self->setError(auth::firstOf({auth::fieldError(e, QStringLiteral("code")), auth::message(e)},
-                                         QStringLiteral("That code is invalid or has expired.")));
-    } catch (...) {
-        logFailure(lcAuth(), "verify");
-        if (self)
-            self->setError(QStringLiteral("Could not reach the server. Check your connection."));
-    }
-    if (self)
-        self->setLoading(false);
+    QCoro::Task<bool> job = session()->otpLogin(identifier, code);
+    const bool signedIn = co_await std::move(job);
+    if (!self)
+        co_return;
+    if (!signedIn)
+        self->setError(QStringLiteral("This account uses two-factor authentication — please sign in with your password."));
+    else
+        self->goOnward(QStringLiteral("/dashboard"));
 }

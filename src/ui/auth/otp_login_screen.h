@@ -31,14 +31,11 @@ public:
     QString info() const { return m_info; }
     QString sentToText() const;
 
-    Q_INVOKABLE void sendCode() { Detached(lcAuth(), "send code", this).start(&OtpLoginScreenState::sendCodeAsync); }
-    Q_INVOKABLE void verify() { Detached(lcAuth(), "verify", this).start(&OtpLoginScreenState::verifyAsync); }
+    // The main button turns from "Send me a code" into "Verify & sign in": both share its presses.
+    Q_INVOKABLE void sendCode() { sendCodeAsync(); }
+    Q_INVOKABLE void verify() { verifyAsync(); }
     // "Resend code": inert while a request runs.
-    Q_INVOKABLE void resend()
-    {
-        if (!loading())
-            sendCodeAsync();
-    }
+    Q_INVOKABLE void resend() { step("resend").button("resend").start(&OtpLoginScreenState::sendCodeSteps); }
     // "Use a different email or phone": back to the first phase; inert while a request runs.
     Q_INVOKABLE void useDifferent();
     Q_INVOKABLE void goLogin() { go(QStringLiteral("/login")); }
@@ -53,6 +50,9 @@ signals:
     void infoChanged();
 
 private:
+    Detached step(const char *action);
+    QCoro::Task<> sendCodeSteps();
+    QCoro::Task<> verifySteps();
     void setCodeSent(bool sent);
     void setInfo(const QString &info);
 

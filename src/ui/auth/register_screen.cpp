@@ -100,8 +100,18 @@ void RegisterScreenState::setObscureConfirm(bool v)
 QCoro::Task<> RegisterScreenState::submitAsync()
 {
     // Enter while the request runs does nothing: one request per action.
-    if (loading())
-        co_return;
+    return Detached(lcAuth(), "submit", this)
+        .busy(&RegisterScreenState::loading, &RegisterScreenState::setLoading)
+        .fails([this](const ApiError *e) {
+            // A field error wins over the message.
+            setError(e ? auth::firstOf({auth::firstFieldError(*e), auth::message(*e)}, QStringLiteral("Registration failed"))
+                       : QStringLiteral("Could not reach the server. Is the API running?"));
+        })
+        .task(&RegisterScreenState::submitSteps);
+}
+
+QCoro::Task<> RegisterScreenState::submitSteps()
+{
     QPointer<RegisterScreenState> self(this);
     const QString name = m_name.trimmed();
     const QString email = m_email.trimmed();
@@ -128,23 +138,9 @@ QCoro::Task<> RegisterScreenState::submitAsync()
         setError(QStringLiteral("Passwords don’t match."));
         co_return;
     }
-    setLoading(true);
     setError({});
-    try {
-        QCoro::Task<QJsonObject> job = session()->registerAccount(name, email, password, phone);
-        co_await std::move(job);
-        if (self)
-            self->goOnward(QStringLiteral("/verify-email?email=") + auth::uriComponent(email));
-    } catch (const ApiError &e) {
-        // A field error wins over the message.
-        if (self)
-            self->setError(auth::firstOf({auth::firstFieldError(e), auth::message(e)},
-                                         QStringLiteral("Registration failed")));
-    } catch (...) {
-        logFailure(lcAuth(), "submit");
-        if (self)
-            self->setError(QStringLiteral("Could not reach the server. Is the API running?"));
-    }
+    QCoro::Task<QJsonObject> job = session()->registerAccount(name, email, password, phone);
+    co_await std::move(job);
     if (self)
-        self->setLoading(false);
+        self->goOnward(QStringLiteral("/verify-email?email=") + auth::uriComponent(email));
 }

@@ -53,7 +53,7 @@ public:
     bool lower() const { return hasLower(m_password); }
     bool numSpecial() const { return hasNumSpecial(m_password); }
 
-    Q_INVOKABLE void submit() { Detached(lcAuth(), "submit", this).start(&RegisterScreenState::submitAsync); }
+    Q_INVOKABLE void submit() { submitAsync(); }
     Q_INVOKABLE void goLogin() { go(QStringLiteral("/login")); }
 
     QCoro::Task<> submitAsync();
@@ -67,6 +67,7 @@ signals:
     void obscureChanged();
 
 private:
+    QCoro::Task<> submitSteps();
     QString m_name;
     QString m_email;
     QString m_phone;

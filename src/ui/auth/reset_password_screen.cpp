@@ -55,8 +55,19 @@ QCoro::Task<QString> ResetPasswordScreenState::resendRequest()
 QCoro::Task<> ResetPasswordScreenState::submitAsync()
 {
     // Enter while the request runs does nothing: one request per action.
-    if (loading())
-        co_return;
+    return Detached(lcAuth(), "submit", this)
+        .busy(&ResetPasswordScreenState::loading, &ResetPasswordScreenState::setLoading)
+        .fails([this](const ApiError *e) {
+            setError(e ? auth::firstOf({auth::message(*e), auth::fieldError(*e, QStringLiteral("code")),
+                                        auth::fieldError(*e, QStringLiteral("password"))},
+                                       QStringLiteral("That code is invalid or has expired."))
+                       : QStringLiteral("Could not reset your password. Please try again."));
+        })
+        .task(&ResetPasswordScreenState::submitSteps);
+}
+
+QCoro::Task<> ResetPasswordScreenState::submitSteps()
+{
     QPointer<ResetPasswordScreenState> self(this);
     const QString code = this->code().trimmed();
     const QString password = m_password;
@@ -73,26 +84,12 @@ QCoro::Task<> ResetPasswordScreenState::submitAsync()
         co_return;
     }
     const QString address = email();
-    setLoading(true);
     setError({});
-    try {
-        QCoro::Task<QString> job = session()->resetPassword(address, code, password);
-        const QString text = co_await std::move(job);
-        if (self) {
-            if (Feedback *f = self->feedback())
-                f->snack(text);
-            self->goOnward(QStringLiteral("/login"));
-        }
-    } catch (const ApiError &e) {
-        if (self)
-            self->setError(auth::firstOf({auth::message(e), auth::fieldError(e, QStringLiteral("code")),
-                                          auth::fieldError(e, QStringLiteral("password"))},
-                                         QStringLiteral("That code is invalid or has expired.")));
-    } catch (...) {
-        logFailure(lcAuth(), "submit");
-        if (self)
-            self->setError(QStringLiteral("Could not reset your password. Please try again."));
+    QCoro::Task<QString> job = session()->resetPassword(address, code, password);
+    const QString text = co_await std::move(job);
+    if (self) {
+        if (Feedback *f = self->feedback())
+            f->snack(text);
+        self->goOnward(QStringLiteral("/login"));
     }
-    if (self)
-        self->setLoading(false);
 }

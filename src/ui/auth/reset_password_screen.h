@@ -23,7 +23,7 @@ public:
     bool showPassword() const { return m_showPassword; }
     void setShowPassword(bool v);
 
-    Q_INVOKABLE void submit() { Detached(lcAuth(), "submit", this).start(&ResetPasswordScreenState::submitAsync); }
+    Q_INVOKABLE void submit() { submitAsync(); }
     Q_INVOKABLE void toggleShowPassword() { setShowPassword(!m_showPassword); }
     // The corner back button: pops when there is a page beneath, else the forgotten-password screen.
     Q_INVOKABLE void back();
@@ -42,6 +42,7 @@ protected:
     QCoro::Task<QString> resendRequest() override;
 
 private:
+    QCoro::Task<> submitSteps();
     QString m_password;
     QString m_confirm;
     bool m_showPassword = false;

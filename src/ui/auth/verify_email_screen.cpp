@@ -38,8 +38,21 @@ QCoro::Task<QString> VerifyEmailScreenState::resendRequest()
 QCoro::Task<> VerifyEmailScreenState::verifyAsync()
 {
     // Enter while a check runs does nothing; a code retyped meanwhile is taken up when it ends.
-    if (loading())
-        co_return;
+    const QString tried = code().trimmed();
+    return Detached(lcAuth(), "verify", this)
+        .busy(&VerifyEmailScreenState::loading, &VerifyEmailScreenState::setLoading)
+        .fails([this, tried](const ApiError *e) {
+            setError(auth::verifyError(e));
+            // Retyping starts another verification: a complete code that differs from the one
+            // just refused is checked now.
+            if (code().size() == kCodeLength && code() != tried && isCurrentRoute())
+                verifyAsync();
+        })
+        .task(&VerifyEmailScreenState::verifySteps);
+}
+
+QCoro::Task<> VerifyEmailScreenState::verifySteps()
+{
     QPointer<VerifyEmailScreenState> self(this);
     const QString code = this->code().trimmed();
     if (code.size() != kCodeLength) {
@@ -47,26 +60,10 @@ QCoro::Task<> VerifyEmailScreenState::verifyAsync()
         co_return;
     }
     const QString address = email();
-    setLoading(true);
     setError({});
-    bool failed = false;
-    try {
-        QCoro::Task<QJsonObject> job = session()->verifyEmail(address, code);
-        co_await std::move(job);
-        // Signed in or not, the redirect rule decides where the user lands.
-        if (self)
-            self->goOnward(QStringLiteral("/dashboard"));
-    } catch (...) {
-        logFailure(lcAuth(), "verify");
-        failed = true;
-        if (self)
-            self->setError(auth::verifyError(std::current_exception()));
-    }
-    if (!self)
-        co_return;
-    self->setLoading(false);
-    // Retyping starts another verification: a complete code that differs from the one just
-    // refused is checked now.
-    if (failed && self->code().size() == kCodeLength && self->code() != code && self->isCurrentRoute())
-        self->verifyAsync();
+    QCoro::Task<QJsonObject> job = session()->verifyEmail(address, code);
+    co_await std::move(job);
+    // Signed in or not, the redirect rule decides where the user lands.
+    if (self)
+        self->goOnward(QStringLiteral("/dashboard"));
 }

@@ -12,7 +12,7 @@ class VerifyEmailScreenState : public AuthCodeState
 public:
     explicit VerifyEmailScreenState(QObject *parent = nullptr);
 
-    Q_INVOKABLE void verify() { Detached(lcAuth(), "verify", this).start(&VerifyEmailScreenState::verifyAsync); }
+    Q_INVOKABLE void verify() { verifyAsync(); }
     // The corner back button: pops when there is a page beneath, else sign-in.
     Q_INVOKABLE void back();
     // "Change" and "Login".
@@ -22,5 +22,10 @@ public:
 
 protected:
     void codeEdited() override;
+
+private:
+    QCoro::Task<> verifySteps();
+
+protected:
     QCoro::Task<QString> resendRequest() override;
 };

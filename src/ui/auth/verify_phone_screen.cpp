@@ -18,7 +18,7 @@ VerifyPhoneScreenState::VerifyPhoneScreenState(bool detectNow, QObject *parent)
     if (SessionNotifier *s = session())
         m_phone = s->state().phone().value_or(QString());
     if (detectNow)
-        detect(); // started, not awaited
+        Detached(lcAuth(), "detect", this).repeatable().start(&VerifyPhoneScreenState::detect); // a failure changes nothing
 }
 
 QString VerifyPhoneScreenState::_composeE164(const QString &text, const QString &callingCode)
@@ -146,6 +146,7 @@ QCoro::Task<> VerifyPhoneScreenState::sendAsync(QString method, bool resend)
         setLoading(true);
     setError({});
     const int phase = m_phase;
+    // Caught here, not by the runner: both marks and the send that waited go on after a failure too.
     try {
         QCoro::Task<QString> job = session()->phoneSend(method, number);
         const QString text = co_await std::move(job);
@@ -184,45 +185,44 @@ QCoro::Task<> VerifyPhoneScreenState::sendAsync(QString method, bool resend)
 QCoro::Task<> VerifyPhoneScreenState::verifyAsync()
 {
     // Enter while the request runs does nothing: one request per action.
-    if (loading())
-        co_return;
+    return Detached(lcAuth(), "verify", this)
+        .button("code step")
+        .busy(&VerifyPhoneScreenState::loading, &VerifyPhoneScreenState::setLoading)
+        .fails([this](const ApiError *e) { setError(auth::verifyError(e)); })
+        .task(&VerifyPhoneScreenState::verifySteps);
+}
+
+QCoro::Task<> VerifyPhoneScreenState::verifySteps()
+{
     QPointer<VerifyPhoneScreenState> self(this);
     const QString code = m_code.trimmed();
     if (code.size() < 4) {
         setError(QStringLiteral("Enter the code from the message."));
         co_return;
     }
-    setLoading(true);
     setError({});
-    try {
-        QCoro::Task<> job = session()->phoneVerify(code);
-        co_await std::move(job);
-        if (self)
-            self->goOnward(QStringLiteral("/dashboard"));
-    } catch (...) {
-        logFailure(lcAuth(), "verify");
-        if (self)
-            self->setError(auth::verifyError(std::current_exception()));
-    }
+    QCoro::Task<> job = session()->phoneVerify(code);
+    co_await std::move(job);
     if (self)
-        self->setLoading(false);
+        self->goOnward(QStringLiteral("/dashboard"));
 }
 
 QCoro::Task<> VerifyPhoneScreenState::pickCountryAsync()
 {
+    // A sheet that cannot open leaves the country as it was.
+    return Detached(lcAuth(), "pick country", this).task(&VerifyPhoneScreenState::pickCountrySteps);
+}
+
+QCoro::Task<> VerifyPhoneScreenState::pickCountrySteps()
+{
     QPointer<VerifyPhoneScreenState> self(this);
-    try {
-        QCoro::Task<QVariant> job = showCountryPicker(sheets());
-        const QVariant picked = co_await std::move(job);
-        if (!self)
-            co_return;
-        if (auto country = Country::fromVariant(picked)) {
-            self->m_countryPicked = true;
-            self->setCountry(*country);
-        }
-    } catch (...) {
-        logFailure(lcAuth(), "pick country");
-        // A sheet that cannot open leaves the country as it was.
+    QCoro::Task<QVariant> job = showCountryPicker(sheets());
+    const QVariant picked = co_await std::move(job);
+    if (!self)
+        co_return;
+    if (auto country = Country::fromVariant(picked)) {
+        self->m_countryPicked = true;
+        self->setCountry(*country);
     }
 }
 
@@ -230,18 +230,13 @@ QCoro::Task<> VerifyPhoneScreenState::detect()
 {
     QPointer<VerifyPhoneScreenState> self(this);
     QPointer<SessionNotifier> reporter = session();
-    try {
-        QCoro::Task<std::optional<Country>> job = detectCountry();
-        const std::optional<Country> found = co_await std::move(job);
-        if (!found)
-            co_return;
-        if (reporter)
-            reporter->reportCountry(found->code); // started, not awaited; never fails
-        // A country the user chose wins over the guess.
-        if (self && !self->m_countryPicked)
-            self->setCountry(*found);
-    } catch (...) {
-        logFailure(lcAuth(), "detect");
-        // A failed detection changes nothing.
-    }
+    QCoro::Task<std::optional<Country>> job = detectCountry();
+    const std::optional<Country> found = co_await std::move(job);
+    if (!found)
+        co_return;
+    if (reporter)
+        reporter->reportCountry(found->code); // started, not awaited; never fails
+    // A country the user chose wins over the guess.
+    if (self && !self->m_countryPicked)
+        self->setCountry(*found);
 }

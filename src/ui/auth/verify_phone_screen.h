@@ -65,12 +65,13 @@ public:
     void setTickInterval(int ms);
 
     // The main button and Enter in the phone field: a first send with the selected method.
-    Q_INVOKABLE void sendSelected() { Detached(lcAuth(), "send", this).start(&VerifyPhoneScreenState::sendAsync, m_method, false); }
+    // It turns into "Verify Phone" when the code is sent: both share its presses.
+    Q_INVOKABLE void sendSelected() { Detached(lcAuth(), "send", this).button("code step").start(&VerifyPhoneScreenState::sendAsync, m_method, false); }
     // The resend line (selected method) and "Call me with the code instead".
     Q_INVOKABLE void resend() { resendWith(m_method); }
     Q_INVOKABLE void callInstead() { resendWith(QStringLiteral("call")); }
-    Q_INVOKABLE void verify() { Detached(lcAuth(), "verify", this).start(&VerifyPhoneScreenState::verifyAsync); }
-    Q_INVOKABLE void pickCountry() { Detached(lcAuth(), "pick country", this).start(&VerifyPhoneScreenState::pickCountryAsync); }
+    Q_INVOKABLE void verify() { verifyAsync(); }
+    Q_INVOKABLE void pickCountry() { pickCountryAsync(); }
     // "Change": back to the first phase; the cooldown keeps running.
     Q_INVOKABLE void change();
     Q_INVOKABLE void logout();
@@ -93,6 +94,8 @@ signals:
     void tickIntervalChanged();
 
 private:
+    QCoro::Task<> verifySteps();
+    QCoro::Task<> pickCountrySteps();
     void resendWith(const QString &method);
     void setCodeSent(bool v);
     void setResending(bool v);

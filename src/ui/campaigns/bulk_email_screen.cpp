@@ -98,7 +98,7 @@ QDateTime BulkEmailScreenState::now()
 }
 
 BulkEmailScreenState::BulkEmailScreenState(QObject *parent)
-    : QObject(parent), m_scope(ProviderScope::current()), m_page(m_scope)
+    : QObject(parent), m_scope(ProviderScope::current()), m_page(m_scope ? m_scope->router() : nullptr)
 {
     if (m_scope) {
         m_branding = m_scope->providers()->emailBrandingProvider();
@@ -236,10 +236,19 @@ void BulkEmailScreenState::openBranding()
 
 void BulkEmailScreenState::draftFromKeywords()
 {
-    Detached(lcCampaigns(), "draft", this).start(&BulkEmailScreenState::draftAsync);
+    draftAsync();
 }
 
 QCoro::Task<> BulkEmailScreenState::draftAsync()
+{
+    return Detached(lcCampaigns(), "draft", this)
+        .busy(&BulkEmailScreenState::drafting, &BulkEmailScreenState::setDrafting)
+        .on(m_page)
+        .fails([this](const ApiError *) { snack(QStringLiteral("AI draft failed. Check the OpenAI key.")); })
+        .task(&BulkEmailScreenState::draftSteps);
+}
+
+QCoro::Task<> BulkEmailScreenState::draftSteps()
 {
     const QString keywords = m_keywords.trimmed();
     if (keywords.isEmpty()) {
@@ -250,24 +259,13 @@ QCoro::Task<> BulkEmailScreenState::draftAsync()
         co_return;
     QPointer<BulkEmailScreenState> self(this);
     QPointer<ProviderScope> scope = m_scope;
-    setDrafting(true);
-    std::optional<EmailDraft> draft;
-    try {
-        draft = co_await scope->session()->aiDraftEmail(QStringLiteral("Write an email about: ") + keywords);
-    } catch (...) {
-        logFailure(lcCampaigns(), "draft");
-    }
-    if (!self || !self->m_page.shown())
+    const EmailDraft draft = co_await scope->session()->aiDraftEmail(QStringLiteral("Write an email about: ") + keywords);
+    if (!self || !self->m_page.current())
         co_return;
-    if (draft) {
-        if (!draft->subject.isEmpty() && m_subject.trimmed().isEmpty())
-            setSubject(draft->subject);
-        if (!draft->body.isEmpty())
-            setMessage(draft->body);
-    } else {
-        snack(QStringLiteral("AI draft failed. Check the OpenAI key."));
-    }
-    setDrafting(false);
+    if (!draft.subject.isEmpty() && m_subject.trimmed().isEmpty())
+        setSubject(draft.subject);
+    if (!draft.body.isEmpty())
+        setMessage(draft.body);
 }
 
 // ---- send and schedule ----
@@ -291,54 +289,62 @@ bool BulkEmailScreenState::commonChecks(QString *subject, QString *body)
 
 void BulkEmailScreenState::submit()
 {
-    if (m_busy)
-        return;
-    Detached(lcCampaigns(), "submit", this).start(&BulkEmailScreenState::submitAsync);
+    submitAsync();
+}
+
+Detached BulkEmailScreenState::sending(const char *action, QString fallback, bool listFirst)
+{
+    return std::move(Detached(lcCampaigns(), action, this)
+                         .busy(&BulkEmailScreenState::busy, &BulkEmailScreenState::setBusy)
+                         .on(m_page)
+                         .fails([this, fallback, listFirst](const ApiError *e) {
+                             if (!e)
+                                 return; // not a request failure: nothing to show
+                             QString text = listFirst ? campaigns::firstListError(e->body()) : QString();
+                             if (text.isEmpty())
+                                 text = campaigns::bodyKey(e->body(), QStringLiteral("message"));
+                             setBanner(text.isEmpty() ? fallback : text, false);
+                         }));
 }
 
 QCoro::Task<> BulkEmailScreenState::submitAsync()
 {
-    if (m_busy || !m_scope)
+    return sending("submit", QStringLiteral("Send failed. Check the Brevo SMTP settings."), true)
+        .task(&BulkEmailScreenState::submitSteps);
+}
+
+QCoro::Task<> BulkEmailScreenState::submitSteps()
+{
+    if (!m_scope)
         co_return;
     QString subject, body;
     if (!commonChecks(&subject, &body))
         co_return;
     QPointer<BulkEmailScreenState> self(this);
     QPointer<ProviderScope> scope = m_scope;
-    setBusy(true);
     setBanner(std::nullopt, m_bannerOk);
-    std::optional<QJsonObject> reply;
-    std::optional<QString> failure;
-    try {
-        reply = co_await scope->session()->sendBulkEmail(m_recipients, subject, body);
-    } catch (const ApiError &e) {
-        QString text = campaigns::firstListError(e.body());
-        if (text.isEmpty())
-            text = campaigns::bodyKey(e.body(), QStringLiteral("message"));
-        failure = text.isEmpty() ? QStringLiteral("Send failed. Check the Brevo SMTP settings.") : text;
-    } catch (...) {
-        logFailure(lcCampaigns(), "submit");
-        // Not a request failure: nothing to show.
-    }
-    if (!self || !self->m_page.shown())
-        co_return;
-    if (reply)
-        setBanner(bulkemail::sentBanner(*reply), reply->value(QStringLiteral("sent")).toDouble(0) > 0);
-    else if (failure)
-        setBanner(failure, false);
-    setBusy(false);
+    const QJsonObject reply = co_await scope->session()->sendBulkEmail(m_recipients, subject, body);
+    if (self && self->m_page.current())
+        setBanner(bulkemail::sentBanner(reply), reply.value(QStringLiteral("sent")).toDouble(0) > 0);
 }
 
 void BulkEmailScreenState::scheduleSubmit()
 {
-    if (m_busy)
-        return;
-    Detached(lcCampaigns(), "schedule", this).start(&BulkEmailScreenState::scheduleAsync);
+    scheduleAsync();
 }
 
 QCoro::Task<> BulkEmailScreenState::scheduleAsync()
 {
-    if (m_busy || !m_scope)
+    // Busy only once the moment is picked: the picker is a step of its own.
+    return Detached(lcCampaigns(), "schedule", this)
+        .notWhile(&BulkEmailScreenState::busy)
+        .on(m_page)
+        .task(&BulkEmailScreenState::pickMomentSteps);
+}
+
+QCoro::Task<> BulkEmailScreenState::pickMomentSteps()
+{
+    if (!m_scope)
         co_return;
     QString subject, body;
     if (!commonChecks(&subject, &body))
@@ -349,7 +355,7 @@ QCoro::Task<> BulkEmailScreenState::scheduleAsync()
     const QDateTime inAnHour = start.addSecs(3600);
     auto shown = showDateTimePicker(DateTimePickerOptions::aYearFrom(start.date(), inAnHour), scope->sheets());
     const auto picked = co_await std::move(shown);
-    if (!picked || !self || !self->m_page.shown())
+    if (!picked || !self || !self->m_page.current())
         co_return;
     const QDateTime at = *picked;
     if (at < now()) {
@@ -357,23 +363,20 @@ QCoro::Task<> BulkEmailScreenState::scheduleAsync()
         co_return;
     }
     // The fields may have changed while the pickers were open; the checked texts are sent.
-    setBusy(true);
-    setBanner(std::nullopt, m_bannerOk);
-    std::optional<QJsonObject> reply;
-    std::optional<QString> failure;
-    try {
-        reply = co_await scope->session()->scheduleEmail(m_recipients, subject, body, at);
-    } catch (const ApiError &e) {
-        const QString text = campaigns::bodyKey(e.body(), QStringLiteral("message"));
-        failure = text.isEmpty() ? QStringLiteral("Could not schedule.") : text;
-    } catch (...) {
-        logFailure(lcCampaigns(), "schedule");
-    }
-    if (!self || !self->m_page.shown())
+    auto request = sending("schedule", QStringLiteral("Could not schedule."), false)
+                       .repeatable() // the press was the one that opened the picker
+                       .task(&BulkEmailScreenState::scheduleSteps, subject, body, at);
+    co_await std::move(request);
+}
+
+QCoro::Task<> BulkEmailScreenState::scheduleSteps(QString subject, QString body, QDateTime at)
+{
+    QPointer<BulkEmailScreenState> self(this);
+    QPointer<ProviderScope> scope = m_scope;
+    if (!scope)
         co_return;
-    if (reply)
-        setBanner(bulkemail::scheduledBanner(at, *reply), true);
-    else if (failure)
-        setBanner(failure, false);
-    setBusy(false);
+    setBanner(std::nullopt, m_bannerOk);
+    const QJsonObject reply = co_await scope->session()->scheduleEmail(m_recipients, subject, body, at);
+    if (self && self->m_page.current())
+        setBanner(bulkemail::scheduledBanner(at, reply), true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/detached.h"
+
 #include "core/providers/async_provider.h"
 #include "ui/campaigns/campaign_support.h"
 
@@ -96,13 +98,18 @@ signals:
 private:
     bool commonChecks(QString *subject, QString *body);
     void setBanner(std::optional<QString> text, bool ok);
+    Detached sending(const char *action, QString fallback, bool listFirst);
+    QCoro::Task<> draftSteps();
+    QCoro::Task<> submitSteps();
+    QCoro::Task<> pickMomentSteps();
+    QCoro::Task<> scheduleSteps(QString subject, QString body, QDateTime at);
     void setBusy(bool on);
     void setDrafting(bool on);
     void snack(const QString &text);
     static QDateTime now();
 
     QPointer<ProviderScope> m_scope;
-    campaigns::PageGuard m_page;
+    RoutePage m_page;
     AsyncProvider<QJsonObject> *m_branding = nullptr;
     AsyncProviderBase::Watch m_brandingWatch;
     QStringList m_recipients;

@@ -95,12 +95,6 @@ BulkSmsScreenState::BulkSmsScreenState(QObject *parent) : QObject(parent), m_sco
     connect(&m_recipients, &RecipientList::rowsChanged, this, &BulkSmsScreenState::recipientsChanged);
 }
 
-bool BulkSmsScreenState::shown() const
-{
-    Router *r = m_scope ? m_scope->router() : nullptr;
-    return r && r->path() == QLatin1String("/sms");
-}
-
 void BulkSmsScreenState::setScheduleParam(bool on)
 {
     if (m_scheduleParam != on) {
@@ -201,24 +195,34 @@ void BulkSmsScreenState::pickerChanged()
 
 QCoro::Task<> BulkSmsScreenState::estimate()
 {
+    // A failed estimate leaves the previous one.
+    return Detached(lcCampaigns(), "estimate", this).repeatable().task(&BulkSmsScreenState::estimateSteps);
+}
+
+QCoro::Task<> BulkSmsScreenState::estimateSteps()
+{
     const int count = m_recipients.count();
     if (count == 0) {
         setEstimate(std::nullopt);
         co_return;
     }
     QPointer<BulkSmsScreenState> self(this);
-    try {
-        const qint64 minor = co_await m_scope->session()->estimateSms(count);
-        // Only the answer for the list as it stands now: a late one for an older count is dropped.
-        if (self && self->shown() && self->m_recipients.count() == count)
-            self->setEstimate(minor);
-    } catch (...) {
-        logFailure(lcCampaigns(), "estimate");
-        // The previous estimate stays.
-    }
+    const RoutePage page = RoutePage::here();
+    const qint64 minor = co_await m_scope->session()->estimateSms(count);
+    // Only the answer for the list as it stands now: a late one for an older count is dropped.
+    if (self && page.current() && self->m_recipients.count() == count)
+        self->setEstimate(minor);
 }
 
 QCoro::Task<> BulkSmsScreenState::draftFromKeywordsAsync()
+{
+    return Detached(lcCampaigns(), "draft from keywords", this)
+        .busy(&BulkSmsScreenState::drafting, &BulkSmsScreenState::setDrafting)
+        .fails([this](const ApiError *) { m_scope->feedback()->snack(QStringLiteral("AI draft failed. Check the OpenAI key.")); })
+        .task(&BulkSmsScreenState::draftSteps);
+}
+
+QCoro::Task<> BulkSmsScreenState::draftSteps()
 {
     const QString keywords = m_keywords.trimmed();
     if (keywords.isEmpty()) {
@@ -226,19 +230,11 @@ QCoro::Task<> BulkSmsScreenState::draftFromKeywordsAsync()
         co_return;
     }
     QPointer<BulkSmsScreenState> self(this);
-    setDrafting(true);
-    try {
-        const QString text = co_await m_scope->session()->aiDraftSms(
-            QStringLiteral("Write a marketing/notification SMS about: ") + keywords, QStringLiteral("friendly"));
-        if (self && self->shown() && !text.isEmpty())
-            self->setMessage(text);
-    } catch (...) {
-        logFailure(lcCampaigns(), "draft from keywords");
-        if (self && self->shown())
-            self->m_scope->feedback()->snack(QStringLiteral("AI draft failed. Check the OpenAI key."));
-    }
-    if (self && self->shown())
-        self->setDrafting(false);
+    const RoutePage page = RoutePage::here();
+    const QString text = co_await m_scope->session()->aiDraftSms(
+        QStringLiteral("Write a marketing/notification SMS about: ") + keywords, QStringLiteral("friendly"));
+    if (self && page.current() && !text.isEmpty())
+        self->setMessage(text);
 }
 
 void BulkSmsScreenState::toggleRecord()
@@ -262,19 +258,39 @@ void BulkSmsScreenState::insertSaved(const QVariant &message)
 
 QCoro::Task<> BulkSmsScreenState::pickDateTimeAsync()
 {
+    return Detached(lcCampaigns(), "pick date time", this).task(&BulkSmsScreenState::pickDateTimeSteps);
+}
+
+QCoro::Task<> BulkSmsScreenState::pickDateTimeSteps()
+{
     QPointer<BulkSmsScreenState> self(this);
+    const RoutePage page = RoutePage::here();
     const QDateTime now = QDateTime::currentDateTime();
     auto shown = showDateTimePicker(DateTimePickerOptions::aYearFrom(now.date(), now.addSecs(3600)), m_scope->sheets());
     const auto picked = co_await std::move(shown);
-    if (!picked || !self || !self->shown())
+    if (!picked || !self || !page.current())
         co_return;
     self->setScheduledAt(*picked);
 }
 
 QCoro::Task<> BulkSmsScreenState::submitAsync()
 {
-    if (m_busy)
-        co_return;
+    return Detached(lcCampaigns(), "submit", this)
+        .busy(&BulkSmsScreenState::busy, &BulkSmsScreenState::setBusy)
+        .fails([this](const ApiError *e) {
+            // A reply of an unexpected shape: the same fallback.
+            QString text = QStringLiteral("Something went wrong.");
+            if (e && e->code() == QStringLiteral("plan_upgrade_required"))
+                text = QStringLiteral("Your plan doesn’t include scheduling — upgrade on the Plans tab.");
+            else if (const auto m = e ? e->message() : std::nullopt; m && !m->isEmpty()) // "" or a non-text falls back
+                text = *m;
+            setBanner(text, false);
+        })
+        .task(&BulkSmsScreenState::submitSteps);
+}
+
+QCoro::Task<> BulkSmsScreenState::submitSteps()
+{
     const QStringList numbers = m_recipients.phones();
     const QString body = m_message.trimmed();
     if (numbers.isEmpty() || body.isEmpty()) {
@@ -287,36 +303,19 @@ QCoro::Task<> BulkSmsScreenState::submitAsync()
         co_return;
     }
     QPointer<BulkSmsScreenState> self(this);
-    setBusy(true);
+    const RoutePage page = RoutePage::here();
     setBanner(std::nullopt, false);
     std::optional<QString> text;
     bool ok = false;
-    try {
-        if (scheduled) {
-            const QDateTime at = *m_scheduledAt;
-            const QJsonObject reply = co_await m_scope->session()->scheduleSms(numbers, body, at);
-            text = bulksms::scheduleBanner(reply, int(numbers.size()), at);
-            ok = true;
-        } else {
-            const QJsonObject reply = co_await m_scope->session()->sendSms(numbers, body);
-            std::tie(text, ok) = bulksms::sendBanner(reply);
-        }
-    } catch (const ApiError &e) {
-        ok = false;
-        if (e.code() == QStringLiteral("plan_upgrade_required"))
-            text = QStringLiteral("Your plan doesn’t include scheduling — upgrade on the Plans tab.");
-        else if (const auto m = e.message(); m && !m->isEmpty()) // "" or a non-text falls back
-            text = *m;
-        else
-            text = QStringLiteral("Something went wrong.");
-    } catch (...) {
-        logFailure(lcCampaigns(), "submit");
-        // A reply of an unexpected shape: the same fallback, never an unhandled failure.
-        ok = false;
-        text = QStringLiteral("Something went wrong.");
+    if (scheduled) {
+        const QDateTime at = *m_scheduledAt;
+        const QJsonObject reply = co_await m_scope->session()->scheduleSms(numbers, body, at);
+        text = bulksms::scheduleBanner(reply, int(numbers.size()), at);
+        ok = true;
+    } else {
+        const QJsonObject reply = co_await m_scope->session()->sendSms(numbers, body);
+        std::tie(text, ok) = bulksms::sendBanner(reply);
     }
-    if (!self || !self->shown())
-        co_return;
-    self->setBanner(text, ok);
-    self->setBusy(false);
+    if (self && page.current())
+        self->setBanner(text, ok);
 }

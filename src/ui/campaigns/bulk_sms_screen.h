@@ -75,11 +75,11 @@ public:
 
     // The picker's onChanged.
     Q_INVOKABLE void pickerChanged();
-    Q_INVOKABLE void draftFromKeywords() { Detached(lcCampaigns(), "draft from keywords", this).start(&BulkSmsScreenState::draftFromKeywordsAsync); }
+    Q_INVOKABLE void draftFromKeywords() { draftFromKeywordsAsync(); }
     Q_INVOKABLE void toggleRecord();
     Q_INVOKABLE void importAudio() { Detached(lcCampaigns(), "import audio", this).start(&BulkSmsScreenState::importAudioAsync); }
-    Q_INVOKABLE void pickDateTime() { Detached(lcCampaigns(), "pick date time", this).start(&BulkSmsScreenState::pickDateTimeAsync); }
-    Q_INVOKABLE void submit() { Detached(lcCampaigns(), "submit", this).start(&BulkSmsScreenState::submitAsync); }
+    Q_INVOKABLE void pickDateTime() { pickDateTimeAsync(); }
+    Q_INVOKABLE void submit() { submitAsync(); }
     // "Insert saved": the library's pick (a TtsMessage).
     Q_INVOKABLE void insertSaved(const QVariant &message);
 
@@ -101,7 +101,10 @@ signals:
     void bannerChanged();
 
 private:
-    bool shown() const;
+    QCoro::Task<> estimateSteps();
+    QCoro::Task<> draftSteps();
+    QCoro::Task<> pickDateTimeSteps();
+    QCoro::Task<> submitSteps();
     void setBusy(bool on);
     void setDrafting(bool on);
     void setBanner(std::optional<QString> text, bool ok);

@@ -1,34 +1,11 @@
 #include "ui/campaigns/campaign_support.h"
 
 #include "core/network/session_notifier.h"
-#include "core/provider_scope.h"
-#include "core/router/router.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace campaigns {
-
-PageGuard::PageGuard(ProviderScope *scope) : m_router(scope ? scope->router() : nullptr)
-{
-    if (m_router) {
-        m_index = m_router->depth() - 1;
-        m_path = m_router->path();
-    }
-}
-
-bool PageGuard::shown() const
-{
-    if (!m_router || m_index < 0)
-        return false;
-    const auto &pages = m_router->pages();
-    return m_index < pages.size() && pages.at(m_index).path == m_path;
-}
-
-bool PageGuard::onTop() const
-{
-    return shown() && m_router->depth() - 1 == m_index;
-}
 
 QString text(const QJsonValue &value)
 {

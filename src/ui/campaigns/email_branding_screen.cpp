@@ -2,6 +2,7 @@
 
 #include "core/detached.h"
 #include "core/feedback.h"
+#include "core/network/api_error.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/providers/data_providers.h"
@@ -65,9 +66,9 @@ JsonBody saveBody(const QStringList &f, const QString &logoUrl, const QString &p
 } // namespace branding
 
 EmailBrandingScreenState::EmailBrandingScreenState(QObject *parent)
-    : QObject(parent), m_scope(ProviderScope::current()), m_page(m_scope)
+    : QObject(parent), m_scope(ProviderScope::current()), m_page(m_scope ? m_scope->router() : nullptr)
 {
-    Detached(lcCampaigns(), "load", this).start(&EmailBrandingScreenState::load);
+    load();
 }
 
 EmailBrandingScreenState::~EmailBrandingScreenState() = default;
@@ -152,23 +153,28 @@ void EmailBrandingScreenState::apply(const QJsonObject &r)
 
 QCoro::Task<> EmailBrandingScreenState::load()
 {
+    return Detached(lcCampaigns(), "load", this)
+        .repeatable()
+        .on(m_page)
+        .fails([this](const ApiError *) {
+            m_loadFailed = true;
+            m_loading = false;
+            emit stateChanged();
+        })
+        .task(&EmailBrandingScreenState::loadSteps);
+}
+
+QCoro::Task<> EmailBrandingScreenState::loadSteps()
+{
     QPointer<EmailBrandingScreenState> self(this);
     QPointer<ProviderScope> scope = m_scope;
-    bool failed = false;
-    QJsonObject record;
-    try {
-        if (!scope)
-            throw std::runtime_error("no scope");
-        record = co_await scope->session()->emailBranding();
-    } catch (...) {
-        logFailure(lcCampaigns(), "load");
-        failed = true;
-    }
-    if (!self || !self->m_page.shown())
+    if (!scope)
+        throw RequestError(QStringLiteral("no scope"));
+    const QJsonObject record = co_await scope->session()->emailBranding();
+    if (!self || !self->m_page.current())
         co_return;
-    if (!failed)
-        apply(record);
-    m_loadFailed = failed;
+    apply(record);
+    m_loadFailed = false;
     m_loading = false;
     emit stateChanged();
 }
@@ -184,13 +190,12 @@ void EmailBrandingScreenState::removeLogo()
 void EmailBrandingScreenState::uploadLogo()
 {
     // The desktop's file hook hands back no file: nothing changes and nothing is said.
-    []() -> QCoro::Task<> {
-        try {
-            co_await webio::pickImageFile();
-        } catch (...) {
-            logFailure(lcCampaigns(), "upload logo");
-        }
-    }();
+    Detached(lcCampaigns(), "upload logo", this).start(&EmailBrandingScreenState::pickLogo);
+}
+
+QCoro::Task<> EmailBrandingScreenState::pickLogo()
+{
+    co_await webio::pickImageFile();
 }
 
 void EmailBrandingScreenState::setSaving(bool on)
@@ -203,34 +208,36 @@ void EmailBrandingScreenState::setSaving(bool on)
 
 void EmailBrandingScreenState::save()
 {
-    if (!canSave())
-        return;
-    Detached(lcCampaigns(), "save", this).start(&EmailBrandingScreenState::saveAsync);
+    saveAsync();
 }
 
 QCoro::Task<> EmailBrandingScreenState::saveAsync()
+{
+    return Detached(lcCampaigns(), "save", this)
+        .busy(&EmailBrandingScreenState::saving, &EmailBrandingScreenState::setSaving)
+        .on(m_page)
+        .fails([this](const ApiError *) {
+            if (m_scope)
+                m_scope->feedback()->snack(QStringLiteral("Save failed."));
+        })
+        .task(&EmailBrandingScreenState::saveSteps);
+}
+
+QCoro::Task<> EmailBrandingScreenState::saveSteps()
 {
     // Saving start values over a branding that never loaded would overwrite it.
     if (!canSave() || !m_scope)
         co_return;
     QPointer<EmailBrandingScreenState> self(this);
     QPointer<ProviderScope> scope = m_scope;
-    setSaving(true);
     const JsonBody body = branding::saveBody(QStringList(std::begin(m_fields), std::end(m_fields)), m_logoUrl,
                                              m_primary, m_accent);
-    bool ok = true;
-    try {
-        co_await scope->session()->saveEmailBranding(body);
-    } catch (...) {
-        logFailure(lcCampaigns(), "save");
-        ok = false;
-    }
-    if (ok && scope)
+    co_await scope->session()->saveEmailBranding(body);
+    if (scope)
         scope->providers()->emailBrandingProvider()->invalidate();
-    if (!self || !scope || !self->m_page.shown())
+    if (!self || !scope || !self->m_page.current())
         co_return;
-    scope->feedback()->snack(ok ? QStringLiteral("Branding saved.") : QStringLiteral("Save failed."));
-    setSaving(false);
-    if (ok && m_page.onTop() && scope->router()->canPop())
+    scope->feedback()->snack(QStringLiteral("Branding saved."));
+    if (m_page.onTop() && scope->router()->canPop())
         scope->router()->pop();
 }

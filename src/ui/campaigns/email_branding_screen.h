@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/detached.h"
+
 #include "core/network/json_body.h"
 #include "ui/campaigns/campaign_support.h"
 
@@ -113,10 +115,13 @@ signals:
 private:
     void setField(int index, const QString &value);
     void apply(const QJsonObject &record);
+    QCoro::Task<> loadSteps();
+    QCoro::Task<> saveSteps();
+    QCoro::Task<> pickLogo();
     void setSaving(bool on);
 
     QPointer<ProviderScope> m_scope;
-    campaigns::PageGuard m_page;
+    RoutePage m_page;
     QString m_fields[7];
     QString m_logoUrl;
     QString m_primary = branding::kDefaultPrimary;

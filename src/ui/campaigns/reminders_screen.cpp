@@ -79,23 +79,24 @@ RemindersScreenState::RemindersScreenState(QObject *parent)
 
 void RemindersScreenState::cancel(int index)
 {
-    Detached(lcCampaigns(), "cancel", this).start(&RemindersScreenState::cancelAsync, index);
+    // A failed cancel is ignored without a message; the list stays as it was.
+    cancelAsync(index);
 }
 
 QCoro::Task<> RemindersScreenState::cancelAsync(int index)
+{
+    return Detached(lcCampaigns(), "cancel", this).task(&RemindersScreenState::cancelSteps, index);
+}
+
+QCoro::Task<> RemindersScreenState::cancelSteps(int index)
 {
     const QVariantList list = cards();
     if (!scope() || index < 0 || index >= list.size())
         co_return;
     QPointer<ProviderScope> scope(this->scope());
     const QJsonValue id = QJsonValue::fromVariant(list.at(index).toMap().value(QStringLiteral("id")));
-    try {
-        auto request = scope->session()->cancelReminder(id);
-        co_await std::move(request);
-    } catch (...) {
-        logFailure(lcCampaigns(), "cancel");
-        co_return; // ignored without a message; the list stays as it was
-    }
+    auto request = scope->session()->cancelReminder(id);
+    co_await std::move(request);
     if (scope)
         scope->providers()->remindersProvider()->invalidate();
 }
@@ -184,14 +185,26 @@ QCoro::Task<> CreateReminderSheetState::pickAsync()
 
 void CreateReminderSheetState::save()
 {
-    if (m_saving)
-        return;
-    Detached(lcCampaigns(), "save", this).start(&CreateReminderSheetState::saveAsync);
+    saveAsync();
 }
 
 QCoro::Task<> CreateReminderSheetState::saveAsync()
 {
-    if (m_saving || !m_scope)
+    return Detached(lcCampaigns(), "save", this)
+        .busy(&CreateReminderSheetState::saving, &CreateReminderSheetState::setSaving)
+        .fails([this](const ApiError *e) {
+            // Only a request failure is told, and only a non-empty text (not a number, "" or an object).
+            if (!e || !m_scope)
+                return;
+            const std::optional<QString> m = e->message();
+            m_scope->feedback()->snack(m && !m->isEmpty() ? *m : QStringLiteral("Could not schedule reminder."));
+        })
+        .task(&CreateReminderSheetState::saveSteps);
+}
+
+QCoro::Task<> CreateReminderSheetState::saveSteps()
+{
+    if (!m_scope)
         co_return;
     QPointer<CreateReminderSheetState> self(this);
     QPointer<ProviderScope> scope(m_scope);
@@ -202,33 +215,13 @@ QCoro::Task<> CreateReminderSheetState::saveAsync()
         m_scope->feedback()->snack(QStringLiteral("Add a recipient and a message."));
         co_return;
     }
-    setSaving(true);
-    std::optional<QString> failure;
-    try {
-        auto request = m_scope->session()->createReminder(m_channel, message, m_remindAt, to);
-        co_await std::move(request);
-    } catch (const ApiError &e) {
-        // Only a non-empty text is shown; anything else (a number, "", an object) falls back.
-        const std::optional<QString> m = e.message();
-        failure = m && !m->isEmpty() ? *m : QStringLiteral("Could not schedule reminder.");
-    } catch (...) {
-        logFailure(lcCampaigns(), "save");
-        // Not a request failure: nothing to tell; the sheet only stops being busy.
-        if (self)
-            self->setSaving(false);
-        co_return;
-    }
-    if (!failure && scope)
+    auto request = m_scope->session()->createReminder(m_channel, message, m_remindAt, to);
+    co_await std::move(request);
+    if (scope)
         scope->providers()->remindersProvider()->invalidate();
     if (!self)
         co_return;
-    if (failure) {
-        m_scope->feedback()->snack(*failure);
-    } else {
-        m_scope->feedback()->snack(QStringLiteral("Reminder scheduled \U0001F514"));
-        setSaving(false);
-        emit finished();
-        co_return;
-    }
-    setSaving(false);
+    m_scope->feedback()->snack(QStringLiteral("Reminder scheduled \U0001F514"));
+    // The sheet closes; on its way out it takes no press (SheetFrame), though no longer busy.
+    emit finished();
 }

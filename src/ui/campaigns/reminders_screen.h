@@ -39,6 +39,11 @@ public:
     // Cancels card `index` at once; any failure (an id that is not an integer too) is ignored.
     Q_INVOKABLE void cancel(int index);
     QCoro::Task<> cancelAsync(int index);
+
+private:
+    QCoro::Task<> cancelSteps(int index);
+
+public:
     Q_INVOKABLE void openCreate();
 };
 
@@ -83,6 +88,7 @@ signals:
     void finished();
 
 private:
+    QCoro::Task<> saveSteps();
     void setSaving(bool on);
 
     QPointer<ProviderScope> m_scope;

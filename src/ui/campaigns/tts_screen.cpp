@@ -27,7 +27,7 @@ TtsScreenState::~TtsScreenState()
 
 bool TtsScreenState::shown() const
 {
-    return m_scope && m_scope->router()->path() == m_path;
+    return m_scope && RoutePage(m_scope->router(), m_path).current();
 }
 
 void TtsScreenState::setName(const QString &name)
@@ -124,14 +124,24 @@ void TtsScreenState::setSaving(bool on)
 
 void TtsScreenState::save()
 {
-    if (m_saving)
-        return;
-    Detached(lcCampaigns(), "save", this).start(&TtsScreenState::saveAsync);
+    saveAsync();
 }
 
 QCoro::Task<> TtsScreenState::saveAsync()
 {
-    if (m_saving || !m_scope)
+    return Detached(lcCampaigns(), "save", this)
+        .busy(&TtsScreenState::saving, &TtsScreenState::setSaving)
+        .on(RoutePage(m_scope ? m_scope->router() : nullptr, QStringLiteral("/tts")))
+        .fails([this](const ApiError *) {
+            if (shown())
+                m_scope->feedback()->snack(QStringLiteral("Save failed."));
+        })
+        .task(&TtsScreenState::saveSteps);
+}
+
+QCoro::Task<> TtsScreenState::saveSteps()
+{
+    if (!m_scope)
         co_return;
     QPointer<TtsScreenState> self(this);
     const QString name = m_name.trimmed();
@@ -140,58 +150,44 @@ QCoro::Task<> TtsScreenState::saveAsync()
         m_scope->feedback()->snack(QStringLiteral("Give the message a name and some text."));
         co_return;
     }
-    setSaving(true);
     SessionNotifier *session = m_scope->session();
     const std::optional<QJsonValue> editingId = m_editingId;
-    bool ok = false;
-    try {
-        if (editingId) {
-            auto update = session->updateTts(*editingId, name, text, m_voice);
-            co_await std::move(update);
-        } else {
-            auto create = session->saveTts(name, text, m_voice);
-            co_await std::move(create);
-        }
-        ok = true;
-    } catch (...) {
-        logFailure(lcCampaigns(), "save");
-    }
-    if (!self || !self->shown()) {
-        if (self)
-            self->setSaving(false);
-        co_return;
-    }
-    if (ok) {
-        m_name.clear();
-        m_text = kDefaultText;
-        m_editingId.reset();
-        emit formChanged();
-        m_provider->invalidate();
+    if (editingId) {
+        auto update = session->updateTts(*editingId, name, text, m_voice);
+        co_await std::move(update);
     } else {
-        m_scope->feedback()->snack(QStringLiteral("Save failed."));
+        auto create = session->saveTts(name, text, m_voice);
+        co_await std::move(create);
     }
-    setSaving(false);
+    if (!self || !self->shown())
+        co_return;
+    m_name.clear();
+    m_text = kDefaultText;
+    m_editingId.reset();
+    emit formChanged();
+    m_provider->invalidate();
 }
 
 void TtsScreenState::remove(int index)
 {
-    Detached(lcCampaigns(), "remove", this).start(&TtsScreenState::removeAsync, index);
+    removeAsync(index);
 }
 
 QCoro::Task<> TtsScreenState::removeAsync(int index)
+{
+    // A failure is silent; the list stays as it is.
+    return Detached(lcCampaigns(), "remove", this).task(&TtsScreenState::removeSteps, index);
+}
+
+QCoro::Task<> TtsScreenState::removeSteps(int index)
 {
     if (!m_scope || listPhase() != listphase::List || index < 0 || index >= m_provider->value()->size())
         co_return;
     QPointer<TtsScreenState> self(this);
     const QJsonValue id = messageAt(index).value(QStringLiteral("id"));
     QPointer<ProviderScope> scope(m_scope);
-    try {
-        auto request = m_scope->session()->deleteTts(id);
-        co_await std::move(request);
-    } catch (...) {
-        logFailure(lcCampaigns(), "remove");
-        co_return; // silent; the list stays as it is
-    }
+    auto request = m_scope->session()->deleteTts(id);
+    co_await std::move(request);
     if (scope)
         scope->providers()->ttsMessagesProvider()->invalidate();
     // The message being edited is gone: the editor goes back to creating, keeping its texts, so

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/detached.h"
+
 #include "core/providers/async_provider.h"
 #include "core/providers/list_phase.h"
 
@@ -65,6 +67,8 @@ signals:
     void listChanged();
 
 private:
+    QCoro::Task<> saveSteps();
+    QCoro::Task<> removeSteps(int index);
     bool shown() const;
     QJsonObject messageAt(int index) const;
     void setSaving(bool on);

@@ -55,7 +55,7 @@ VoiceCallsScreenState::VoiceCallsScreenState(QObject *parent)
     m_picker.setShownCheck([page = &m_page] { return page->shown(); });
     connect(&m_list, &RecipientList::rowsChanged, this, &VoiceCallsScreenState::recipientsChanged);
     connect(&m_schedule, &VoiceScheduleState::scheduleChanged, this, &VoiceCallsScreenState::routeScheduleChanged);
-    m_picker.detect();
+    m_picker.startDetect();
     // The recent campaigns are fetched once, when the page is first drawn.
     QTimer::singleShot(0, &m_recent, &VoiceRecentCampaigns::start);
 }

@@ -3,7 +3,7 @@
 #include "core/feedback.h"
 #include "core/provider_scope.h"
 
-VoicePage::VoicePage(ProviderScope *scope) : m_scope(scope), m_guard(scope) {}
+VoicePage::VoicePage(ProviderScope *scope) : m_scope(scope), m_route(scope ? scope->router() : nullptr) {}
 
 void VoicePage::snack(const QString &text) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/detached.h"
 #include "ui/campaigns/campaign_support.h"
 
 #include <QPointer>
@@ -14,10 +15,11 @@ class VoicePage
 public:
     explicit VoicePage(ProviderScope *scope);
     ProviderScope *scope() const { return m_scope; }
-    bool shown() const { return m_scope && m_guard.shown(); }
+    bool shown() const { return m_scope && m_route.current(); }
+    const RoutePage &route() const { return m_route; }
     void snack(const QString &text) const;
 
 private:
     QPointer<ProviderScope> m_scope;
-    campaigns::PageGuard m_guard;
+    RoutePage m_route;
 };

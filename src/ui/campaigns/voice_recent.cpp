@@ -1,5 +1,7 @@
 #include "ui/campaigns/voice_recent.h"
 
+#include "core/detached.h"
+
 #include "core/log.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
@@ -61,18 +63,22 @@ void VoiceRecentCampaigns::start()
     if (m_started || !m_page->scope())
         return;
     m_started = true;
-    [](QPointer<VoiceRecentCampaigns> self, QPointer<ProviderScope> scope) -> QCoro::Task<> {
-        QJsonArray list;
-        try {
-            if (scope)
-                list = co_await scope->session()->recentVoice();
-        } catch (...) {
-            logFailure(lcCampaigns(), "voice: recent campaigns");
-            list = {}; // a failure reads as no campaigns
-        }
-        if (self)
-            self->setList(list);
-    }(QPointer<VoiceRecentCampaigns>(this), QPointer<ProviderScope>(m_page->scope()));
+    // A failure reads as no campaigns.
+    Detached(lcCampaigns(), "voice: recent campaigns", this)
+        .repeatable()
+        .fails([this](const ApiError *) { setList({}); })
+        .start(&VoiceRecentCampaigns::load);
+}
+
+QCoro::Task<> VoiceRecentCampaigns::load()
+{
+    QPointer<VoiceRecentCampaigns> self(this);
+    QPointer<ProviderScope> scope(m_page->scope());
+    if (!scope)
+        co_return;
+    const QJsonArray list = co_await scope->session()->recentVoice();
+    if (self)
+        self->setList(list);
 }
 
 int VoiceRecentCampaigns::rowCount(const QModelIndex &parent) const

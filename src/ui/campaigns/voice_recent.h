@@ -4,6 +4,7 @@
 #include "core/theme/tone.h"
 
 #include <QAbstractListModel>
+#include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -37,6 +38,7 @@ signals:
     void phaseChanged();
 
 private:
+    QCoro::Task<> load();
     struct Card
     {
         QString title;

@@ -155,8 +155,7 @@ void VoiceSourceState::setDrafting(bool on)
 
 void VoiceSourceState::draftWithAi()
 {
-    if (!m_drafting)
-        Detached(lcCampaigns(), "voice: AI draft", this).start(&VoiceSourceState::draftTask);
+    Detached(lcCampaigns(), "voice: AI draft", this).notWhile(&VoiceSourceState::drafting).start(&VoiceSourceState::draftTask);
 }
 
 QCoro::Task<> VoiceSourceState::draftTask()
@@ -170,18 +169,23 @@ QCoro::Task<> VoiceSourceState::draftTask()
     const QString prompt = answer.toString().trimmed();
     if (prompt.isEmpty() || !self || !scope || !m_page->shown())
         co_return;
-    setDrafting(true);
-    std::optional<QString> text;
-    try {
-        text = co_await scope->session()->aiDraftSms(prompt, QStringLiteral("natural"));
-    } catch (...) {
-        logFailure(lcCampaigns(), "voice: AI draft"); // any failure reads as a failed draft
-    }
-    if (!self || !m_page->shown())
+    // Busy only once the prompt is given; any failure reads as a failed draft.
+    auto draft = Detached(lcCampaigns(), "voice: AI draft", this)
+                     .repeatable() // the press was the one that opened the prompt
+                     .busy(&VoiceSourceState::drafting, &VoiceSourceState::setDrafting)
+                     .on(m_page->route())
+                     .fails([this](const ApiError *) { m_page->snack(QStringLiteral("AI draft failed. Check the OpenAI key.")); })
+                     .task(&VoiceSourceState::draftSteps, prompt);
+    co_await std::move(draft);
+}
+
+QCoro::Task<> VoiceSourceState::draftSteps(QString prompt)
+{
+    QPointer<VoiceSourceState> self(this);
+    QPointer<ProviderScope> scope(m_page->scope());
+    if (!scope)
         co_return;
-    if (!text)
-        m_page->snack(QStringLiteral("AI draft failed. Check the OpenAI key."));
-    else if (!text->isEmpty())
-        setSpeech(*text); // an empty draft leaves the speech as it was
-    setDrafting(false);
+    const QString text = co_await scope->session()->aiDraftSms(prompt, QStringLiteral("natural"));
+    if (self && m_page->shown() && !text.isEmpty())
+        setSpeech(text); // an empty draft leaves the speech as it was
 }

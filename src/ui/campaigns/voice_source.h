@@ -79,6 +79,7 @@ signals:
     void summaryChanged();
 
 private:
+    QCoro::Task<> draftSteps(QString prompt);
     void setTab(int tab);
     void setDrafting(bool on);
     void clipEdited();

@@ -91,15 +91,25 @@ std::optional<QString> VoiceSubmitState::problem(const QStringList &phones) cons
 
 void VoiceSubmitState::submit()
 {
-    if (!m_busy)
-        Detached(lcCampaigns(), "voice: submit", this).start(&VoiceSubmitState::submitTask);
+    submitTask();
 }
 
 QCoro::Task<> VoiceSubmitState::submitTask()
 {
+    // Nothing is written once the composer is gone or no longer shown; a failure that is not a
+    // request failure leaves the banner empty.
+    return Detached(lcCampaigns(), "voice: submit", this)
+        .busy(&VoiceSubmitState::busy, &VoiceSubmitState::setBusy)
+        .on(m_form.page->route())
+        .fails([this](const ApiError *e) { setOutcome(e ? refused(e->body()) : Outcome{}); })
+        .task(&VoiceSubmitState::submitSteps);
+}
+
+QCoro::Task<> VoiceSubmitState::submitSteps()
+{
     QPointer<VoiceSubmitState> self(this);
     QPointer<ProviderScope> scope(m_form.page->scope());
-    if (m_busy || !scope)
+    if (!scope)
         co_return;
     // A ready number still in the field counts, as if its plus had been pressed.
     m_form.recipients->addCurrent();
@@ -109,30 +119,19 @@ QCoro::Task<> VoiceSubmitState::submitTask()
         co_return;
     }
 
-    setBusy(true);
     setOutcome({});
     Outcome outcome;
-    try {
-        if (const auto at = m_form.schedule->scheduledAt(); m_form.schedule->scheduled()) {
-            auto request = scope->session()->scheduleVoice(phones, m_form.source->message(), m_form.source->voice(),
-                                                           m_form.schedule->record(), *at, m_form.source->clip());
-            const QJsonObject reply = co_await std::move(request);
-            outcome = scheduled(reply, phones.size(), *at);
-        } else {
-            auto placing = call(phones);
-            outcome = co_await std::move(placing);
-        }
-    } catch (const ApiError &e) {
-        outcome = refused(e.body());
-    } catch (...) {
-        logFailure(lcCampaigns(), "voice: submit");
-        outcome = {}; // not a request failure: the banner stays empty
+    if (const auto at = m_form.schedule->scheduledAt(); m_form.schedule->scheduled()) {
+        auto request = scope->session()->scheduleVoice(phones, m_form.source->message(), m_form.source->voice(),
+                                                       m_form.schedule->record(), *at, m_form.source->clip());
+        const QJsonObject reply = co_await std::move(request);
+        outcome = scheduled(reply, phones.size(), *at);
+    } else {
+        auto placing = call(phones);
+        outcome = co_await std::move(placing);
     }
-    // Nothing is written once the composer is gone or no longer shown.
-    if (!self || !m_form.page->shown())
-        co_return;
-    setOutcome(std::move(outcome));
-    setBusy(false);
+    if (self && m_form.page->shown())
+        setOutcome(std::move(outcome));
 }
 
 QCoro::Task<VoiceSubmitState::Outcome> VoiceSubmitState::call(QStringList phones)

@@ -63,6 +63,7 @@ private:
     // The first thing that stops the submit, in the order the user is told.
     std::optional<QString> problem(const QStringList &phones) const;
     QCoro::Task<Outcome> call(QStringList phones);
+    QCoro::Task<> submitSteps();
     void setBusy(bool on);
     void setOutcome(Outcome outcome);
 

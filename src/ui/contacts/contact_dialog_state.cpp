@@ -53,13 +53,24 @@ void ContactDialogState::setSaving(bool on)
 
 void ContactDialogState::save()
 {
-    Detached(lcContacts(), "contacts: save a contact", this).start(&ContactDialogState::saveAsync);
+    saveAsync();
 }
 
 QCoro::Task<> ContactDialogState::saveAsync()
 {
+    return Detached(lcContacts(), "contacts: save a contact", this)
+        .busy(&ContactDialogState::saving, &ContactDialogState::setSaving)
+        .fails([this](const ApiError *) {
+            if (m_screen)
+                m_screen->toast(QStringLiteral("Could not save contact"));
+        })
+        .task(&ContactDialogState::saveSteps);
+}
+
+QCoro::Task<> ContactDialogState::saveSteps()
+{
     QPointer<ContactDialogState> self(this);
-    if (m_saving || !m_screen || !m_screen->scope())
+    if (!m_screen || !m_screen->scope())
         co_return;
     if (m_name.trimmed().isEmpty()) {
         m_screen->toast(QStringLiteral("Full name is required"));
@@ -74,30 +85,16 @@ QCoro::Task<> ContactDialogState::saveAsync()
         m_screen->toast(QStringLiteral("Could not save contact"));
         co_return;
     }
-    setSaving(true);
     SessionNotifier *session = m_screen->scope()->session();
-    bool ok = true;
-    try {
-        if (m_editing) {
-            auto request = session->updateContact(*m_id, editBody(form()));
-            co_await std::move(request);
-        } else {
-            auto request = session->addContact(addBody(form()));
-            co_await std::move(request);
-        }
-    } catch (...) {
-        logFailure(lcContacts(), "contacts: save a contact");
-        ok = false;
+    if (m_editing) {
+        auto request = session->updateContact(*m_id, editBody(form()));
+        co_await std::move(request);
+    } else {
+        auto request = session->addContact(addBody(form()));
+        co_await std::move(request);
     }
     if (!self)
         co_return;
-    if (!ok) {
-        setSaving(false);
-        if (m_screen)
-            m_screen->toast(QStringLiteral("Could not save contact"));
-        co_return;
-    }
-    setSaving(false);
     emit saved();
     if (self)
         emit self->closeRequested(true);

@@ -64,10 +64,7 @@ void ContactsScreenState::detach(QCoro::Task<> task, const char *action)
 
 bool ContactsScreenState::shown() const
 {
-    if (!m_scope)
-        return false;
-    const QString location = m_scope->router()->location();
-    return QUrl(location).path() == QLatin1String(kRoute);
+    return m_scope && RoutePage(m_scope->router(), QLatin1String(kRoute)).current();
 }
 
 void ContactsScreenState::toast(const QString &text) const
@@ -276,11 +273,11 @@ void ContactsScreenState::rowAction(int row, RowAction action)
     if (c < 0)
         return;
     if (action == EditContact)
-        detach(contactDialog(c), "contacts: edit dialog");
+        Detached(lcContacts(), "contacts: edit dialog", this).start(&ContactsScreenState::contactDialog, std::optional<int>(c));
     else if (action == ToggleFavorite)
-        detach(toggleFavorite(c), "contacts: favourite");
+        Detached(lcContacts(), "contacts: favourite", this).start(&ContactsScreenState::toggleFavorite, c);
     else if (action == DeleteContact)
-        detach(remove(c), "contacts: delete");
+        Detached(lcContacts(), "contacts: delete", this).start(&ContactsScreenState::removeSteps, c); // a failure leaves it in place, silently
 }
 
 QCoro::Task<> ContactsScreenState::toggleFavorite(int contact)
@@ -317,24 +314,24 @@ QCoro::Task<> ContactsScreenState::toggleFavorite(int contact)
 
 QCoro::Task<> ContactsScreenState::remove(int contact)
 {
+    return Detached(lcContacts(), "contacts: delete", this).task(&ContactsScreenState::removeSteps, contact);
+}
+
+QCoro::Task<> ContactsScreenState::removeSteps(int contact)
+{
     QPointer<ContactsScreenState> self(this);
     const auto id = idAt(contact);
     if (!id || !m_scope)
         co_return;
-    try {
-        auto request = m_scope->session()->deleteContact(*id);
-        co_await std::move(request);
-    } catch (...) {
-        logFailure(lcContacts(), "contacts: delete"); // left in place, silently
-        co_return;
-    }
+    auto request = m_scope->session()->deleteContact(*id);
+    co_await std::move(request);
     if (self && self->shown())
         self->detach(self->load(), "contacts: load");
 }
 
 void ContactsScreenState::showFilters()
 {
-    detach(showFiltersAsync(), "contacts: filters");
+    Detached(lcContacts(), "contacts: filters", this).start(&ContactsScreenState::showFiltersAsync);
 }
 
 QCoro::Task<> ContactsScreenState::showFiltersAsync()
@@ -356,19 +353,19 @@ QCoro::Task<> ContactsScreenState::showFiltersAsync()
 
 void ContactsScreenState::openAdd()
 {
-    detach(contactDialog(std::nullopt), "contacts: add dialog");
+    Detached(lcContacts(), "contacts: add dialog", this).start(&ContactsScreenState::contactDialog, std::optional<int>());
 }
 
 void ContactsScreenState::menu(MenuChoice choice)
 {
     if (choice == ImportFromPhone)
-        detach(importDialog(QStringLiteral("device")), "contacts: import dialog");
+        Detached(lcContacts(), "contacts: import dialog", this).start(&ContactsScreenState::importDialog, QStringLiteral("device"));
     else if (choice == ImportCsv)
-        detach(importDialog(QStringLiteral("import")), "contacts: import dialog");
+        Detached(lcContacts(), "contacts: import dialog", this).start(&ContactsScreenState::importDialog, QStringLiteral("import"));
     else if (choice == CreateGroup)
-        detach(createGroupDialog(), "contacts: group dialog");
+        Detached(lcContacts(), "contacts: group dialog", this).start(&ContactsScreenState::createGroupDialog);
     else if (choice == MergeDuplicates)
-        detach(findDuplicates(), "contacts: duplicates");
+        Detached(lcContacts(), "contacts: duplicates", this).start(&ContactsScreenState::findDuplicates);
 }
 
 QCoro::Task<> ContactsScreenState::contactDialog(std::optional<int> contact)

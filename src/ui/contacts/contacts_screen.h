@@ -55,6 +55,7 @@ signals:
     void saved();
 
 private:
+    QCoro::Task<> saveSteps();
     void setSaving(bool on);
 
     QPointer<ContactsScreenState> m_screen;
@@ -157,6 +158,7 @@ public:
     Q_INVOKABLE void rowAction(int row, ContactsScreenState::RowAction action);
     QCoro::Task<> toggleFavorite(int contact);
     QCoro::Task<> remove(int contact);
+    QCoro::Task<> removeSteps(int contact);
 
     // The filters sheet, the add button, the "More" menu.
     Q_INVOKABLE void showFilters();

@@ -222,7 +222,7 @@ void DashboardScreen::refresh()
 {
     if (m_refreshing)
         return;
-    Detached(lcHome(), "refresh", this).start(&DashboardScreen::refreshAsync);
+    Detached(lcHome(), "refresh", this).repeatable().start(&DashboardScreen::refreshAsync);
 }
 
 QCoro::Task<> DashboardScreen::refreshAsync()

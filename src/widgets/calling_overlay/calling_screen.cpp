@@ -103,19 +103,19 @@ void CallingScreenState::pollOnce()
     if (m_disposed || m_ended || !m_session)
         return;
     const quint64 seq = ++m_sent;
-    [](QPointer<CallingScreenState> self, QPointer<SessionNotifier> session, qint64 id, quint64 seq) -> QCoro::Task<> {
-        QJsonObject reply;
-        try {
-            if (!session)
-                co_return;
-            reply = co_await session->getCallStatus(QJsonValue(id));
-        } catch (...) {
-            logFailure(lcWidgets(), "live call: poll");
-            co_return; // the next tick tries again
-        }
-        if (self)
-            self->apply(seq, reply);
-    }(QPointer<CallingScreenState>(this), m_session, m_callId, seq);
+    // A failed poll is dropped: the next tick tries again.
+    Detached(lcWidgets(), "live call: poll", this).repeatable().start(&CallingScreenState::pollSteps, seq);
+}
+
+QCoro::Task<> CallingScreenState::pollSteps(quint64 seq)
+{
+    QPointer<CallingScreenState> self(this);
+    QPointer<SessionNotifier> session(m_session);
+    if (!session)
+        co_return;
+    const QJsonObject reply = co_await session->getCallStatus(QJsonValue(m_callId));
+    if (self)
+        self->apply(seq, reply);
 }
 
 void CallingScreenState::apply(quint64 seq, const QJsonObject &reply)
@@ -162,22 +162,27 @@ void CallingScreenState::hangup()
 {
     if (m_hangingUp || m_ended)
         return;
-    Detached(lcWidgets(), "live call: hang up", this).start(&CallingScreenState::hangupAsync);
+    hangupAsync();
 }
 
 QCoro::Task<> CallingScreenState::hangupAsync()
+{
+    // A failure is not reported: the view ends anyway, wherever the router stands.
+    return Detached(lcWidgets(), "live call: hang up", this)
+        .on(RoutePage(nullptr))
+        .fails([this](const ApiError *) { finish(); })
+        .task(&CallingScreenState::hangupSteps);
+}
+
+QCoro::Task<> CallingScreenState::hangupSteps()
 {
     if (m_hangingUp || m_ended)
         co_return;
     QPointer<CallingScreenState> self(this);
     m_hangingUp = true;
     emit changed();
-    try {
-        if (m_session)
-            co_await m_session->hangupCall(QJsonValue(m_callId));
-    } catch (...) {
-        logFailure(lcWidgets(), "live call: hang up"); // not reported: the view ends anyway
-    }
+    if (m_session)
+        co_await m_session->hangupCall(QJsonValue(m_callId));
     if (self)
         self->finish();
 }
@@ -225,11 +230,11 @@ QCoro::Task<> showCallingScreen(ProviderScope *scope, qint64 callId, std::option
     QQmlEngine::setObjectOwnership(state.data(), QQmlEngine::CppOwnership);
     state->start();
     const QVariantMap props{{QStringLiteral("call"), QVariant::fromValue<QObject *>(state.data())}};
-    try {
-        co_await sheets->show(Sheets::Sheet::CallingScreen, props);
-    } catch (...) {
-        logFailure(lcWidgets(), "live call: view");
-    }
+    // The runner keeps a failure of the view: the state is disposed of whatever happened.
+    auto view = Detached(lcWidgets(), "live call: view", sheets.data())
+                    .repeatable()
+                    .task(&Sheets::show, Sheets::Sheet::CallingScreen, props);
+    co_await std::move(view);
     if (state) {
         state->dispose();
         state->deleteLater();

@@ -83,6 +83,8 @@ signals:
     void changed();
 
 private:
+    QCoro::Task<> pollSteps(quint64 seq);
+    QCoro::Task<> hangupSteps();
     void pollOnce();
     // A reply to poll number `seq`; older replies than the last applied one and replies after
     // the end are dropped.

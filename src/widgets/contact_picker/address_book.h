@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/network/api_error.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,10 +16,11 @@ struct DeviceContact
     QStringList phones;
 };
 
-// A failed read (or a device without an address book).
-struct AddressBookError : std::runtime_error
+// A failed read (or a device without an address book): a request the platform refused, an
+// expected failure like the service's own.
+struct AddressBookError : RequestError
 {
-    using std::runtime_error::runtime_error;
+    explicit AddressBookError(const char *what) : RequestError(QString::fromUtf8(what)) {}
 };
 
 class AddressBook

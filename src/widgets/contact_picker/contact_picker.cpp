@@ -267,34 +267,38 @@ QCoro::Task<QList<Recipient>> ContactPickerSheetState::deviceContacts()
 
 QCoro::Task<> ContactPickerSheetState::load()
 {
+    return Detached(lcWidgets(), "contact sheet: load", this)
+        .repeatable()
+        .fails([this](const ApiError *) {
+            m_error = QStringLiteral("Could not load contacts.");
+            show(std::make_shared<const RecipientSearch>());
+        })
+        .task(&ContactPickerSheetState::loadSteps);
+}
+
+QCoro::Task<> ContactPickerSheetState::loadSteps()
+{
     QPointer<ContactPickerSheetState> self(this);
     m_loading = true;
     m_error.clear();
     emit stateChanged();
     QList<Recipient> all;
-    std::shared_ptr<const RecipientSearch> search;
-    bool failed = false;
-    try {
-        if (m_source == QLatin1String("saved")) {
-            auto request = m_scope->session()->savedContacts();
-            all = co_await std::move(request);
-        } else {
-            all = co_await deviceContacts();
-        }
-        // A long list's search keys are worked out on a worker thread too.
-        auto indexing = offThread([all = std::move(all)] { return std::make_shared<const RecipientSearch>(all); });
-        search = co_await std::move(indexing);
-    } catch (...) {
-        logFailure(lcWidgets(), "contact sheet: load"); // shown as "Could not load contacts."
-        failed = true;
+    if (m_source == QLatin1String("saved")) {
+        auto request = m_scope->session()->savedContacts();
+        all = co_await std::move(request);
+    } else {
+        all = co_await deviceContacts();
     }
-    if (!self)
-        co_return;
-    if (failed) {
-        search.reset();
-        m_error = QStringLiteral("Could not load contacts.");
-    }
-    m_all = search ? std::move(search) : std::make_shared<const RecipientSearch>();
+    // A long list's search keys are worked out on a worker thread too.
+    auto indexing = offThread([all = std::move(all)] { return std::make_shared<const RecipientSearch>(all); });
+    std::shared_ptr<const RecipientSearch> search = co_await std::move(indexing);
+    if (self)
+        self->show(search ? std::move(search) : std::make_shared<const RecipientSearch>());
+}
+
+void ContactPickerSheetState::show(std::shared_ptr<const RecipientSearch> search)
+{
+    m_all = std::move(search);
     m_rows.reset(m_all, m_all->matching(m_search.trimmed().toLower()));
     m_loading = false;
     emit stateChanged();
@@ -312,12 +316,11 @@ QCoro::Task<> ContactPickerSheetState::confirmAsync()
         QPointer<ContactPickerSheetState> self(this);
         m_busy = true;
         emit stateChanged();
-        try {
-            co_await m_scope->session()->importContacts(list);
-        } catch (...) {
-            // The picks are returned whether or not the upload went through.
-            logFailure(lcWidgets(), "contact sheet: upload device picks");
-        }
+        // The picks are returned whether or not the upload went through: the runner keeps its failure.
+        auto upload = Detached(lcWidgets(), "contact sheet: upload device picks", m_scope->session())
+                          .repeatable()
+                          .task(&SessionNotifier::importContacts, list, QStringLiteral("device"));
+        co_await std::move(upload);
         if (!self)
             co_return;
         m_busy = false;

@@ -110,7 +110,7 @@ public:
     QString emptyText() const;
     QList<Recipient> picks() const;
 
-    Q_INVOKABLE void start() { Detached(lcWidgets(), "load", this).start(&ContactPickerSheetState::load); }
+    Q_INVOKABLE void start() { load(); }
     // A row's checkbox, by its index in `rows`.
     Q_INVOKABLE void toggle(int index);
     Q_INVOKABLE void confirm() { Detached(lcWidgets(), "confirm", this).start(&ContactPickerSheetState::confirmAsync); }
@@ -127,6 +127,8 @@ signals:
     void finished(const QVariantList &picks);
 
 private:
+    QCoro::Task<> loadSteps();
+    void show(std::shared_ptr<const RecipientSearch> search);
     QCoro::Task<QList<Recipient>> deviceContacts();
     QCoro::Task<bool> primeContactsPermission();
 

@@ -18,14 +18,7 @@ QCoro::Task<> showNotifications(ProviderScope *scope)
 void startShowNotifications(ProviderScope *scope)
 {
     // Nothing to report when it closes; the sheet's own failures stay inside it.
-    [](QPointer<ProviderScope> s) -> QCoro::Task<> {
-        try {
-            if (s)
-                co_await showNotifications(s.data());
-        } catch (...) {
-            logFailure(lcFrame(), "start show notifications");
-        }
-    }(QPointer<ProviderScope>(scope));
+    Detached(lcFrame(), "start show notifications", scope).start(showNotifications(scope));
 }
 
 namespace notifications {

@@ -181,10 +181,20 @@ QCoro::Task<> ShellController::logoutAsync()
 
 void ShellController::confirmDelete()
 {
-    Detached(lcFrame(), "confirm delete", this).start(&ShellController::confirmDeleteAsync);
+    confirmDeleteAsync();
 }
 
 QCoro::Task<> ShellController::confirmDeleteAsync()
+{
+    return Detached(lcFrame(), "confirm delete", this)
+        .fails([this](const ApiError *) {
+            if (m_scope)
+                m_scope->feedback()->snack(QStringLiteral("Could not delete your account right now. Please try again."));
+        })
+        .task(&ShellController::confirmDeleteSteps);
+}
+
+QCoro::Task<> ShellController::confirmDeleteSteps()
 {
     QPointer<ShellController> self(this);
     if (!m_scope)
@@ -195,14 +205,7 @@ QCoro::Task<> ShellController::confirmDeleteAsync()
         co_return;
     if (!(answer.typeId() == QMetaType::Bool && answer.toBool()))
         co_return;
-    try {
-        co_await self->sessionDeleteAccount();
-    } catch (...) {
-        logFailure(lcFrame(), "confirm delete");
-        if (self && self->m_scope)
-            self->m_scope->feedback()->snack(QStringLiteral("Could not delete your account right now. Please try again."));
-        co_return;
-    }
+    co_await self->sessionDeleteAccount();
     if (self && self->m_scope)
         self->m_scope->router()->go(QStringLiteral("/login"));
 }

@@ -60,6 +60,7 @@ signals:
     void quickActionsChanged();
 
 private:
+    QCoro::Task<> confirmDeleteSteps();
     // The session's server operations the drawers use.
     QCoro::Task<> sessionLogout();
     QCoro::Task<> sessionDeleteAccount();

@@ -175,7 +175,7 @@ void HistoryPageState::rebuild()
     }
     m_building = true;
     emit phaseChanged();
-    Detached(lcWidgets(), "history: rows", this).start(&HistoryPageState::build, seq, *p->value());
+    Detached(lcWidgets(), "history: rows", this).repeatable().start(&HistoryPageState::build, seq, *p->value());
 }
 
 namespace {

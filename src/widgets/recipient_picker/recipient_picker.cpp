@@ -215,41 +215,43 @@ QCoro::Task<> RecipientPickerState::addFromSheet(QString source)
 
 QCoro::Task<> RecipientPickerState::pickGroupAsync()
 {
+    // A failure leaves the list as it was, without a message.
+    return Detached(lcWidgets(), "picker: add a group", this).task(&RecipientPickerState::pickGroupSteps);
+}
+
+QCoro::Task<> RecipientPickerState::pickGroupSteps()
+{
     QPointer<RecipientPickerState> self(this);
     QPointer<ProviderScope> scope(m_scope);
-    try {
-        const QJsonArray groups = co_await m_scope->session()->contactGroups();
-        if (!self || !scope || !self->shown())
-            co_return;
-        if (groups.isEmpty()) {
-            scope->feedback()->snack(QStringLiteral("You haven’t created any contact groups yet."));
-            co_return;
-        }
-        QVariantMap props;
-        props.insert(QStringLiteral("groups"), groupRows(groups));
-        QVariant answer = co_await scope->sheets()->show(Sheets::Sheet::GroupPicker, props);
-        if (!self || !scope || !self->shown())
-            co_return;
-        if (answer.typeId() == qMetaTypeId<QJSValue>())
-            answer = answer.value<QJSValue>().toVariant();
-        bool ok = false;
-        const int index = answer.toInt(&ok);
-        if (!answer.isValid() || !ok || index < 0 || index >= groups.size())
-            co_return;
-        const QJsonObject group = groups.at(index).toObject();
-        // Not through QVariant: it turns 1e308 into qint64's minimum and calls that an integer.
-        const std::optional<qint64> id = replynum::integer(group.value(QStringLiteral("id")));
-        if (!id)
-            co_return;
-        const QList<Recipient> members = co_await scope->session()->contactsInGroup(QJsonValue(*id));
-        if (!self || !scope || !self->shown())
-            co_return;
-        _addPicked(members);
-        if (!members.isEmpty())
-            scope->feedback()->snack(QStringLiteral("Added %1 contact(s) from “%2”.")
-                                         .arg(members.size())
-                                         .arg(groupName(group)));
-    } catch (...) {
-        logFailure(lcWidgets(), "picker: add a group"); // the list stays as it was; no message
+    const QJsonArray groups = co_await m_scope->session()->contactGroups();
+    if (!self || !scope || !self->shown())
+        co_return;
+    if (groups.isEmpty()) {
+        scope->feedback()->snack(QStringLiteral("You haven’t created any contact groups yet."));
+        co_return;
     }
+    QVariantMap props;
+    props.insert(QStringLiteral("groups"), groupRows(groups));
+    QVariant answer = co_await scope->sheets()->show(Sheets::Sheet::GroupPicker, props);
+    if (!self || !scope || !self->shown())
+        co_return;
+    if (answer.typeId() == qMetaTypeId<QJSValue>())
+        answer = answer.value<QJSValue>().toVariant();
+    bool ok = false;
+    const int index = answer.toInt(&ok);
+    if (!answer.isValid() || !ok || index < 0 || index >= groups.size())
+        co_return;
+    const QJsonObject group = groups.at(index).toObject();
+    // Not through QVariant: it turns 1e308 into qint64's minimum and calls that an integer.
+    const std::optional<qint64> id = replynum::integer(group.value(QStringLiteral("id")));
+    if (!id)
+        co_return;
+    const QList<Recipient> members = co_await scope->session()->contactsInGroup(QJsonValue(*id));
+    if (!self || !scope || !self->shown())
+        co_return;
+    _addPicked(members);
+    if (!members.isEmpty())
+        scope->feedback()->snack(QStringLiteral("Added %1 contact(s) from “%2”.")
+                                     .arg(members.size())
+                                     .arg(groupName(group)));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/detached.h"
+
 #include "core/countries/countries.h"
 #include "core/network/session_notifier.h"
 
@@ -72,7 +74,8 @@ public:
 
     void classBegin() override {}
     // A picker made by a view starts the country detection once.
-    void componentComplete() override { detect(); }
+    void componentComplete() override { startDetect(); }
+    void startDetect() { Detached(lcWidgets(), "picker: detect", this).repeatable().start(&RecipientPickerState::detect); }
 
     RecipientList *recipients() const { return m_recipients; }
     void setRecipients(RecipientList *list);
@@ -96,15 +99,20 @@ public:
     Q_INVOKABLE void addCurrent();
     void _addPicked(const std::optional<QList<Recipient>> &list);
     Q_INVOKABLE void remove(int index);
-    Q_INVOKABLE void pickCountry() { pickCountryFromSheet(); }
-    Q_INVOKABLE void phonebook() { addFromSheet(QStringLiteral("device")); }
-    Q_INVOKABLE void pickList() { addFromSheet(QStringLiteral("saved")); }
+    Q_INVOKABLE void pickCountry() { Detached(lcWidgets(), "picker: country", this).start(&RecipientPickerState::pickCountryFromSheet); }
+    Q_INVOKABLE void phonebook() { Detached(lcWidgets(), "picker: contacts", this).start(&RecipientPickerState::addFromSheet, QStringLiteral("device")); }
+    Q_INVOKABLE void pickList() { Detached(lcWidgets(), "picker: contacts", this).start(&RecipientPickerState::addFromSheet, QStringLiteral("saved")); }
     Q_INVOKABLE void pickGroup() { pickGroupAsync(); }
 
     QCoro::Task<> detect();
     QCoro::Task<> pickCountryFromSheet();
     QCoro::Task<> addFromSheet(QString source);
     QCoro::Task<> pickGroupAsync();
+
+private:
+    QCoro::Task<> pickGroupSteps();
+
+public:
 
 signals:
     void recipientsChanged();

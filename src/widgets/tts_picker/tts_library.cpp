@@ -133,17 +133,24 @@ void TtsLibrarySheetState::preview(int)
 
 QCoro::Task<> TtsLibrarySheetState::load()
 {
+    // A failure reads as an empty library.
+    return Detached(lcWidgets(), "load", this)
+        .repeatable()
+        .fails([this](const ApiError *) { setItems({}); })
+        .task(&TtsLibrarySheetState::loadSteps);
+}
+
+QCoro::Task<> TtsLibrarySheetState::loadSteps()
+{
     QPointer<TtsLibrarySheetState> self(this);
     setLoading(true);
-    QJsonArray items;
-    try {
-        items = co_await m_scope->session()->ttsList();
-    } catch (...) {
-        logFailure(lcWidgets(), "load");
-        items = {};
-    }
-    if (!self)
-        co_return;
+    const QJsonArray items = co_await m_scope->session()->ttsList();
+    if (self)
+        self->setItems(items);
+}
+
+void TtsLibrarySheetState::setItems(const QJsonArray &items)
+{
     m_items = items;
     emit itemsChanged();
     setLoading(false);
@@ -151,43 +158,50 @@ QCoro::Task<> TtsLibrarySheetState::load()
 
 QCoro::Task<> TtsLibrarySheetState::saveNewAsync()
 {
+    // Busy until the sheet closes with the saved message, or a failure.
+    return Detached(lcWidgets(), "save new", this)
+        .notWhile(&TtsLibrarySheetState::saving)
+        .fails([this](const ApiError *) {
+            setSaving(false);
+            m_scope->feedback()->snack(QStringLiteral("Could not save the message."));
+        })
+        .task(&TtsLibrarySheetState::saveNewSteps);
+}
+
+QCoro::Task<> TtsLibrarySheetState::saveNewSteps()
+{
     const QString name = m_name.trimmed();
     const QString text = m_text.trimmed();
-    if (name.isEmpty() || text.isEmpty() || m_saving)
+    if (name.isEmpty() || text.isEmpty())
         co_return;
     QPointer<TtsLibrarySheetState> self(this);
     QPointer<ProviderScope> scope(m_scope);
     setSaving(true);
-    try {
-        const QJsonObject saved = co_await m_scope->session()->saveTts(name, text, voice());
-        if (scope)
-            scope->providers()->ttsMessagesProvider()->invalidate();
-        if (self)
-            emit self->picked(saved.toVariantMap());
-    } catch (...) {
-        logFailure(lcWidgets(), "save new");
-        if (!self)
-            co_return;
-        setSaving(false);
-        m_scope->feedback()->snack(QStringLiteral("Could not save the message."));
-    }
+    const QJsonObject saved = co_await m_scope->session()->saveTts(name, text, voice());
+    if (scope)
+        scope->providers()->ttsMessagesProvider()->invalidate();
+    if (self)
+        emit self->picked(saved.toVariantMap());
 }
 
 QCoro::Task<> TtsLibrarySheetState::removeAsync(int index)
+{
+    // A failure is silent: the list stays as it is.
+    return Detached(lcWidgets(), "remove", this).task(&TtsLibrarySheetState::removeSteps, index);
+}
+
+QCoro::Task<> TtsLibrarySheetState::removeSteps(int index)
 {
     if (index < 0 || index >= m_items.size())
         co_return;
     QPointer<TtsLibrarySheetState> self(this);
     QPointer<ProviderScope> scope(m_scope);
     const QJsonValue id = m_items.at(index).toObject().value(QStringLiteral("id"));
-    try {
-        co_await m_scope->session()->deleteTts(id);
-    } catch (...) {
-        logFailure(lcWidgets(), "remove");
-        co_return; // silent: the list stays as it is
-    }
+    co_await m_scope->session()->deleteTts(id);
     if (scope)
         scope->providers()->ttsMessagesProvider()->invalidate();
-    if (self)
-        co_await self->load();
+    if (self) {
+        auto reload = self->load();
+        co_await std::move(reload);
+    }
 }

@@ -67,9 +67,9 @@ public:
     void setVoiceIndex(int i);
     QString voice() const;
 
-    Q_INVOKABLE void start() { Detached(lcWidgets(), "load", this).start(&TtsLibrarySheetState::load); }
-    Q_INVOKABLE void saveNew() { Detached(lcWidgets(), "save new", this).start(&TtsLibrarySheetState::saveNewAsync); }
-    Q_INVOKABLE void remove(int index) { Detached(lcWidgets(), "remove", this).start(&TtsLibrarySheetState::removeAsync, index); }
+    Q_INVOKABLE void start() { load(); }
+    Q_INVOKABLE void saveNew() { saveNewAsync(); }
+    Q_INVOKABLE void remove(int index) { removeAsync(index); }
     // A row tapped: the sheet closes with it.
     Q_INVOKABLE void pickAt(int index);
     // The preview hooks of the form and the rows: no speech on the desktop.
@@ -89,6 +89,10 @@ signals:
     void picked(const QVariantMap &message);
 
 private:
+    QCoro::Task<> loadSteps();
+    QCoro::Task<> saveNewSteps();
+    QCoro::Task<> removeSteps(int index);
+    void setItems(const QJsonArray &items);
     void setLoading(bool on);
     void setSaving(bool on);
 
