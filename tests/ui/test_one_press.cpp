@@ -121,7 +121,7 @@ QList<Road> roads()
              if (!s)
                  return false;
              s->recipients()->_addPicked(QList<Recipient>{{"A", "+1"}, {"B", "+2"}, {"C", "+3"}});
-             s->source()->selectSource(2); // text to speech
+             s->source()->selectSource(VoiceSourceState::SpeechTab);
              s->source()->setSpeech(QStringLiteral("Your order is ready."));
              return true;
          },
@@ -132,7 +132,7 @@ QList<Road> roads()
              if (!s)
                  return false;
              s->recipients()->_addPicked(QList<Recipient>{{"A", "+1"}});
-             s->source()->selectSource(2); // text to speech
+             s->source()->selectSource(VoiceSourceState::SpeechTab);
              s->source()->setSpeech(QStringLiteral("Your order is ready."));
              return pickVoiceMoment(w);
          },
