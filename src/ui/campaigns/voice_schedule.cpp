@@ -112,10 +112,10 @@ std::optional<QString> VoiceScheduleState::problem() const
 
 void VoiceScheduleState::pickDateTime()
 {
-    Detached(lcCampaigns(), "voice: pick the moment", this).start(&VoiceScheduleState::pickDateTimeTask);
+    Detached(lcCampaigns(), "voice: pick the moment", this).start(&VoiceScheduleState::pickDateTimeAsync);
 }
 
-QCoro::Task<> VoiceScheduleState::pickDateTimeTask()
+QCoro::Task<> VoiceScheduleState::pickDateTimeAsync()
 {
     QPointer<VoiceScheduleState> self(this);
     QPointer<ProviderScope> scope(m_page->scope());
@@ -136,10 +136,10 @@ QCoro::Task<> VoiceScheduleState::pickDateTimeTask()
 
 void VoiceScheduleState::openCallSettings()
 {
-    Detached(lcCampaigns(), "voice: call settings", this).start(&VoiceScheduleState::callSettingsTask);
+    Detached(lcCampaigns(), "voice: call settings", this).start(&VoiceScheduleState::callSettingsAsync);
 }
 
-QCoro::Task<> VoiceScheduleState::callSettingsTask()
+QCoro::Task<> VoiceScheduleState::callSettingsAsync()
 {
     QPointer<VoiceScheduleState> self(this);
     QPointer<ProviderScope> scope(m_page->scope());
@@ -161,10 +161,10 @@ void VoiceScheduleState::goSettings()
 
 void VoiceScheduleState::pickFrequency()
 {
-    Detached(lcCampaigns(), "voice: repeat", this).start(&VoiceScheduleState::pickFrequencyTask);
+    Detached(lcCampaigns(), "voice: repeat", this).start(&VoiceScheduleState::pickFrequencyAsync);
 }
 
-QCoro::Task<> VoiceScheduleState::pickFrequencyTask()
+QCoro::Task<> VoiceScheduleState::pickFrequencyAsync()
 {
     QPointer<VoiceScheduleState> self(this);
     QPointer<ProviderScope> scope(m_page->scope());

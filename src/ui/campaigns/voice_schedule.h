@@ -58,9 +58,9 @@ public:
     Q_INVOKABLE void pickFrequency();
     // From the call-settings sheet: verify the caller ID.
     Q_INVOKABLE void goSettings();
-    QCoro::Task<> pickDateTimeTask();
-    QCoro::Task<> callSettingsTask();
-    QCoro::Task<> pickFrequencyTask();
+    QCoro::Task<> pickDateTimeAsync();
+    QCoro::Task<> callSettingsAsync();
+    QCoro::Task<> pickFrequencyAsync();
 
     // Tests: the current time as the composer reads it.
     static void setClock(std::function<QDateTime()> clock);

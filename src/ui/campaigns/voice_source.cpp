@@ -155,10 +155,10 @@ void VoiceSourceState::setDrafting(bool on)
 
 void VoiceSourceState::draftWithAi()
 {
-    Detached(lcCampaigns(), "voice: AI draft", this).notWhile(&VoiceSourceState::drafting).start(&VoiceSourceState::draftTask);
+    Detached(lcCampaigns(), "voice: AI draft", this).notWhile(&VoiceSourceState::drafting).start(&VoiceSourceState::draftAsync);
 }
 
-QCoro::Task<> VoiceSourceState::draftTask()
+QCoro::Task<> VoiceSourceState::draftAsync()
 {
     QPointer<VoiceSourceState> self(this);
     QPointer<ProviderScope> scope(m_page->scope());

@@ -67,7 +67,7 @@ public:
     Q_INVOKABLE void changeClip();
     Q_INVOKABLE void draftWithAi();
     QCoro::Task<> pickFromLibrary();
-    QCoro::Task<> draftTask();
+    QCoro::Task<> draftAsync();
 
 signals:
     void sourceChanged();

@@ -91,10 +91,10 @@ std::optional<QString> VoiceSubmitState::problem(const QStringList &phones) cons
 
 void VoiceSubmitState::submit()
 {
-    submitTask();
+    submitAsync();
 }
 
-QCoro::Task<> VoiceSubmitState::submitTask()
+QCoro::Task<> VoiceSubmitState::submitAsync()
 {
     // Nothing is written once the composer is gone or no longer shown; a failure that is not a
     // request failure leaves the banner empty.

@@ -47,7 +47,7 @@ public:
     bool bannerOk() const { return m_bannerOk; }
 
     Q_INVOKABLE void submit();
-    QCoro::Task<> submitTask();
+    QCoro::Task<> submitAsync();
 
     // The banner of a reply: POST /voice/schedule, POST /voice/call without a call to follow.
     static Outcome scheduled(const QJsonObject &reply, qsizetype phones, const QDateTime &at);

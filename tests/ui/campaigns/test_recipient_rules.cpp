@@ -56,7 +56,7 @@ struct VoiceHost : Host
     {
         sheetAnswers(t.scope->sheets()).answer = [](Sheets::Sheet, const QVariantMap &) { return QVariant(QStringLiteral("remind")); };
         voice.source()->setSpeech(before);
-        syncAwait(voice.source()->draftTask());
+        syncAwait(voice.source()->draftAsync());
         return voice.source()->speech();
     }
 };

@@ -61,23 +61,23 @@ private slots:
     {
         // Nobody to call.
         auto s = open(true);
-        syncAwait(s->submission()->submitTask());
+        syncAwait(s->submission()->submitAsync());
         QCOMPARE(s->submission()->banner(), QStringLiteral("Add at least one recipient."));
         QVERIFY(!s->submission()->bannerOk());
         // An audio source without a clip, in scheduled mode without a date.
         typeReadyNumber(*s);
-        syncAwait(s->submission()->submitTask());
+        syncAwait(s->submission()->submitAsync());
         QCOMPARE(s->recipientCount(), 1);
         QCOMPARE(s->submission()->banner(), QStringLiteral("Record or import an audio clip first."));
         // A text source with a blank text comes before the missing date.
         s->source()->selectSource(VoiceSourceState::SpeechTab);
         s->source()->setSpeech(QStringLiteral("   "));
-        syncAwait(s->submission()->submitTask());
+        syncAwait(s->submission()->submitAsync());
         QCOMPARE(s->submission()->banner(), QStringLiteral("Enter what the call should say."));
         s->source()->setSpeech(QStringLiteral("Hi"));
         QCOMPARE(s->schedule()->submitLabel(), QStringLiteral("Schedule Voice Call"));
         QCOMPARE(s->schedule()->summary(), QStringLiteral("Send now"));
-        syncAwait(s->submission()->submitTask());
+        syncAwait(s->submission()->submitAsync());
         QCOMPARE(s->submission()->banner(), QStringLiteral("Pick a date & time to schedule."));
         QVERIFY(calls().isEmpty());
         QVERIFY(t->service.requestsTo("POST", "/voice/schedule").isEmpty());
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(s->recipients()->phone(), QStringLiteral("2025550123"));
         QVERIFY(s->recipients()->ready());
         s->schedule()->setRecord(true);
-        syncAwait(s->submission()->submitTask());
+        syncAwait(s->submission()->submitAsync());
         QCOMPARE(s->recipientCount(), 1);
         QCOMPARE(s->recipientList()->items().first(), (Recipient{QString(), QStringLiteral("+12025550123")}));
         QCOMPARE(s->recipients()->phone(), QString());
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(s->source()->clipName(), QStringLiteral("Promo"));
         QCOMPARE(summaryMessage(*s), QStringLiteral("Recorded Audio"));
         QCOMPARE(s->costLine(), QStringLiteral("2 calls · billed per destination"));
-        syncAwait(s->submission()->submitTask());
+        syncAwait(s->submission()->submitAsync());
         QCOMPARE(calls().first().body,
                  j("{'recipients':['+2348011111111','+2348022222222'],'voice':'Telnyx.NaturalHD.andersen_johan',"
                    "'record':false,'country':'US','audio_url':'https://cdn.test/a.mp3'}"));
@@ -157,7 +157,7 @@ private slots:
         auto s = open();
         s->source()->selectSource(VoiceSourceState::SpeechTab);
         typeReadyNumber(*s);
-        syncAwait(s->submission()->submitTask());
+        syncAwait(s->submission()->submitAsync());
         QCOMPARE(s->submission()->banner(), banner);
         QCOMPARE(s->submission()->bannerOk(), ok);
         QVERIFY(!s->submission()->busy());
@@ -171,7 +171,7 @@ private slots:
         auto s = open();
         s->source()->selectSource(VoiceSourceState::SpeechTab);
         typeReadyNumber(*s);
-        syncAwait(s->submission()->submitTask());
+        syncAwait(s->submission()->submitAsync());
         QVERIFY(sheetAnswers(t->scope->sheets()).shown.contains(Sheets::Sheet::CallingScreen));
         QCOMPARE(s->submission()->banner(), QString());
         QVERIFY(!s->submission()->hasBanner());
@@ -189,7 +189,7 @@ private slots:
         s->source()->selectSource(VoiceSourceState::SpeechTab);
         addPicked(*s, QList<Recipient>{{"A", "+1"}, {"B", "+2"}, {"C", "+3"}});
         s->schedule()->setFrequency(QStringLiteral("Weekly"));
-        syncAwait(s->schedule()->pickDateTimeTask());
+        syncAwait(s->schedule()->pickDateTimeAsync());
         QVERIFY(s->schedule()->scheduled());
         QCOMPARE(s->schedule()->submitLabel(), QStringLiteral("Schedule Voice Call"));
         QCOMPARE(s->schedule()->dateText(), QStringLiteral("Mar 5"));
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(s->schedule()->settingsText(), QStringLiteral("Configured"));
         QCOMPARE(s->schedule()->frequency(), QStringLiteral("Weekly"));
         QCOMPARE(s->schedule()->summary(), QStringLiteral("Mar 5, 2026 at 3:07 PM"));
-        syncAwait(s->submission()->submitTask());
+        syncAwait(s->submission()->submitAsync());
         const auto sent = t->service.requestsTo("POST", "/voice/schedule");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().body,
@@ -210,7 +210,7 @@ private slots:
     void cancelledPickersChangeNothing()
     {
         auto s = open();
-        syncAwait(s->schedule()->pickDateTimeTask());
+        syncAwait(s->schedule()->pickDateTimeAsync());
         QVERIFY(!s->schedule()->scheduled());
         QVERIFY(!s->schedule()->scheduledAt());
         QCOMPARE(s->schedule()->submitLabel(), QStringLiteral("Call Now"));
@@ -325,16 +325,16 @@ private slots:
         t->service.onJson("POST", "/ai/draft-sms", QJsonObject{{"data", QJsonObject{{"text", "Drafted words"}}}});
         auto s = open();
         answers.insert("Draft", QStringLiteral("   "));
-        syncAwait(s->source()->draftTask());
+        syncAwait(s->source()->draftAsync());
         QVERIFY(t->service.requestsTo("POST", "/ai/draft-sms").isEmpty());
         answers.insert("Draft", QStringLiteral(" remind about  tomorrow"));
-        syncAwait(s->source()->draftTask());
+        syncAwait(s->source()->draftAsync());
         // The draft's own request: the recent campaigns' read may reach the service after it.
         QCOMPARE(t->service.requestsTo("POST", "/ai/draft-sms").last().body,
                  j("{'prompt':'remind about  tomorrow','tone':'natural'}"));
         QCOMPARE(s->source()->speech(), QStringLiteral("Drafted words"));
         t->service.onJson("POST", "/ai/draft-sms", QJsonObject{{"message", "x"}}, 500);
-        syncAwait(s->source()->draftTask());
+        syncAwait(s->source()->draftAsync());
         QCOMPARE(snacks(), QStringList{"AI draft failed. Check the OpenAI key."});
         QCOMPARE(s->source()->speech(), QStringLiteral("Drafted words"));
         QVERIFY(!s->source()->drafting());
