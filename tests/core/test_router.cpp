@@ -1,3 +1,4 @@
+#include "core/network/session_access.h"
 #include "core/router/router.h"
 #include "support/test_scope.h"
 
@@ -126,7 +127,7 @@ private slots:
         Store::wantsAddons = true;
         Router *router = t.scope->router();
         QCOMPARE(router->location(), QStringLiteral("/login"));
-        t.session()->_setSession(QStringLiteral("t"), user(true));
+        SessionAccess::setSession(t.session(), QStringLiteral("t"), user(true));
         QCOMPARE(router->location(), QStringLiteral("/addons"));
         QVERIFY(!Store::wantsAddons);
         router->go("/login");
@@ -141,13 +142,13 @@ private slots:
         Store::onboardingSeen = true;
         Router *router = t.scope->router();
         QSignalSpy pages(router, &Router::pagesChanged);
-        t.session()->_setSession(QStringLiteral("t"), user(false));
+        SessionAccess::setSession(t.session(), QStringLiteral("t"), user(false));
         QCOMPARE(router->location(), QStringLiteral("/verify-phone"));
-        t.session()->_setSession(QStringLiteral("t"), user(true));
+        SessionAccess::setSession(t.session(), QStringLiteral("t"), user(true));
         QCOMPARE(router->location(), QStringLiteral("/dashboard"));
         router->go("/wallet");
         const int before = int(pages.count());
-        t.session()->_setMemoryUser(user(true)); // still allowed: stay
+        SessionAccess::setMemoryUser(t.session(), user(true)); // still allowed: stay
         QCOMPARE(router->location(), QStringLiteral("/wallet"));
         QCOMPARE(int(pages.count()), before);
         t.session()->clearSession(); // e.g. a 401

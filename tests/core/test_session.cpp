@@ -1,3 +1,4 @@
+#include "core/network/session_access.h"
 #include "support/test_scope.h"
 
 #include <QJsonArray>
@@ -132,7 +133,7 @@ private slots:
         TestScope t;
         t.signIn();
         const int writes = t.secure.writes;
-        t.session()->_setMemoryUser(QJsonObject{{"name", "Mem"}});
+        SessionAccess::setMemoryUser(t.session(), QJsonObject{{"name", "Mem"}});
         syncAwait(Store::settled());
         QCOMPARE(t.secure.writes, writes);
         QCOMPARE(t.session()->state().token().value(), QStringLiteral("tok-1"));

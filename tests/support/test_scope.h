@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/session_access.h"
 #include "core/countries/detect_country.h"
 #include "core/feedback.h"
 #include "core/network/api_client.h"
@@ -78,7 +79,7 @@ struct TestScope
     // Signs in locally with a verified user carrying the given add-ons.
     void signIn(const QString &token = QStringLiteral("tok-1"), QJsonObject user = defaultUser())
     {
-        session()->_setSession(token, user);
+        SessionAccess::setSession(session(), token, user);
         syncAwait(Store::settled());
     }
 

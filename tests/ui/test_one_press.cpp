@@ -2,6 +2,7 @@
 // schedules, saves or deletes, against a service that answers at once, sends one request; the
 // end of the double click on a button that has turned into the next step does nothing; a sheet
 // on its way out takes no press.
+#include "support/test_access.h"
 #include "support/json_text.h"
 #include "support/routed_window.h"
 #include "support/test_scope.h"
@@ -120,7 +121,7 @@ QList<Road> roads()
              auto *s = stateUnder<VoiceCallsScreenState>(w.ui.page());
              if (!s)
                  return false;
-             s->recipients()->_addPicked(QList<Recipient>{{"A", "+1"}, {"B", "+2"}, {"C", "+3"}});
+             TestAccess::addPicked(s->recipients(), QList<Recipient>{{"A", "+1"}, {"B", "+2"}, {"C", "+3"}});
              s->source()->selectSource(VoiceSourceState::SpeechTab);
              s->source()->setSpeech(QStringLiteral("Your order is ready."));
              return true;
@@ -131,7 +132,7 @@ QList<Road> roads()
              auto *s = stateUnder<VoiceCallsScreenState>(w.ui.page());
              if (!s)
                  return false;
-             s->recipients()->_addPicked(QList<Recipient>{{"A", "+1"}});
+             TestAccess::addPicked(s->recipients(), QList<Recipient>{{"A", "+1"}});
              s->source()->selectSource(VoiceSourceState::SpeechTab);
              s->source()->setSpeech(QStringLiteral("Your order is ready."));
              return pickVoiceMoment(w);

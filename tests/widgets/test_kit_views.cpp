@@ -1,3 +1,4 @@
+#include "core/network/session_access.h"
 #include "support/qml_harness.h"
 #include "support/test_scope.h"
 
@@ -390,7 +391,7 @@ private slots:
         QCOMPARE(t.scope->router()->path(), route);
         // A session change redraws the card.
         user.insert(QStringLiteral("plan"), QJsonObject{{QStringLiteral("is_highest"), kind == QLatin1String("premium")}});
-        t.session()->_setMemoryUser(user);
+        SessionAccess::setMemoryUser(t.session(), user);
         QCOMPARE(s.item()->property("kind").toString(), kind == QLatin1String("premium") ? "addons" : "premium");
     }
 

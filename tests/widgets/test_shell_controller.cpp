@@ -1,3 +1,4 @@
+#include "core/network/session_access.h"
 #include "support/test_scope.h"
 #include "support/sheet_answers.h"
 #include "widgets/frame/shell_controller.h"
@@ -57,7 +58,7 @@ private slots:
         QSignalSpy changed(&ctl, &ShellController::changed);
         QJsonObject user = TestScope::defaultUser();
         user.insert(QStringLiteral("addons"), QJsonArray{QStringLiteral("sms")});
-        t.session()->_setMemoryUser(user);
+        SessionAccess::setMemoryUser(t.session(), user);
         QVERIFY(changed.count() > 0);
         QCOMPARE(ctl.quickActions().size(), 3);
     }
@@ -119,7 +120,7 @@ private slots:
         ShellController ctl;
         QCOMPARE(ctl.avatarUrl(), QString());
         user.insert(QStringLiteral("avatar_url"), QStringLiteral("https://cdn.example.com/a.png"));
-        t.session()->_setMemoryUser(user);
+        SessionAccess::setMemoryUser(t.session(), user);
         QCOMPARE(ctl.avatarUrl(), QStringLiteral("https://cdn.example.com/a.png"));
     }
 

@@ -3,6 +3,7 @@
 // logs a warning or an error, or crashes.
 //   orvinta-gallery --items tools/gallery/items.txt --out build/gallery [--api http://127.0.0.1:8787]
 
+#include "core/network/session_access.h"
 #include "core/network/session_notifier.h"
 #include "core/provider_scope.h"
 #include "core/router/router.h"
@@ -226,7 +227,7 @@ int main(int argc, char *argv[])
             qInfo("could not sign in to %s; using a local session", qPrintable(args.value(QStringLiteral("api"))));
     }
     if (!signedIn)
-        scope.session()->_setSession(QStringLiteral("gallery-token"), demoUser());
+        SessionAccess::setSession(scope.session(), QStringLiteral("gallery-token"), demoUser());
     QCoro::waitFor(Store::markOnboardingSeen());
 
     QQmlApplicationEngine engine;
@@ -298,11 +299,11 @@ int main(int argc, char *argv[])
                     openIn(window, item.options.value(QStringLiteral("open")).toString());
                 } else if (item.kind == QLatin1String("route")) {
                     if (signedOut) {
-                        scope.session()->_setSession(std::nullopt, std::nullopt);
+                        SessionAccess::setSession(scope.session(), std::nullopt, std::nullopt);
                     } else if (unverified && user) {
                         QJsonObject pending = *user;
                         pending.insert(QStringLiteral("phone_verified"), false);
-                        scope.session()->_setSession(token, pending);
+                        SessionAccess::setSession(scope.session(), token, pending);
                     }
                     // over=<location>: the route pushed over that one, as a screen pushes it.
                     const QString over = item.options.value(QStringLiteral("over")).toString();
@@ -368,7 +369,7 @@ int main(int argc, char *argv[])
                     qWarning("could not save %s", qPrintable(file));
                 scope.sheets()->closeAll();
                 if (signedOut || unverified)
-                    scope.session()->_setSession(token, user);
+                    SessionAccess::setSession(scope.session(), token, user);
                 if (own)
                     own->hide();
                 object.reset();

@@ -53,10 +53,6 @@ public:
 
     // The first state: what Store::boot read. Runs once, from the constructor.
     SessionState build();
-    // Replaces the state and starts storing it; the write is not awaited.
-    void _setSession(std::optional<QString> token, std::optional<QJsonObject> user);
-    // Replaces the user in memory only, keeping the token; nothing is stored.
-    void _setMemoryUser(QJsonObject user);
     // Local sign-out that also deletes the stored token and user.
     Q_INVOKABLE void clearSession();
     // Reads the user again from /me; no request while signed out.
@@ -65,8 +61,6 @@ public:
     // already succeeded, a failure here does not undo that success (a 401 still signs out
     // through the error hook); a screen's pull-to-refresh keeps what it shows.
     QCoro::Task<bool> refreshQuietly();
-
-    ApiClient *_apiClient() const { return m_api; }
 
     // ---- Server operations. Each sends one request through _apiClient(); an ApiError (or a
     // ShapeError for a reply of the wrong shape, a RequestError for an id that is not an integer,
@@ -203,6 +197,13 @@ signals:
     void changed();
 
 private:
+    friend struct SessionAccess;
+
+    // Replaces the state and starts storing it; the write is not awaited.
+    void _setSession(std::optional<QString> token, std::optional<QJsonObject> user);
+    // Replaces the user in memory only, keeping the token; nothing is stored.
+    void _setMemoryUser(QJsonObject user);
+    ApiClient *_apiClient() const { return m_api; }
     void setState(SessionState state);
     // The top-level `message` as text when present and not null, else the fallback.
     static QString messageOr(const QJsonValue &body, const QString &fallback);

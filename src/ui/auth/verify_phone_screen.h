@@ -35,10 +35,6 @@ public:
     explicit VerifyPhoneScreenState(QObject *parent = nullptr) : VerifyPhoneScreenState(true, parent) {}
     VerifyPhoneScreenState(bool detect, QObject *parent);
 
-    // The number as sent: a leading "+" keeps its own calling code (white space, hyphens and
-    // brackets removed); anything else is reduced to digits, loses leading zeros and gets
-    // "+" and `callingCode` in front.
-    static QString _composeE164(const QString &text, const QString &callingCode);
     // Digits in a composed number; fewer than 8 is not a phone number.
     static int digitCount(const QString &number);
 
@@ -94,6 +90,12 @@ signals:
     void tickIntervalChanged();
 
 private:
+    friend struct TestAccess;
+
+    // The number as sent: a leading "+" keeps its own calling code (white space, hyphens and
+    // brackets removed); anything else is reduced to digits, loses leading zeros and gets
+    // "+" and `callingCode` in front.
+    static QString _composeE164(const QString &text, const QString &callingCode);
     QCoro::Task<> verifySteps();
     QCoro::Task<> pickCountrySteps();
     void resendWith(const QString &method);

@@ -94,10 +94,7 @@ public:
     // unset, being alive is enough.
     void setShownCheck(std::function<bool()> shown) { m_shown = std::move(shown); }
 
-    bool _numberReady() const;
-    QString _composeE164() const;
     Q_INVOKABLE void addCurrent();
-    void _addPicked(const std::optional<QList<Recipient>> &list);
     Q_INVOKABLE void remove(int index);
     Q_INVOKABLE void pickCountry() { Detached(lcWidgets(), "picker: country", this).start(&RecipientPickerState::pickCountryFromSheet); }
     Q_INVOKABLE void phonebook() { Detached(lcWidgets(), "picker: contacts", this).start(&RecipientPickerState::addFromSheet, QStringLiteral("device")); }
@@ -112,8 +109,6 @@ public:
 private:
     QCoro::Task<> pickGroupSteps();
 
-public:
-
 signals:
     void recipientsChanged();
     void phoneChanged();
@@ -122,6 +117,11 @@ signals:
     void changed();
 
 private:
+    friend struct TestAccess;
+
+    bool _numberReady() const;
+    QString _composeE164() const;
+    void _addPicked(const std::optional<QList<Recipient>> &list);
     void setCountry(const Country &c);
     void updateReady();
     void _changed();

@@ -1,3 +1,4 @@
+#include "core/network/session_access.h"
 #include "ui/account/addons_screen.h"
 #include "support/sheet_answers.h"
 
@@ -219,7 +220,7 @@ private slots:
         TestScope t;
         t.service.on("POST", "/payments/verify", ServiceDouble::Reply::raw(body, "application/json", status));
         openAddons(t);
-        t.session()->_setSession(QStringLiteral("tok-1"), userWith({}));
+        SessionAccess::setSession(t.session(), QStringLiteral("tok-1"), userWith({}));
         AddonsScreenState screen;
         QVERIFY(spinUntil([&] { return screen.phase() == listphase::List; }));
         PaymentVerifier verifier;

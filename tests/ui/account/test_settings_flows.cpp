@@ -1,5 +1,6 @@
 // The account page's controller against the service double: what each action sends, what it
 // shows, its dialogs step by step, and when the three lists are fetched.
+#include "core/network/session_access.h"
 #include "ui/account/settings_dialogs.h"
 #include "ui/account/settings_screen.h"
 
@@ -90,7 +91,7 @@ private slots:
         QCOMPARE(s.initials(), QStringLiteral("AO"));
         QCOMPARE(s.email(), QStringLiteral("ada@example.com"));
         // Later session changes redraw the cards but leave the fields alone.
-        p.t.session()->_setMemoryUser(userWith({{"name", "Zed"}, {"daily_spend_limit_minor", 99}}));
+        SessionAccess::setMemoryUser(p.t.session(), userWith({{"name", "Zed"}, {"daily_spend_limit_minor", 99}}));
         QCOMPARE(s.displayName(), QStringLiteral("Zed"));
         QCOMPARE(s.nameText(), QStringLiteral("Ada Obi"));
         QCOMPARE(s.dailyLimitText(), QStringLiteral("15.00"));
@@ -338,7 +339,7 @@ private slots:
         QVERIFY(s.twoFactorOn());
         QVERIFY(redrawn.size() > 0);
         // A user record read later decides again.
-        p.t.session()->_setSession(QStringLiteral("tok-1"), userWith({{"two_factor_enabled", false}}));
+        SessionAccess::setSession(p.t.session(), QStringLiteral("tok-1"), userWith({{"two_factor_enabled", false}}));
         QVERIFY(!s.twoFactorOn());
     }
 
@@ -416,11 +417,11 @@ private slots:
         QCOMPARE(p.t.scope->router()->path(), QStringLiteral("/plans"));
         QCOMPARE(p.t.scope->router()->depth(), 1);
         p.t.scope->router()->go(QStringLiteral("/settings"));
-        p.t.session()->_setMemoryUser(userWith({{"own_caller_id", true}, {"caller_id", ""}}));
+        SessionAccess::setMemoryUser(p.t.session(), userWith({{"own_caller_id", true}, {"caller_id", ""}}));
         QCOMPARE(s.callerIdState(), settings::Unverified);
         QCOMPARE(s.callerIdText(), QStringLiteral("Verify +2348012345678 to use it as your caller ID on outbound "
                                                   "calls. (Included in your plan.)"));
-        p.t.session()->_setMemoryUser(userWith({{"own_caller_id", true}, {"caller_id", "+15550001"}}));
+        SessionAccess::setMemoryUser(p.t.session(), userWith({{"own_caller_id", true}, {"caller_id", "+15550001"}}));
         QCOMPARE(s.callerIdState(), settings::Verified);
         QCOMPARE(s.callerIdText(), QStringLiteral("Calls show your verified number: +15550001"));
     }

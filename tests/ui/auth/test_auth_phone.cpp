@@ -1,4 +1,5 @@
 // Phone verification through its screen state, against the service double.
+#include "support/test_access.h"
 #include "core/countries/detect_country.h"
 #include "core/feedback.h"
 #include "core/router/router.h"
@@ -55,7 +56,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, dial);
         QFETCH(QString, number);
-        QCOMPARE(VerifyPhoneScreenState::_composeE164(typed, dial), number);
+        QCOMPARE(TestAccess::composeE164(typed, dial), number);
     }
 
     void acceptableLength_data()

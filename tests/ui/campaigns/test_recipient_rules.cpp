@@ -1,6 +1,7 @@
 // The recipient rules as one table, run against both hosts of the shared picker: the bulk SMS
 // composer (the picker on the composer's list, as its view builds it) and the voice composer
 // (the picker built into its page). The AI draft rule both composers share rides along.
+#include "support/test_access.h"
 #include "core/countries/detect_country.h"
 #include "core/feedback.h"
 #include "core/router/router.h"
@@ -172,7 +173,7 @@ private slots:
             p.setPhone(QStringLiteral("00202555012399"));
             QCOMPARE(p.phone(), QStringLiteral("02025550123"));
             QVERIFY(p.ready());
-            QCOMPARE(p._composeE164(), QStringLiteral("+12025550123"));
+            QCOMPARE(TestAccess::composeE164(p), QStringLiteral("+12025550123"));
             p.addCurrent();
             QCOMPARE(list.items(), (QList<Recipient>{{"", "+12025550123"}}));
             QCOMPARE(p.phone(), QString());
@@ -210,7 +211,7 @@ private slots:
             // Readiness and the E.164 form follow the new country; the text waits for the next edit.
             QCOMPARE(p.phone(), QStringLiteral("13812345678"));
             QVERIFY(p.ready());
-            QCOMPARE(p._composeE164(), QStringLiteral("+23313812345678"));
+            QCOMPARE(TestAccess::composeE164(p), QStringLiteral("+23313812345678"));
             p.setPhone(p.phone());
             QCOMPARE(p.phone(), QStringLiteral("138123456"));
             break;
@@ -222,12 +223,12 @@ private slots:
             QVERIFY(p.userPicked());
             break;
         case Rule::PickedLists:
-            p._addPicked(std::nullopt); // a dismissed sheet
+            TestAccess::addPicked(p, std::nullopt); // a dismissed sheet
             QCOMPARE(notified.size(), 0);
-            p._addPicked(QList<Recipient>{{"Ama", "+1"}, {"Ama again", "+1"}, {"Bo", "+2"}, {"Nobody", ""}});
+            TestAccess::addPicked(p, QList<Recipient>{{"Ama", "+1"}, {"Ama again", "+1"}, {"Bo", "+2"}, {"Nobody", ""}});
             QCOMPARE(list.items(), (QList<Recipient>{{"Ama", "+1"}, {"Bo", "+2"}}));
             QCOMPARE(notified.size(), 1);
-            p._addPicked(QList<Recipient>{});
+            TestAccess::addPicked(p, QList<Recipient>{});
             QCOMPARE(notified.size(), 2);
             QCOMPARE(uploads(), 0);
             QCOMPARE(list.rows().first().toMap().value("initial").toString(), QStringLiteral("A"));

@@ -1,4 +1,5 @@
 // The voice-call composer through its controller, against the service double.
+#include "support/test_access.h"
 #include "ui/campaigns/voice_calls_screen.h"
 
 #include "core/feedback.h"
@@ -28,7 +29,7 @@ class VoiceComposerTest : public QObject
     }
     QStringList snacks() const { return t->snacks(); }
     void typeReadyNumber(VoiceCallsScreenState &s) { s.recipients()->setPhone(QStringLiteral("(202) 555-0123")); }
-    static void addPicked(VoiceCallsScreenState &s, QList<Recipient> list) { s.recipients()->_addPicked(list); }
+    static void addPicked(VoiceCallsScreenState &s, QList<Recipient> list) { TestAccess::addPicked(s.recipients(), list); }
     static QString summaryMessage(VoiceCallsScreenState &s) { return s.source()->summary(); }
     QList<ServiceDouble::Request> calls() const { return t->service.requestsTo("POST", "/voice/call"); }
 

@@ -1,3 +1,4 @@
+#include "core/network/session_access.h"
 #include "support/qml_harness.h"
 #include "support/test_scope.h"
 #include "support/window_driver.h"
@@ -344,7 +345,7 @@ private slots:
         QVERIFY(spinUntil([&] { return row->opacity() == 1.0; }, 2000));
         QPointer<QQuickItem> kept(row);
         f.t.scope->themeMode()->setMode(ThemeModeState::Dark);
-        f.t.session()->_setMemoryUser(TestScope::defaultUser());
+        SessionAccess::setMemoryUser(f.t.session(), TestScope::defaultUser());
         QTest::qWait(30);
         QVERIFY(kept); // the same row, not built again
         QCOMPARE(kept->opacity(), 1.0);

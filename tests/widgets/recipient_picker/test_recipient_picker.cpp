@@ -1,5 +1,6 @@
 // The recipient picker: the phone rules as one table, adding typed and picked numbers, the
 // group flow, the country detection and the chip initials.
+#include "support/test_access.h"
 #include "core/countries/detect_country.h"
 #include "core/countries/phone_rules.h"
 #include "core/feedback.h"
@@ -61,8 +62,8 @@ private slots:
         p.state.pickCountry(*countryByCode(country));
         p.state.setPhone(typed);
         QCOMPARE(p.state.phone(), shown);
-        QCOMPARE(p.state._numberReady(), ready);
-        QCOMPARE(p.state._composeE164(), e164);
+        QCOMPARE(TestAccess::numberReady(p.state), ready);
+        QCOMPARE(TestAccess::composeE164(p.state), e164);
         // The same rules hold outside the picker.
         QCOMPARE(phone::formatEdit(typed, countryNsn(country)), shown);
     }
@@ -84,7 +85,7 @@ private slots:
         p.state.setPhone(QStringLiteral("13812345678"));
         p.state.pickCountry(*countryByCode(QStringLiteral("GH")));
         QCOMPARE(p.state.phone(), QStringLiteral("13812345678"));
-        QCOMPARE(p.state._composeE164(), QStringLiteral("+23313812345678"));
+        QCOMPARE(TestAccess::composeE164(p.state), QStringLiteral("+23313812345678"));
         p.state.setPhone(p.state.phone()); // the next edit
         QCOMPARE(p.state.phone(), QStringLiteral("138123456"));
     }
@@ -126,12 +127,12 @@ private slots:
         t.signIn();
         Picker p;
         p.list.items() << Recipient{"Ama", "+1"};
-        p.state._addPicked(std::nullopt);
+        TestAccess::addPicked(p.state, std::nullopt);
         QCOMPARE(p.changed.size(), 0);
-        p.state._addPicked(QList<Recipient>{{"Ama again", "+1"}, {"Bo", "+2"}, {"Bo twin", "+2"}, {"Nobody", ""}});
+        TestAccess::addPicked(p.state, QList<Recipient>{{"Ama again", "+1"}, {"Bo", "+2"}, {"Bo twin", "+2"}, {"Nobody", ""}});
         QCOMPARE(p.list.items(), (QList<Recipient>{{"Ama", "+1"}, {"Bo", "+2"}}));
         QCOMPARE(p.changed.size(), 1);
-        p.state._addPicked(QList<Recipient>{});
+        TestAccess::addPicked(p.state, QList<Recipient>{});
         QCOMPARE(p.changed.size(), 2);
         QVERIFY(t.service.requestsTo("POST", "/contacts/import").isEmpty());
         p.state.remove(0);
