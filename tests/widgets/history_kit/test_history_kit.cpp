@@ -262,7 +262,10 @@ private slots:
             QVERIFY(spinUntil([&] { return provider->value().has_value(); }));
         } // gone while its rows may still be on their way
         TestPage page;
-        QCOMPARE(page.phase(), QStringLiteral("loading"));
+        // Until every row is handed over it shows "loading"; a worker that beat this thread may
+        // have handed them over already.
+        if (page.phase() != QStringLiteral("loading"))
+            QCOMPARE(page.rowModel()->rowCount(), 2000);
         QVERIFY(spinUntil([&] { return page.phase() == QStringLiteral("list"); }));
         QCOMPARE(page.rowModel()->rowCount(), 2000);
         QCOMPARE(page.rowModel()->data(page.rowModel()->index(1999), HistoryRowModel::TitleRole).toString(),
