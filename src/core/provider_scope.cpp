@@ -8,6 +8,8 @@
 #include "core/router/router.h"
 #include "core/theme/theme_mode.h"
 
+#include <QCoreApplication>
+
 namespace {
 QPointer<ProviderScope> s_current;
 }
@@ -22,6 +24,16 @@ ProviderScope::ProviderScope(Options options, QObject *parent)
 
 ProviderScope::~ProviderScope()
 {
+    // The work under way ends first, while everything it may touch on its way out still stands:
+    // each request fails at once and the coroutines waiting on it run to their end.
+    if (m_api)
+        m_api->shutDown();
+    // A sheet still open is dismissed, and whoever waits for it is resumed now, not on a later
+    // turn of the loop, which may never come.
+    if (m_sheets) {
+        m_sheets->closeAll();
+        QCoreApplication::sendPostedEvents(m_sheets, QEvent::MetaCall);
+    }
     if (s_current == this)
         s_current = m_previous;
     // Providers and router talk to the session; let them go first.

@@ -174,9 +174,8 @@ class MalformedRepliesTest : public QObject
         const auto raw = [](QByteArray body, QByteArray type = "application/json", int status = 200) {
             return Reply::raw(std::move(body), std::move(type), status);
         };
-        // Connect 250 ms, receive 800 ms in that row (15 s and 20 s scaled down): the answer comes
-        // after the connect deadline, well inside the receive one.
-        Kind late{"answers after the connect deadline", Reply::json(QJsonObject{}).after(kLateAnswerMs), false, true, false, false, false, false};
+        // The answer comes after the connect deadline, long before the receive one: see LateServer.
+        Kind late{"answers after the connect deadline", Reply::json(QJsonObject{}), false, true, false, false, false, false};
         late.answered = true;
         //  name, reply, failure, objectBody, hasDataObject, dataNotList, hasUser, tokenPresent
         return {
@@ -205,14 +204,87 @@ class MalformedRepliesTest : public QObject
         };
     }
 
-    static constexpr int kLateAnswerMs = 350;
+    // No row waits for a deadline but "stalls" (any time-out will do there: 100 ms of silence, or
+    // 2 s for a request without a body, which has one deadline from the start) and the late row
+    // (its own); the others have deadlines no load reaches, so a slow machine cannot turn a reply
+    // into a time-out. The hang guard lies beyond them all.
+    static constexpr int kFarMs = 60000;
+    static constexpr int kHangGuardMs = 2 * kFarMs;
     static std::pair<int, int> deadlinesFor(const Kind &k)
     {
         if (k.name == QLatin1String("stalls"))
             return {2000, 100};
-        if (k.answered)
-            return {250, 800};
-        return {2000, 3000};
+        return {kFarMs, kFarMs};
+    }
+
+    // The late row's server. Each answer comes a step after the client's connect deadline,
+    // counted from the request's arrival, and the receive deadline is far: a time-out then means
+    // the connect deadline outlived the request going out. That shows only when the request did
+    // go out well inside the connect deadline; on a loaded machine it may not, and the client's
+    // time-out is then right. So the server notes whether every request came in time, and a
+    // late attempt is made again with a four times longer connect deadline.
+    static constexpr int kLateStepMs = 150;
+    struct LateServer
+    {
+        int connectMs;
+        QElapsedTimer clock;
+        qint64 ready = 0; // when the client can send its next request
+        bool inTime = true;
+
+        LateServer(TestScope &t, int connect) : connectMs(connect)
+        {
+            clock.start();
+            t.service.setFallback([this](const ServiceDouble::Request &) {
+                const qint64 now = clock.elapsed();
+                if (now - ready > connectMs / 2)
+                    inTime = false;
+                ready = now + connectMs + kLateStepMs;
+                return Reply::json(QJsonObject{}).after(connectMs + kLateStepMs);
+            });
+        }
+    };
+    // Runs `attempt` in fresh scopes until its requests came in time (or a time-out shows no
+    // fault); the last outcome stands.
+    template<typename Outcome>
+    static Outcome lateAttempts(const std::function<Outcome(TestScope &)> &attempt, const std::function<bool(const Outcome &)> &timedOut)
+    {
+        for (int connectMs = 250;; connectMs *= 4) {
+            TestScope t(connectMs, kFarMs);
+            const LateServer server(t, connectMs);
+            t.signIn();
+            Outcome outcome = attempt(t);
+            if (!timedOut(outcome) || server.inTime || connectMs >= 16000)
+                return outcome;
+        }
+    }
+
+    struct OpOutcome
+    {
+        std::optional<QString> failed; // the type of failure
+        bool timedOut = false;
+        QString unexpected;
+        std::optional<QString> token; // the session's token afterwards
+        bool signedIn = false;
+    };
+    static OpOutcome runOp(const Op &op, TestScope &t)
+    {
+        OpOutcome out;
+        try {
+            auto task = op.run(t.session());
+            syncAwait(std::move(task), kHangGuardMs); // a hang fails here
+        } catch (const ApiError &e) {
+            out.failed = QStringLiteral("ApiError");
+            out.timedOut = e.kind() == ApiError::Kind::Timeout;
+        } catch (const ShapeError &e) {
+            out.failed = QStringLiteral("ShapeError");
+        } catch (const RequestError &e) {
+            out.failed = QStringLiteral("RequestError");
+        } catch (const std::exception &e) {
+            out.unexpected = QString::fromUtf8(e.what());
+        }
+        out.token = t.session()->state().token();
+        out.signedIn = t.session()->signedIn();
+        return out;
     }
 
     static bool timedOut(std::exception_ptr error)
@@ -228,6 +300,43 @@ class MalformedRepliesTest : public QObject
     }
 
     static bool endsSession(const Kind &k) { return k.name == "401" || k.name == "403 email_unverified"; }
+
+    using ProviderList = QList<std::pair<const char *, std::pair<AsyncProviderBase *, int>>>;
+    static ProviderList providersOf(TestScope &t)
+    {
+        DataProviders *p = t.scope->providers();
+        return {
+            {"addons", {p->addonsProvider(), Object}},
+            {"billingHistory", {p->billingHistoryProvider(), Object | ListData}},
+            {"emailBranding", {p->emailBrandingProvider(), Object | Data}},
+            {"reminders", {p->remindersProvider(), Object | ListData}},
+            {"ttsMessages", {p->ttsMessagesProvider(), Object | ListData}},
+            {"audioClips", {p->audioClipsProvider(), Object | ListData}},
+            {"emailHistory", {p->emailHistoryProvider(), Object | ListData}},
+            {"scheduled", {p->scheduledProvider(), Object | ListData}},
+            {"smsHistory", {p->smsHistoryProvider(), Object | ListData}},
+            {"voiceHistory", {p->voiceHistoryProvider(), Object | ListData}},
+            {"recordings", {p->recordingsProvider(), Object | ListData}},
+            {"dashboardStats", {p->dashboardStatsProvider(), Object | Data}},
+            {"notifications", {p->notificationsProvider(), Object}},
+            {"recordingDetail", {p->recordingDetailProvider(5), Object | Data}},
+            {"activity", {activityProvider(t.scope.get()), Object | ListData}},
+        };
+    }
+    struct ProviderOutcome
+    {
+        bool settled = false, failed = false, timedOut = false;
+    };
+    static ProviderOutcome watchProvider(AsyncProviderBase *provider)
+    {
+        ProviderOutcome out;
+        auto watch = provider->watch();
+        out.settled = spinUntil([&] { return provider->status() == AsyncProviderBase::Ready || provider->status() == AsyncProviderBase::Failed; },
+                                kHangGuardMs);
+        out.failed = provider->status() == AsyncProviderBase::Failed;
+        out.timedOut = out.failed && timedOut(provider->error());
+        return out;
+    }
 
 private slots:
     void everyOperation_data()
@@ -248,25 +357,21 @@ private slots:
         QStringList wrong;
         Tally &n = tally(k.name);
         for (const Op &op : operations()) {
-            t.signIn();
             ++n.runs;
-            std::optional<QString> failed;
-            bool timedOut = false;
-            try {
-                auto task = op.run(t.session());
-                syncAwait(std::move(task), 8000); // a hang fails here
-            } catch (const ApiError &e) {
-                failed = QStringLiteral("ApiError");
-                timedOut = e.kind() == ApiError::Kind::Timeout;
-            } catch (const ShapeError &e) {
-                failed = QStringLiteral("ShapeError");
-            } catch (const RequestError &e) {
-                failed = QStringLiteral("RequestError");
-            } catch (const std::exception &e) {
-                wrong << QStringLiteral("%1: unexpected exception %2").arg(op.name, e.what());
+            OpOutcome o;
+            if (k.answered) {
+                o = lateAttempts<OpOutcome>([&op](TestScope &late) { return runOp(op, late); },
+                                            [](const OpOutcome &x) { return x.timedOut; });
+            } else {
+                t.signIn();
+                o = runOp(op, t);
+            }
+            if (!o.unexpected.isEmpty()) {
+                wrong << QStringLiteral("%1: unexpected exception %2").arg(op.name, o.unexpected);
                 ++n.unexpected;
                 continue;
             }
+            const std::optional<QString> &failed = o.failed;
             const bool should = mustFail(op.needs, k);
             if (should && !failed) {
                 wrong << QStringLiteral("%1: false success").arg(op.name);
@@ -276,7 +381,7 @@ private slots:
                 wrong << QStringLiteral("%1: %2 instead of a request failure").arg(op.name, *failed);
                 ++n.notRequestFailure;
             }
-            if (k.answered && timedOut) {
+            if (k.answered && o.timedOut) {
                 wrong << QStringLiteral("%1: timed out though the server answered").arg(op.name);
                 ++n.timedOutAnswered;
             }
@@ -284,11 +389,11 @@ private slots:
                 wrong << QStringLiteral("%1: failed though it never fails").arg(op.name);
                 ++n.unexpected;
             }
-            if (failed && !endsSession(k) && t.session()->state().token() != QStringLiteral("tok-1")) {
+            if (failed && !endsSession(k) && o.token != QStringLiteral("tok-1")) {
                 wrong << QStringLiteral("%1: a failure changed the session").arg(op.name);
                 ++n.session;
             }
-            if (endsSession(k) && t.session()->signedIn()) {
+            if (endsSession(k) && o.signedIn) {
                 wrong << QStringLiteral("%1: still signed in after %2").arg(op.name, k.name);
                 ++n.session;
             }
@@ -306,42 +411,30 @@ private slots:
         t.service.setFallback([&k](const ServiceDouble::Request &) { return k.reply; });
         t.signIn();
         Tally &n = tally(k.name);
-        DataProviders *p = t.scope->providers();
-        const QList<std::pair<const char *, std::pair<AsyncProviderBase *, int>>> providers{
-            {"addons", {p->addonsProvider(), Object}},
-            {"billingHistory", {p->billingHistoryProvider(), Object | ListData}},
-            {"emailBranding", {p->emailBrandingProvider(), Object | Data}},
-            {"reminders", {p->remindersProvider(), Object | ListData}},
-            {"ttsMessages", {p->ttsMessagesProvider(), Object | ListData}},
-            {"audioClips", {p->audioClipsProvider(), Object | ListData}},
-            {"emailHistory", {p->emailHistoryProvider(), Object | ListData}},
-            {"scheduled", {p->scheduledProvider(), Object | ListData}},
-            {"smsHistory", {p->smsHistoryProvider(), Object | ListData}},
-            {"voiceHistory", {p->voiceHistoryProvider(), Object | ListData}},
-            {"recordings", {p->recordingsProvider(), Object | ListData}},
-            {"dashboardStats", {p->dashboardStatsProvider(), Object | Data}},
-            {"notifications", {p->notificationsProvider(), Object}},
-            {"recordingDetail", {p->recordingDetailProvider(5), Object | Data}},
-            {"activity", {activityProvider(t.scope.get()), Object | ListData}},
-        };
+        const ProviderList providers = providersOf(t);
         QStringList wrong;
-        for (const auto &[name, entry] : providers) {
-            t.signIn();
+        for (int i = 0; i < providers.size(); ++i) {
+            const auto &[name, entry] = providers.at(i);
             ++n.runs;
-            AsyncProviderBase *provider = entry.first;
-            auto watch = provider->watch();
-            if (!spinUntil([&] { return provider->status() == AsyncProviderBase::Ready || provider->status() == AsyncProviderBase::Failed; }, 8000)) {
+            ProviderOutcome o;
+            if (k.answered) {
+                o = lateAttempts<ProviderOutcome>([i](TestScope &late) { return watchProvider(providersOf(late).at(i).second.first); },
+                                                  [](const ProviderOutcome &x) { return x.timedOut; });
+            } else {
+                t.signIn();
+                o = watchProvider(entry.first);
+            }
+            if (!o.settled) {
                 wrong << QStringLiteral("%1: still loading").arg(name);
                 ++n.unexpected;
                 continue;
             }
-            const bool failed = provider->status() == AsyncProviderBase::Failed;
             const bool should = mustFail(entry.second, k);
-            if (should && !failed) {
+            if (should && !o.failed) {
                 wrong << QStringLiteral("%1: false success").arg(name);
                 ++n.falseSuccess;
             }
-            if (k.answered && failed && timedOut(provider->error())) {
+            if (k.answered && o.timedOut) {
                 wrong << QStringLiteral("%1: timed out though the server answered").arg(name);
                 ++n.timedOutAnswered;
             }

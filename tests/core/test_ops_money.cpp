@@ -61,6 +61,9 @@ private slots:
             << QByteArray("POST") << "/wallet/redeem-promo" << j("{'code':'X'}") << j("'Applied: +2.5 '");
         QTest::newRow("redeemPromo text amount") << "redeemPromo" << args({"X"}) << j("{'redeemed':{'amount':'1,000','sub':'reward_points_x'}}")
             << QByteArray("POST") << "/wallet/redeem-promo" << j("{'code':'X'}") << j("'Applied: +1,000 reward points x'");
+        // A credit shows as the wallet shows one: 1e308 is no 309-digit figure.
+        QTest::newRow("redeemPromo huge amount") << "redeemPromo" << args({"X"}) << j("{'redeemed':{'amount':1e308,'sub':'sms_credit'}}")
+            << QByteArray("POST") << "/wallet/redeem-promo" << j("{'code':'X'}") << j("'Applied: +1e+308 sms credit'");
         QTest::newRow("verifyPayment") << "verifyPayment" << args({"ref_1"}) << j(kUserReply) << QByteArray("POST")
             << "/payments/verify" << j("{'reference':'ref_1'}") << j("'success'");
         QTest::newRow("verifyPayment no status") << "verifyPayment" << args({"ref_1"}) << j("{'user':{}}")

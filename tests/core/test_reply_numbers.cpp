@@ -187,9 +187,13 @@ private slots:
 
     void moneyWithAHugeRate()
     {
+        // 1e308 is past any reply number's range: the rate counts as absent.
         const SessionState naira(QStringLiteral("t"), QJsonObject{{"currency", "NGN"}, {"currency_symbol", "N"}, {"fx_rate", 1e308}});
-        QCOMPARE(naira.money(100), QStringLiteral("N9223372036854775807"));
-        QCOMPARE(naira.money(-100), QStringLiteral("N-9223372036854775808"));
+        QCOMPARE(naira.money(100), QStringLiteral("N1"));
+        QCOMPARE(naira.money(-100), QStringLiteral("N-1"));
+        const SessionState high(QStringLiteral("t"), QJsonObject{{"currency", "NGN"}, {"currency_symbol", "N"}, {"fx_rate", 1e18}});
+        QCOMPARE(high.money(kMax), QStringLiteral("N9223372036854775807"));
+        QCOMPARE(high.money(kMin), QStringLiteral("N-9223372036854775808"));
         const SessionState usd(QStringLiteral("t"), QJsonObject{{"currency", "USD"}});
         QCOMPARE(usd.money(kMin), QStringLiteral("$-92233720368547758.08"));
     }

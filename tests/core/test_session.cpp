@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 class SessionTest : public QObject
 {
@@ -28,6 +29,16 @@ private slots:
             << QJsonObject{{"currency", "NGN"}, {"currency_symbol", "₦"}, {"fx_rate", 1500}} << qint64(100000)
             << "₦1500000";
         QTest::newRow("default symbol") << QJsonObject{{"currency", "EUR"}} << qint64(199) << "$2";
+        // A rate that is not a finite number above 0, or is past any reply number's range, is absent.
+        const auto eur = [](const QJsonValue &rate) { return QJsonObject{{"currency", "EUR"}, {"fx_rate", rate}}; };
+        QTest::newRow("negative rate") << eur(-1) << qint64(12345) << "$124";
+        QTest::newRow("zero rate") << eur(0) << qint64(12345) << "$124";
+        QTest::newRow("rate 1e308") << eur(1e308) << qint64(12345) << "$124";
+        QTest::newRow("rate 2^63") << eur(9223372036854775808.0) << qint64(12345) << "$124";
+        QTest::newRow("rate as text") << eur("1.5") << qint64(12345) << "$124";
+        QTest::newRow("tiny rate") << eur(1e-300) << qint64(12345) << "$1";
+        QTest::newRow("high rate in range") << eur(1e12) << qint64(250) << "$2500000000000";
+        QTest::newRow("high rate saturates") << eur(1e18) << std::numeric_limits<qint64>::max() << "$9223372036854775807";
     }
     void money()
     {

@@ -230,14 +230,18 @@ private slots:
         for (int i = 0; i < 40 && list->property("currentIndex").toInt() < 25; ++i)
             QTest::keyClick(r.w.ui.window, Qt::Key_Down);
         QCOMPARE(list->property("currentIndex").toInt(), 25);
-        // The list follows its current row with an animation: read its place once it rests.
-        const auto resting = [list] {
+        // The list follows its current row with an animation: read its place once it rests, counted
+        // in frames, not milliseconds (a loaded machine draws few frames in 100 ms, and the place
+        // moves only when one is drawn): the same place over three frames, or no frame at all.
+        QQuickWindow *window = r.w.ui.window;
+        const auto resting = [list, window] {
+            QSignalSpy frames(window, &QQuickWindow::frameSwapped);
             qreal before = list->property("contentY").toReal();
-            for (int i = 0; i < 50; ++i) {
-                QTest::qWait(100);
+            for (int still = 0, i = 0; still < 3 && i < 500; ++i) {
+                if (!frames.wait(2000))
+                    break; // nothing moves, so nothing asks for a frame
                 const qreal now = list->property("contentY").toReal();
-                if (now == before)
-                    break;
+                still = now == before ? still + 1 : 0;
                 before = now;
             }
             return before;

@@ -282,13 +282,16 @@ private slots:
         QCOMPARE(button->opacity(), takesTaps ? 1.0 : 0.55);
         const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
         QTest::mousePress(s.window(), Qt::LeftButton, Qt::NoModifier, centre);
-        QTest::qWait(200);
-        QCOMPARE(button->scale() < 0.99, takesTaps);
-        if (takesTaps)
-            QVERIFY(qAbs(button->scale() - 0.97) < 0.005);
+        // The press scales down over an animation, which a loaded machine draws late: wait for
+        // where it ends rather than for a fixed time.
+        if (takesTaps) {
+            QTRY_VERIFY_WITH_TIMEOUT(qAbs(button->scale() - 0.97) < 0.005, 5000);
+        } else {
+            QTest::qWait(200);
+            QVERIFY(button->scale() >= 0.99);
+        }
         QTest::mouseRelease(s.window(), Qt::LeftButton, Qt::NoModifier, centre);
-        QTest::qWait(200);
-        QCOMPARE(button->scale(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(button->scale(), 1.0, 5000);
         QCOMPARE(s.item()->property("taps").toInt(), takesTaps ? 1 : 0);
         // While loading only the ring shows, even with an icon and a label.
         QQuickItem *ring = nullptr;

@@ -4,12 +4,14 @@
 #include "core/network/reply_stop.h"
 #include "core/off_thread.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QCoroNetworkReply>
@@ -213,6 +215,27 @@ ApiClient::ApiClient(Options options, QObject *parent)
     m_nam.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
+ApiClient::~ApiClient()
+{
+    shutDown();
+}
+
+void ApiClient::shutDown()
+{
+    m_shutDown = true;
+    const QList<QNetworkReply *> running = m_running.values();
+    for (QNetworkReply *r : running) {
+        const QPointer<QNetworkReply> reply(r);
+        // What the network thread already posted for it comes first: it may be its end.
+        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+        if (reply && reply->isRunning())
+            reply->abort();
+        // The waiting coroutine is resumed by a queued call on the reply: delivered now.
+        if (reply)
+            QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+    }
+}
+
 QJsonValue ApiClient::decode(const QByteArray &bytes)
 {
     if (bytes.trimmed().isEmpty())
@@ -267,6 +290,9 @@ QCoro::Task<QByteArray> ApiClient::getJsonBytes(QString path)
 QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, Query query,
                                                  std::optional<QByteArray> body, Body kind)
 {
+    if (m_shutDown)
+        throw ApiError(ApiError::Kind::Connection, std::nullopt, QJsonValue(QJsonValue::Undefined),
+                       QStringLiteral("The client has shut down."));
     QUrl url(m_base.toString() + path);
     if (!query.isEmpty()) {
         QUrlQuery q;
@@ -301,6 +327,7 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
             oneShot->markAnswered();
     });
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(sent, [](QNetworkReply *r) { r->deleteLater(); });
+    m_running.insert(sent);
 
     // One rule for every request, with a body or none: a connect time-out until the request is
     // on the wire, then a receive time-out that restarts whenever bytes arrive, and an overall
@@ -327,6 +354,7 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
     const std::shared_ptr<BodyReader> reader = collectBody(reply.get());
 
     co_await qCoro(reply.get()).waitForFinished();
+    m_running.remove(reply.get());
     deadline.stop();
     overall.stop();
     while (reply->isOpen() && reply->bytesAvailable() > 0) {

@@ -5,6 +5,7 @@
 
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <QCoroTask>
 #include <functional>
@@ -28,6 +29,7 @@ public:
 
     explicit ApiClient(Options options, QObject *parent = nullptr);
     explicit ApiClient(QObject *parent = nullptr) : ApiClient(Options{}, parent) {}
+    ~ApiClient() override;
 
     // The build setting ORVINTA_API_ROOT.
     static QUrl defaultRoot();
@@ -57,6 +59,11 @@ public:
 
     static QJsonValue decode(const QByteArray &bytes);
 
+    // For the scope that owns the client, as it goes: every request under way is aborted and
+    // its caller resumed at once with the failure (the event loop may not turn again), and any
+    // request made from then on fails before it is sent.
+    void shutDown();
+
 private:
     enum class Body { Json, JsonUndecoded, File };
     struct Received
@@ -74,6 +81,8 @@ private:
     int m_bytesTotalTimeoutMs;
     std::function<std::optional<QString>()> m_tokenSource;
     std::function<void(const ApiError &)> m_errorHook;
+    QSet<QNetworkReply *> m_running;
+    bool m_shutDown = false;
 };
 
 // Shape helpers for the reply conventions; each throws ShapeError when the shape is missing.

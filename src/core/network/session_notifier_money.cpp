@@ -2,6 +2,7 @@
 // switch and invoice downloads.
 #include "core/network/session_notifier.h"
 
+#include "core/format/format.h"
 #include "core/network/api_client.h"
 #include "core/network/get_reads.h"
 
@@ -54,7 +55,9 @@ QCoro::Task<QString> SessionNotifier::redeemPromo(QString code)
     if (amount.isUndefined() || amount.isNull())
         co_return QStringLiteral("Promo applied");
     const QString sub = jsonText(details.value(QStringLiteral("sub"))).replace(QLatin1Char('_'), QLatin1Char(' '));
-    co_return QStringLiteral("Applied: +") + jsonText(amount) + QLatin1Char(' ') + sub;
+    // A number shows as a credit balance does, so 1e308 is no 309-digit figure.
+    const QString shown = amount.isDouble() ? fmt::plainCount(amount) : jsonText(amount);
+    co_return QStringLiteral("Applied: +") + shown + QLatin1Char(' ') + sub;
 }
 
 QCoro::Task<QString> SessionNotifier::verifyPayment(QString reference)

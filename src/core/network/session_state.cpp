@@ -41,7 +41,11 @@ double SessionState::fxRate() const
     if (!m_user)
         return 1.0;
     const QJsonValue v = m_user->value(QStringLiteral("fx_rate"));
-    return v.isDouble() ? v.toDouble() : 1.0;
+    if (!v.isDouble())
+        return 1.0;
+    // A rate of 0 or below, or past the range of any reply number, is no rate at all.
+    const double rate = v.toDouble();
+    return std::isfinite(rate) && rate > 0 && rate < 9223372036854775808.0 ? rate : 1.0;
 }
 
 std::optional<QString> SessionState::avatarUrl() const
@@ -62,7 +66,7 @@ QString SessionState::money(qint64 minor) const
             .arg(magnitude / 100)
             .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
     }
-    // A rate such as 1e308 overflows: the figure saturates instead.
+    // A huge amount at a high rate overflows: the figure saturates instead.
     const double converted = std::ceil(static_cast<double>(minor) / 100.0 * fxRate());
     return currencySymbol() + QString::number(replynum::saturated(converted));
 }

@@ -5,7 +5,6 @@
 #include "support/test_scope.h"
 
 #include <QQuickStyle>
-#include <QSignalSpy>
 #include <QTest>
 
 class VoiceE2eTest : public QObject
@@ -17,11 +16,6 @@ class VoiceE2eTest : public QObject
         return w->findChild<QQuickItem *>(QLatin1String(name));
     }
     static QString textOf(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
-    static void clickItem(QQuickWindow *w, QQuickItem *item)
-    {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(w, Qt::LeftButton, {}, centre.toPoint());
-    }
 
 private slots:
     void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
@@ -92,12 +86,10 @@ private slots:
         QQuickItem *close = find(ui.window, "closeCallButton");
         QVERIFY(close && close->isVisible());
         QVERIFY(spinUntil([&] { return close->hasActiveFocus(); }));
-        // The card lays Close out at the next frame; on a busy machine that frame may not be out
-        // yet when the focus has moved, and a click then lands where the button is not.
-        QSignalSpy frames(ui.window, &QQuickWindow::frameSwapped);
-        QVERIFY(frames.wait(3000));
-        clickItem(ui.window, close);
-        QVERIFY(spinUntil([&] { return !find(ui.window, "callingScreen"); }, 5000));
+        // The card lays Close out as the call ends, later on a busy machine: the driver clicks
+        // it once it rests where it is drawn.
+        QVERIFY(ui.clickItem(close));
+        QVERIFY(spinUntil([&] { return !find(ui.window, "callingScreen"); }, 10000));
         QVERIFY(!ui.item(QStringLiteral("voiceBanner"))->isVisible());
         // Qt's animation timer may note that its driver had already stopped; that is not ours.
         QStringList warnings = w.catcher.warnings();

@@ -261,7 +261,10 @@ private slots:
             QVERIFY(spinUntil([&] { return provider->value().has_value(); }));
         } // gone while its rows may still be on their way
         TestPage page;
-        QCOMPARE(page.phase(), listphase::Loading);
+        // Until every row is handed over it shows "loading"; a worker that beat this thread may
+        // have handed them over already.
+        if (page.phase() != listphase::Loading)
+            QCOMPARE(page.rowModel()->rowCount(), 2000);
         QVERIFY(spinUntil([&] { return page.phase() == listphase::List; }));
         QCOMPARE(page.rowModel()->rowCount(), 2000);
         QCOMPARE(page.rowModel()->data(page.rowModel()->index(1999), HistoryRowModel::TitleRole).toString(),
