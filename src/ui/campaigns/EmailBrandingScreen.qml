@@ -67,7 +67,7 @@ Item {
                         radius: 15
                         color: dot.modelData
                         border.width: dot.chosen ? 2.5 : 0
-                        border.color: "#0F172A"
+                        border.color: "#0F172A" // literal: the dark ring of the chosen swatch
                         FocusRing { visible: dot.visualFocus; radius: 18 }
                     }
                     contentItem: Item {
@@ -223,7 +223,7 @@ Item {
                                 height: 64
                                 radius: 14
                                 clip: true
-                                color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.08)
+                                color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.08)
                                 border.width: 1
                                 border.color: Theme.line
                                 Image {
@@ -265,10 +265,10 @@ Item {
                                 onClicked: ctl.removeLogo()
                                 background: Rectangle {
                                     radius: 20
-                                    color: deleteLogo.down || deleteLogo.hovered ? Qt.rgba(0xF4 / 255, 0x3F / 255, 0x5E / 255, 0.12) : "transparent"
+                                    color: deleteLogo.down || deleteLogo.hovered ? Qt.rgba(Theme.rose.r, Theme.rose.g, Theme.rose.b, 0.12) : "transparent"
                                     FocusRing { visible: deleteLogo.visualFocus; radius: 20 }
                                 }
-                                contentItem: Item { Icon { anchors.centerIn: parent; name: "delete"; size: 22; color: "#F43F5E" } }
+                                contentItem: Item { Icon { anchors.centerIn: parent; name: "delete"; size: 22; color: Theme.rose } }
                             }
                             Item { Layout.fillWidth: true }
                         }

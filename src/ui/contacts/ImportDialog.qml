@@ -39,7 +39,7 @@ SheetContent {
             Layout.fillWidth: true
             text: root.hint
             wrapMode: Text.Wrap
-            color: "#64748B"
+            color: Theme.slate
             font.family: Theme.fontFamily
             font.pixelSize: 13
         }
@@ -49,7 +49,7 @@ SheetContent {
             radius: 14
             color: Theme.inputFill
             border.width: paste.activeFocus ? 1.5 : 1
-            border.color: paste.activeFocus ? "#6366F1" : Theme.line
+            border.color: paste.activeFocus ? Theme.indigo : Theme.line
             ScrollView {
                 anchors.fill: parent
                 anchors.margins: 12

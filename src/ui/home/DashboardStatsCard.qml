@@ -55,7 +55,7 @@ SectionCard {
                         anchors.horizontalCenter: parent.horizontalCenter
                         horizontalAlignment: Text.AlignHCenter
                         text: column.modelData.label
-                        color: "#64748B"
+                        color: Theme.slate
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.pixelSize: 12
@@ -66,7 +66,7 @@ SectionCard {
                         anchors.horizontalCenter: parent.horizontalCenter
                         horizontalAlignment: Text.AlignHCenter
                         text: "This Month"
-                        color: "#64748B"
+                        color: Theme.slate
                         font.pixelSize: 11
                     }
                 }

@@ -128,7 +128,7 @@ SheetContent {
                 text: picker.emptyText
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
-                color: "#64748B"
+                color: Theme.slate
             }
             ListView {
                 id: list
@@ -200,7 +200,7 @@ SheetContent {
                                 elide: Text.ElideRight
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
-                                color: "#64748B"
+                                color: Theme.slate
                             }
                         }
                         CheckBox {

@@ -70,7 +70,7 @@ SheetContent {
                 }
                 Label {
                     text: "Pick a task to get started"
-                    color: "#64748B"
+                    color: Theme.slate
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                 }
@@ -135,12 +135,12 @@ SheetContent {
                             Layout.fillWidth: true
                             text: tile.modelData.subtitle
                             elide: Text.ElideRight
-                            color: "#64748B"
+                            color: Theme.slate
                             font.family: Theme.fontFamily
                             font.pixelSize: 12
                         }
                     }
-                    Icon { Layout.rightMargin: 12; name: "chevron_right"; size: 22; color: "#64748B" }
+                    Icon { Layout.rightMargin: 12; name: "chevron_right"; size: 22; color: Theme.slate }
                 }
             }
         }
