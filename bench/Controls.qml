@@ -5,7 +5,7 @@ ApplicationWindow {
     width: 1280
     height: 800
     visible: true
-    color: "#F5F6FB"
+    color: "#F5F6FB" // literal: the bare window, without the app's modules
 
     Column {
         anchors.centerIn: parent

@@ -113,7 +113,7 @@ ApplicationWindow {
         opacity: 0
         visible: opacity > 0
         radius: Theme.snackRadius
-        color: Theme.dark ? "#E2E8F0" : "#1E293B"
+        color: Theme.snackFill
         width: Math.min(parent.width - 32, snackLabel.implicitWidth + 32)
         height: snackLabel.implicitHeight + 28
         anchors.horizontalCenter: parent.horizontalCenter
@@ -127,7 +127,7 @@ ApplicationWindow {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, window.width - 64)
             wrapMode: Text.Wrap
-            color: Theme.dark ? "#0F172A" : "#FFFFFF"
+            color: Theme.snackText
             font.pixelSize: 14
         }
         Timer { id: snackTimer; interval: 4000; onTriggered: snack.opacity = 0 }

@@ -34,7 +34,7 @@ Page {
             Label {
                 anchors.centerIn: parent
                 text: root.screenName
-                color: "#64748B"
+                color: Theme.slate
                 font.pixelSize: 16
             }
         }

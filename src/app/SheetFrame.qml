@@ -42,7 +42,7 @@ Popup {
     y: bottom ? (parent ? parent.height : height) - height : ((parent ? parent.height : height) - height) / 2
 
     // The live call view darkens the window more than a sheet does.
-    Overlay.modal: Scrim { color: frame.fullWindow ? "#99000000" : "#73000000" }
+    Overlay.modal: Scrim { color: frame.fullWindow ? Theme.scrimDeep : Theme.scrim }
 
     enter: frame.fullWindow ? fadeScaleIn : slideOrFadeIn
     readonly property Transition slideOrFadeIn: Transition {

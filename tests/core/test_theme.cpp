@@ -23,6 +23,25 @@ const QHash<QString, ColorField> &colorFields()
         {"inputLabel", &AppThemeData::inputLabel},
         {"inputPrefixIcon", &AppThemeData::inputPrefixIcon},
         {"softShadow", &AppThemeData::softShadow},
+        {"snackFill", &AppThemeData::snackFill},
+        {"snackText", &AppThemeData::snackText},
+        {"fieldFill", &AppThemeData::fieldFill},
+        {"indigo", &AppThemeData::indigo},
+        {"violet", &AppThemeData::violet},
+        {"magenta", &AppThemeData::magenta},
+        {"orange", &AppThemeData::orange},
+        {"lightOrange", &AppThemeData::lightOrange},
+        {"cyan", &AppThemeData::cyan},
+        {"green", &AppThemeData::green},
+        {"amber", &AppThemeData::amber},
+        {"rose", &AppThemeData::rose},
+        {"red", &AppThemeData::red},
+        {"slate", &AppThemeData::slate},
+        {"hint", &AppThemeData::hint},
+        {"pillPressed", &AppThemeData::pillPressed},
+        {"darkSlate", &AppThemeData::darkSlate},
+        {"scrim", &AppThemeData::scrim},
+        {"scrimDeep", &AppThemeData::scrimDeep},
     };
     return fields;
 }
@@ -87,6 +106,54 @@ private slots:
         const QColor l = colorOf(AppTheme::light(), field), d = colorOf(AppTheme::dark(), field);
         QVERIFY2(sameColor(l, light), qPrintable(describe(l)));
         QVERIFY2(sameColor(d, dark), qPrintable(describe(d)));
+    }
+
+    // The colours the views name, by the name a view reads them with (Theme.<name>), as each
+    // theme gives them; most are one colour in both.
+    void namedColors_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("light");
+        QTest::addColumn<QColor>("dark");
+        const auto both = [](const char *name, QRgb rgba) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QColor::fromRgba(rgba) << QColor::fromRgba(rgba);
+        };
+        QTest::newRow("snackFill") << "snackFill" << QColor(0x1E, 0x29, 0x3B) << QColor(0xE2, 0xE8, 0xF0);
+        QTest::newRow("snackText") << "snackText" << QColor(0xFF, 0xFF, 0xFF) << QColor(0x0F, 0x17, 0x2A);
+        QTest::newRow("fieldFill") << "fieldFill" << QColor(0xEE, 0xF0, 0xF7) << QColor(0x1B, 0x22, 0x36);
+        QTest::newRow("inputFill") << "inputFill" << QColor(0xFF, 0xFF, 0xFF) << QColor(0x1B, 0x22, 0x36);
+        QTest::newRow("line") << "line" << QColor(0xE2, 0xE8, 0xF0) << QColor::fromRgba(0x1FFFFFFF);
+        both("indigo", 0xFF6366F1);
+        both("violet", 0xFF8B5CF6);
+        both("magenta", 0xFFD946EF);
+        both("orange", 0xFFF97316);
+        both("lightOrange", 0xFFFB923C);
+        both("cyan", 0xFF22D3EE);
+        both("green", 0xFF10B981);
+        both("amber", 0xFFF59E0B);
+        both("rose", 0xFFF43F5E);
+        both("red", 0xFFEF4444);
+        both("slate", 0xFF64748B);
+        both("hint", 0xFF94A3B8);
+        both("pillPressed", 0xFFEEF2FF);
+        both("darkSlate", 0xFF334155);
+        both("scrim", 0x73000000);
+        both("scrimDeep", 0x99000000);
+    }
+    void namedColors()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, light);
+        QFETCH(QColor, dark);
+        QCOMPARE(colorOf(AppTheme::light(), name), light);
+        QCOMPARE(colorOf(AppTheme::dark(), name), dark);
+        ThemeModeState mode;
+        ThemeColors colors(&mode);
+        const QByteArray property = name.toLatin1();
+        QCOMPARE(colors.property(property).value<QColor>(), light);
+        mode.setMode(ThemeModeState::Dark);
+        QVERIFY(spinUntil([&] { return colors.darkness() == 1.0; }, 3000));
+        QCOMPARE(colors.property(property).value<QColor>(), dark);
     }
 
     // Opacities of the dark column, as written in the table: 12 %, 60 %, 54 %.

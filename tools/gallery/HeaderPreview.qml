@@ -12,7 +12,7 @@ AppShell {
         x: 24
         y: 24
         text: "Page content"
-        color: "#64748B"
+        color: Theme.slate
         font.pixelSize: 14
     }
 }

@@ -28,8 +28,8 @@ Rectangle {
                     RowLayout {
                         spacing: 12
                         IconChip { icon: "sms" }
-                        IconChip { icon: "sms"; color: "#10B981" }
-                        IconChip { icon: "alternate_email"; soft: true; color: "#22D3EE" }
+                        IconChip { icon: "sms"; color: Theme.green }
+                        IconChip { icon: "alternate_email"; soft: true; color: Theme.cyan }
                         Avatar { name: "ada obi"; size: 44 }
                         Avatar { name: "   "; size: 44 }
                         Avatar { name: "Grace Mary Hopper"; size: 44 }
@@ -38,8 +38,8 @@ Rectangle {
                     Flow {
                         Layout.fillWidth: true
                         spacing: 8
-                        PillTag { label: "Delivered"; color: "#10B981"; icon: "check_circle" }
-                        PillTag { label: "Queued"; color: "#F59E0B" }
+                        PillTag { label: "Delivered"; color: Theme.green; icon: "check_circle" }
+                        PillTag { label: "Queued"; color: Theme.amber }
                         RecipientChip { label: "+2348012345678" }
                         RecipientChip { label: "Grace Hopper" }
                     }

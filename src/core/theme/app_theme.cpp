@@ -62,6 +62,9 @@ AppThemeData AppTheme::_base(bool dark)
     t.inputLabel = dark ? QColor::fromRgba(0x99FFFFFF) : QColor(0x64, 0x74, 0x8B);
     t.inputPrefixIcon = dark ? QColor::fromRgba(0x8AFFFFFF) : QColor(0x64, 0x74, 0x8B);
     t.softShadow = dark ? QColor::fromRgbF(0, 0, 0, 0.45) : QColor::fromRgbF(0x63 / 255.0, 0x66 / 255.0, 0xF1 / 255.0, 0.10);
+    t.snackFill = dark ? QColor(0xE2, 0xE8, 0xF0) : QColor(0x1E, 0x29, 0x3B);
+    t.snackText = dark ? QColor(0x0F, 0x17, 0x2A) : QColor(0xFF, 0xFF, 0xFF);
+    t.fieldFill = dark ? t.inputFill : QColor(0xEE, 0xF0, 0xF7);
     t.fontFamily = kFontFamily;
     return t;
 }

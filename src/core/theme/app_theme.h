@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/color_scheme.h"
+#include "core/theme/tone.h"
 
 #include <QColor>
 #include <QFont>
@@ -27,6 +28,31 @@ struct AppThemeData
     qreal inputFocusedLineWidth = 1.6;
     int inputPadding = 16;
     int snackRadius = 14;
+    // The snack message: dark on the light theme, light on the dark one.
+    QColor snackFill;
+    QColor snackText;
+    // The filled fields of the settings cards: on the white cards of the light theme the plain
+    // input fill would not show.
+    QColor fieldFill;
+
+    // The named colours of the views, the same in both brightnesses.
+    QColor indigo = tone::color(tone::Indigo);
+    QColor violet = tone::color(tone::Violet);
+    QColor magenta = tone::color(tone::Magenta);
+    QColor orange = tone::color(tone::Orange);
+    QColor lightOrange = QColor(0xFB, 0x92, 0x3C);
+    QColor cyan = tone::color(tone::Cyan);
+    QColor green = tone::color(tone::Positive);
+    QColor amber = tone::color(tone::Caution);
+    QColor rose = tone::color(tone::Negative);
+    QColor red = QColor(0xEF, 0x44, 0x44);
+    QColor slate = tone::color(tone::Neutral);  // the muted text and icons
+    QColor hint = QColor(0x94, 0xA3, 0xB8);     // hints and what cannot be used yet
+    QColor pillPressed = QColor(0xEE, 0xF2, 0xFF); // a white pill while it is held down
+    QColor darkSlate = QColor(0x33, 0x41, 0x55);   // the plain items of a row's menu
+    // Black behind sheets, dialogs and drawers; deeper behind the live call view.
+    QColor scrim = QColor::fromRgba(0x73000000);
+    QColor scrimDeep = QColor::fromRgba(0x99000000);
 };
 
 struct Shadow

@@ -63,6 +63,25 @@ class ThemeColors : public QObject
     Q_PROPERTY(qreal inputFocusedLineWidth READ inputFocusedLineWidth CONSTANT)
     Q_PROPERTY(int inputPadding READ inputPadding CONSTANT)
     Q_PROPERTY(int snackRadius READ snackRadius CONSTANT)
+    Q_PROPERTY(QColor snackFill READ snackFill NOTIFY changed)
+    Q_PROPERTY(QColor snackText READ snackText NOTIFY changed)
+    Q_PROPERTY(QColor fieldFill READ fieldFill NOTIFY changed)
+    Q_PROPERTY(QColor indigo READ indigo CONSTANT)
+    Q_PROPERTY(QColor violet READ violet CONSTANT)
+    Q_PROPERTY(QColor magenta READ magenta CONSTANT)
+    Q_PROPERTY(QColor orange READ orange CONSTANT)
+    Q_PROPERTY(QColor lightOrange READ lightOrange CONSTANT)
+    Q_PROPERTY(QColor cyan READ cyan CONSTANT)
+    Q_PROPERTY(QColor green READ green CONSTANT)
+    Q_PROPERTY(QColor amber READ amber CONSTANT)
+    Q_PROPERTY(QColor rose READ rose CONSTANT)
+    Q_PROPERTY(QColor red READ red CONSTANT)
+    Q_PROPERTY(QColor slate READ slate CONSTANT)
+    Q_PROPERTY(QColor hint READ hint CONSTANT)
+    Q_PROPERTY(QColor pillPressed READ pillPressed CONSTANT)
+    Q_PROPERTY(QColor darkSlate READ darkSlate CONSTANT)
+    Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+    Q_PROPERTY(QColor scrimDeep READ scrimDeep CONSTANT)
     Q_PROPERTY(QVariantList brandColors READ brandColors CONSTANT)
     Q_PROPERTY(QVariantList logoColors READ logoColors CONSTANT)
 
@@ -96,6 +115,26 @@ public:
     qreal inputFocusedLineWidth() const { return m_light.inputFocusedLineWidth; }
     int inputPadding() const { return m_light.inputPadding; }
     int snackRadius() const { return m_light.snackRadius; }
+    QColor snackFill() const { return mix(&AppThemeData::snackFill); }
+    QColor snackText() const { return mix(&AppThemeData::snackText); }
+    QColor fieldFill() const { return mix(&AppThemeData::fieldFill); }
+    // The same in both brightnesses (the theme tests hold them so), hence constant.
+    QColor indigo() const { return m_light.indigo; }
+    QColor violet() const { return m_light.violet; }
+    QColor magenta() const { return m_light.magenta; }
+    QColor orange() const { return m_light.orange; }
+    QColor lightOrange() const { return m_light.lightOrange; }
+    QColor cyan() const { return m_light.cyan; }
+    QColor green() const { return m_light.green; }
+    QColor amber() const { return m_light.amber; }
+    QColor rose() const { return m_light.rose; }
+    QColor red() const { return m_light.red; }
+    QColor slate() const { return m_light.slate; }
+    QColor hint() const { return m_light.hint; }
+    QColor pillPressed() const { return m_light.pillPressed; }
+    QColor darkSlate() const { return m_light.darkSlate; }
+    QColor scrim() const { return m_light.scrim; }
+    QColor scrimDeep() const { return m_light.scrimDeep; }
 
     // The colour of a tone::Tone, the same in both brightnesses.
     Q_INVOKABLE QColor tone(int t) const { return tone::color(t); }

@@ -32,8 +32,8 @@ SheetContent {
         opacity: enabled || spinning ? 1 : 0.5
         background: Rectangle {
             radius: 20
-            color: action.filled ? (action.down ? Qt.darker("#6366F1", 1.1) : "#6366F1")
-                                 : (action.hovered ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.08) : "transparent")
+            color: action.filled ? (action.down ? Qt.darker(Theme.indigo, 1.1) : Theme.indigo)
+                                 : (action.hovered ? Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.08) : "transparent")
             FocusRing { visible: action.visualFocus; radius: 22 }
         }
         contentItem: Item {
@@ -44,7 +44,7 @@ SheetContent {
                 anchors.centerIn: parent
                 visible: !action.spinning
                 text: action.text
-                color: action.filled ? "white" : "#6366F1"
+                color: action.filled ? "white" : Theme.indigo
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 font.weight: Font.Bold
@@ -71,7 +71,7 @@ SheetContent {
             Layout.alignment: Qt.AlignHCenter
             name: "open_in_new"
             size: 40
-            color: "#6366F1"
+            color: Theme.indigo
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
@@ -86,7 +86,7 @@ SheetContent {
         Label {
             Layout.fillWidth: true
             text: "A secure Paystack checkout opened in a new tab. Once your payment goes through, tap Verify to unlock the add-on."
-            color: "#64748B"
+            color: Theme.slate
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily

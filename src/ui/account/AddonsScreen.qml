@@ -33,7 +33,7 @@ Item {
             anchors.centerIn: parent
             visible: addons.phase === ListPhase.Error
             text: "Could not load add-ons."
-            color: "#64748B"
+            color: Theme.slate
         }
 
         ListView {
@@ -160,7 +160,7 @@ Item {
                                 Label {
                                     Layout.fillWidth: true
                                     text: entry.modelData.priceLine
-                                    color: "#64748B"
+                                    color: Theme.slate
                                     elide: Text.ElideRight
                                     font.pixelSize: 13
                                 }
@@ -170,7 +170,7 @@ Item {
                                 visible: entry.active
                                 label: "Active"
                                 icon: "check_circle"
-                                color: "#10B981"
+                                color: Theme.green
                             }
                         }
                         Rectangle {
@@ -188,7 +188,7 @@ Item {
                                 Label {
                                     Layout.fillWidth: true
                                     text: entry.modelData.note
-                                    color: "#64748B"
+                                    color: Theme.slate
                                     wrapMode: Text.Wrap
                                     font.pixelSize: 12
                                 }
@@ -198,7 +198,7 @@ Item {
                             Layout.fillWidth: true
                             visible: entry.modelData.blurb !== ""
                             text: entry.modelData.blurb
-                            color: "#64748B"
+                            color: Theme.slate
                             wrapMode: Text.Wrap
                             font.pixelSize: 13
                         }
@@ -229,7 +229,7 @@ Item {
                                 color: entry.active ? (action.hovered ? Qt.rgba(0.39, 0.45, 0.55, 0.08) : "transparent")
                                                     : (action.down ? Qt.darker(entry.tint, 1.1) : entry.tint)
                                 border.width: entry.active ? 1.5 : 0
-                                border.color: "#64748B"
+                                border.color: Theme.slate
                                 FocusRing { visible: action.visualFocus; radius: 16 }
                             }
                             contentItem: Item {
@@ -237,9 +237,9 @@ Item {
                                     anchors.centerIn: parent
                                     spacing: 8
                                     Icon { anchors.verticalCenter: parent.verticalCenter; name: entry.active ? "close" : "lock_open"
-                                           size: 20; color: entry.active ? "#64748B" : "white" }
+                                           size: 20; color: entry.active ? Theme.slate : "white" }
                                     Label { anchors.verticalCenter: parent.verticalCenter; text: action.text
-                                            color: entry.active ? "#64748B" : "white"; font.pixelSize: 15; font.weight: Font.Bold }
+                                            color: entry.active ? Theme.slate : "white"; font.pixelSize: 15; font.weight: Font.Bold }
                                 }
                             }
                         }

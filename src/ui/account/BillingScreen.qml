@@ -34,7 +34,7 @@ Item {
             anchors.centerIn: parent
             width: Math.min(notice.width - 48, 420)
             spacing: 8
-            Icon { Layout.alignment: Qt.AlignHCenter; name: notice.glyph; size: 56; color: "#64748B" }
+            Icon { Layout.alignment: Qt.AlignHCenter; name: notice.glyph; size: 56; color: Theme.slate }
             Label {
                 Layout.fillWidth: true
                 text: notice.title
@@ -48,7 +48,7 @@ Item {
                 Layout.fillWidth: true
                 visible: notice.subtitle !== ""
                 text: notice.subtitle
-                color: "#64748B"
+                color: Theme.slate
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 font.pixelSize: 13
@@ -179,7 +179,7 @@ Item {
                                     Label {
                                         Layout.fillWidth: true
                                         text: entry.modelData.description
-                                        color: "#64748B"
+                                        color: Theme.slate
                                         elide: Text.ElideRight
                                         font.pixelSize: 12
                                     }
@@ -203,8 +203,8 @@ Item {
                             RowLayout {
                                 Layout.fillWidth: true
                                 spacing: 6
-                                Icon { name: "calendar_today"; size: 14; color: "#64748B"; Layout.preferredWidth: 14; Layout.preferredHeight: 14 }
-                                Label { text: entry.modelData.date; color: "#64748B"; font.pixelSize: 12 }
+                                Icon { name: "calendar_today"; size: 14; color: Theme.slate; Layout.preferredWidth: 14; Layout.preferredHeight: 14 }
+                                Label { text: entry.modelData.date; color: Theme.slate; font.pixelSize: 12 }
                                 Item { Layout.fillWidth: true }
                                 AbstractButton {
                                     id: pdf
@@ -219,7 +219,7 @@ Item {
                                     onClicked: billing.downloadPdf(entry.index)
                                     background: Rectangle {
                                         radius: 8
-                                        color: pdf.hovered ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.08) : "transparent"
+                                        color: pdf.hovered ? Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.08) : "transparent"
                                         FocusRing { visible: pdf.visualFocus; radius: 10 }
                                     }
                                     contentItem: Item {
@@ -227,8 +227,8 @@ Item {
                                             id: pdfRow
                                             anchors.centerIn: parent
                                             spacing: 4
-                                            Icon { anchors.verticalCenter: parent.verticalCenter; name: "download"; size: 16; color: "#6366F1" }
-                                            Label { anchors.verticalCenter: parent.verticalCenter; text: "PDF"; color: "#6366F1"
+                                            Icon { anchors.verticalCenter: parent.verticalCenter; name: "download"; size: 16; color: Theme.indigo }
+                                            Label { anchors.verticalCenter: parent.verticalCenter; text: "PDF"; color: Theme.indigo
                                                     font.pixelSize: 13; font.weight: Font.Bold }
                                         }
                                     }

@@ -24,7 +24,7 @@ Item {
         radius: Theme.cardRadius
         blur: 36
         offsetY: 14
-        color: Qt.rgba(0x8B / 255, 0x5C / 255, 0xF6 / 255, 0.35)
+        color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.35)
     }
     SectionCard {
         id: body
@@ -39,7 +39,7 @@ Item {
             IconChip {
                 icon: root.plan.icon || "card_giftcard"
                 soft: !root.pro
-                color: "#6366F1"
+                color: Theme.indigo
                 size: 46
                 radius: 14
                 iconSize: 24
@@ -57,7 +57,7 @@ Item {
                 Label {
                     id: price
                     text: root.plan.price || ""
-                    color: "#6366F1"
+                    color: Theme.indigo
                     font.pixelSize: 30
                     font.weight: Font.ExtraBold
                 }
@@ -65,14 +65,14 @@ Item {
                     anchors.baseline: price.baseline
                     visible: root.plan.perMonth === true
                     text: "  / month"
-                    color: "#64748B"
+                    color: Theme.slate
                     font.pixelSize: 13
                 }
             }
             Label {
                 Layout.fillWidth: true
                 text: root.plan.minutes || ""
-                color: "#64748B"
+                color: Theme.slate
                 font.pixelSize: 13
             }
             Rectangle { Layout.fillWidth: true; Layout.topMargin: 4; Layout.bottomMargin: 4; height: 1; color: Theme.line }
@@ -83,7 +83,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.minimumHeight: root.featureLine
                     spacing: 8
-                    Icon { name: "check_circle"; size: 18; color: "#10B981"; Layout.preferredWidth: 18; Layout.preferredHeight: 18
+                    Icon { name: "check_circle"; size: 18; color: Theme.green; Layout.preferredWidth: 18; Layout.preferredHeight: 18
                            Layout.alignment: Qt.AlignTop; Layout.topMargin: 4 }
                     Label { Layout.fillWidth: true; Layout.alignment: Qt.AlignVCenter; text: parent.modelData; color: Theme.text
                             wrapMode: Text.Wrap; font.pixelSize: 13; topPadding: 4; bottomPadding: 4 }
@@ -118,16 +118,16 @@ Item {
                     onClicked: root.choose(root.plan.key)
                     background: Rectangle {
                         radius: 14
-                        color: outlined.enabled && outlined.hovered ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.06) : "transparent"
+                        color: outlined.enabled && outlined.hovered ? Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.06) : "transparent"
                         border.width: 1.5
-                        border.color: outlined.enabled ? "#6366F1" : Theme.line
+                        border.color: outlined.enabled ? Theme.indigo : Theme.line
                         FocusRing { visible: outlined.visualFocus; radius: 16 }
                     }
                     contentItem: Label {
                         text: outlined.text
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        color: outlined.enabled ? "#6366F1" : "#64748B"
+                        color: outlined.enabled ? Theme.indigo : Theme.slate
                         font.pixelSize: 15
                         font.weight: Font.Bold
                     }
@@ -141,7 +141,7 @@ Item {
         radius: Theme.cardRadius
         color: "transparent"
         border.width: 2
-        border.color: "#8B5CF6"
+        border.color: Theme.violet
     }
     GradientBox {
         visible: root.pro

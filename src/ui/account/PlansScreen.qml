@@ -209,7 +209,7 @@ Item {
                                             Layout.alignment: Qt.AlignHCenter
                                             icon: parent.modelData.icon
                                             soft: true
-                                            color: "#6366F1"
+                                            color: Theme.indigo
                                             size: 44
                                             radius: 14
                                             iconSize: 22
@@ -234,7 +234,7 @@ Item {
                     Layout.fillWidth: true
                     implicitHeight: secureRow.implicitHeight + 32
                     radius: 20
-                    color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.10)
+                    color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.10)
                     Accessible.role: Accessible.StaticText
                     Accessible.name: "Secure & Trusted. Enterprise-grade security & 99.9% uptime guarantee."
                     RowLayout {
@@ -242,13 +242,13 @@ Item {
                         anchors.fill: parent
                         anchors.margins: 16
                         spacing: 12
-                        Icon { name: "shield"; size: 28; color: "#6366F1"; Layout.preferredWidth: 28; Layout.preferredHeight: 28 }
+                        Icon { name: "shield"; size: 28; color: Theme.indigo; Layout.preferredWidth: 28; Layout.preferredHeight: 28 }
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
                             Label { text: "Secure & Trusted"; color: Theme.text; font.pixelSize: 15; font.weight: Font.ExtraBold }
                             Label { Layout.fillWidth: true; text: "Enterprise-grade security & 99.9% uptime guarantee."
-                                    color: "#64748B"; wrapMode: Text.Wrap; font.pixelSize: 13 }
+                                    color: Theme.slate; wrapMode: Text.Wrap; font.pixelSize: 13 }
                         }
                     }
                 }

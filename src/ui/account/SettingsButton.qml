@@ -8,7 +8,7 @@ AbstractButton {
     id: root
     property string label
     property string glyph
-    property color tint: "#6366F1"
+    property color tint: Theme.indigo
     property string look: "outlined"
     readonly property color ink: look === "filled" ? "white" : tint
 

@@ -60,7 +60,7 @@ SheetContent {
             Layout.topMargin: -6
             visible: text !== ""
             text: root.dialog ? root.dialog.error : ""
-            color: "#F43F5E"
+            color: Theme.rose
             font.family: Theme.fontFamily
             font.pixelSize: 13
             Accessible.role: Accessible.AlertMessage

@@ -50,7 +50,7 @@ SheetContent {
             SettingsButton {
                 objectName: "disableConfirm"
                 look: "filled"
-                tint: "#F43F5E"
+                tint: Theme.rose
                 label: "Disable"
                 onClicked: root.done(password.input.text)
             }

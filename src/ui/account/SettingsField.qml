@@ -27,9 +27,9 @@ FocusScope {
         anchors.fill: parent
         radius: 12
         // Filled: on the white cards of the light theme the plain input fill would not show.
-        color: Theme.dark ? Theme.inputFill : "#EEF0F7"
+        color: Theme.fieldFill
         border.width: field.activeFocus ? 1.5 : 0
-        border.color: "#6366F1"
+        border.color: Theme.indigo
     }
 
     ColumnLayout {
@@ -42,7 +42,7 @@ FocusScope {
 
         Label {
             text: root.label
-            color: field.activeFocus ? "#6366F1" : Theme.inputLabel
+            color: field.activeFocus ? Theme.indigo : Theme.inputLabel
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.weight: Font.DemiBold
@@ -73,7 +73,7 @@ FocusScope {
                 bottomPadding: 0
                 verticalAlignment: TextInput.AlignVCenter
                 placeholderText: root.hint
-                placeholderTextColor: "#64748B"
+                placeholderTextColor: Theme.slate
                 color: Theme.onSurface
                 font.family: Theme.fontFamily
                 font.pixelSize: 15

@@ -69,7 +69,7 @@ SheetContent {
             visible: text !== ""
             text: root.dialog ? root.dialog.error : ""
             wrapMode: Text.Wrap
-            color: "#F43F5E"
+            color: Theme.rose
             font.family: Theme.fontFamily
             font.pixelSize: 13
             Accessible.role: Accessible.AlertMessage

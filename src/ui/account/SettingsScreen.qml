@@ -12,11 +12,11 @@ Item {
     implicitWidth: 1100
     implicitHeight: 1400
 
-    readonly property color indigo: "#6366F1"
-    readonly property color green: "#10B981"
-    readonly property color rose: "#F43F5E"
-    readonly property color amber: "#F59E0B"
-    readonly property color muted: "#64748B"
+    readonly property color indigo: Theme.indigo
+    readonly property color green: Theme.green
+    readonly property color rose: Theme.rose
+    readonly property color amber: Theme.amber
+    readonly property color muted: Theme.slate
 
     SettingsScreenState { id: settings }
 
@@ -108,9 +108,9 @@ Item {
         onClicked: settings.callerIdMethod = key
         background: Rectangle {
             radius: 14
-            color: chip.chosen ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.10) : "transparent"
+            color: chip.chosen ? Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.10) : "transparent"
             border.width: chip.chosen ? 1.6 : 1
-            border.color: chip.chosen ? root.indigo : Qt.rgba(0x64 / 255, 0x74 / 255, 0x8B / 255, 0.40)
+            border.color: chip.chosen ? root.indigo : Qt.rgba(Theme.slate.r, Theme.slate.g, Theme.slate.b, 0.40)
             FocusRing { visible: chip.visualFocus; radius: 16 }
         }
         contentItem: Item {
@@ -242,7 +242,7 @@ Item {
                                 Rectangle {
                                     anchors.fill: parent
                                     radius: width / 2
-                                    color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.12)
+                                    color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.12)
                                 }
                                 Label {
                                     anchors.centerIn: parent
@@ -466,7 +466,7 @@ Item {
                         Layout.topMargin: 2
                         label: "Save limits"
                         icon: "save"
-                        gradient: ["#10B981", "#22D3EE"]
+                        gradient: [Theme.green, Theme.cyan]
                         gradientDirection: GradientBox.Horizontal
                         loading: settings.limitsBusy
                         onClicked: settings.saveLimits()
@@ -607,8 +607,8 @@ Item {
                                         onClicked: settings.revokeDevice(deviceRow.modelData.id)
                                         background: Rectangle {
                                             radius: 12
-                                            color: trash.down ? Qt.rgba(0x64 / 255, 0x74 / 255, 0x8B / 255, 0.18)
-                                                              : trash.hovered ? Qt.rgba(0x64 / 255, 0x74 / 255, 0x8B / 255, 0.10)
+                                            color: trash.down ? Qt.rgba(Theme.slate.r, Theme.slate.g, Theme.slate.b, 0.18)
+                                                              : trash.hovered ? Qt.rgba(Theme.slate.r, Theme.slate.g, Theme.slate.b, 0.10)
                                                                               : "transparent"
                                             FocusRing { visible: trash.visualFocus; radius: 14 }
                                         }

@@ -53,9 +53,9 @@ SheetContent {
             onClicked: if (root.dialog) root.dialog.copySecret()
             background: Rectangle {
                 radius: 12
-                color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, secretBox.down ? 0.16 : 0.08)
+                color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, secretBox.down ? 0.16 : 0.08)
                 border.width: 1
-                border.color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.25)
+                border.color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.25)
                 FocusRing { visible: secretBox.visualFocus; radius: 14 }
             }
             contentItem: RowLayout {
@@ -71,7 +71,7 @@ SheetContent {
                     activeFocusOnTab: false
                     wrapMode: TextEdit.WrapAnywhere
                     color: Theme.text
-                    selectionColor: "#6366F1"
+                    selectionColor: Theme.indigo
                     font.family: "DejaVu Sans Mono"
                     font.pixelSize: 16
                     font.weight: Font.Bold
@@ -87,7 +87,7 @@ SheetContent {
                     Layout.rightMargin: 14
                     name: "content_copy"
                     size: 20
-                    color: "#6366F1"
+                    color: Theme.indigo
                 }
             }
         }
@@ -109,7 +109,7 @@ SheetContent {
             Layout.topMargin: -6
             visible: text !== ""
             text: root.dialog ? root.dialog.error : ""
-            color: "#F43F5E"
+            color: Theme.rose
             font.family: Theme.fontFamily
             font.pixelSize: 13
             Accessible.role: Accessible.AlertMessage

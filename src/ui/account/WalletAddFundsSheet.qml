@@ -94,11 +94,11 @@ SheetContent {
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 4
             spacing: 6
-            Icon { anchors.verticalCenter: parent.verticalCenter; name: "lock"; size: 14; color: "#64748B" }
+            Icon { anchors.verticalCenter: parent.verticalCenter; name: "lock"; size: 14; color: Theme.slate }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Card checkout via Paystack \u00B7 credited after payment"
-                color: "#64748B"
+                color: Theme.slate
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
             }

@@ -24,7 +24,7 @@ BalancePager {
         Accessible.name: text
         background: Rectangle {
             radius: height / 2
-            color: pill.down ? "#EEF2FF" : "white"
+            color: pill.down ? Theme.pillPressed : "white"
             FocusRing { visible: pill.visualFocus; radius: height / 2; border.color: "white" }
         }
         contentItem: Item {
@@ -32,11 +32,11 @@ BalancePager {
                 id: pillRow
                 anchors.centerIn: parent
                 spacing: 6
-                Icon { anchors.verticalCenter: parent.verticalCenter; name: pill.glyph; size: 18; color: "#6366F1" }
+                Icon { anchors.verticalCenter: parent.verticalCenter; name: pill.glyph; size: 18; color: Theme.indigo }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: pill.text
-                    color: "#6366F1"
+                    color: Theme.indigo
                     font.pixelSize: 14
                     font.weight: Font.ExtraBold
                 }

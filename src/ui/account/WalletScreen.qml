@@ -53,9 +53,9 @@ Item {
                     id: linkRow
                     anchors.centerIn: parent
                     spacing: 4
-                    Label { anchors.verticalCenter: parent.verticalCenter; text: heading.link; color: "#6366F1"
+                    Label { anchors.verticalCenter: parent.verticalCenter; text: heading.link; color: Theme.indigo
                             font.pixelSize: 13; font.weight: Font.Bold }
-                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow_forward"; size: 16; color: "#6366F1" }
+                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow_forward"; size: 16; color: Theme.indigo }
                 }
             }
         }
@@ -127,7 +127,7 @@ Item {
         Label {
             Layout.fillWidth: true
             text: col.label
-            color: "#64748B"
+            color: Theme.slate
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font.pixelSize: 12
@@ -224,13 +224,13 @@ Item {
                     RowLayout {
                         width: parent.width
                         spacing: 6
-                        QuickAction { objectName: "actionAddFunds"; text: "Add Funds"; glyph: "arrow_downward"; tint: "#6366F1"; onClicked: wallet.openAddFunds() }
+                        QuickAction { objectName: "actionAddFunds"; text: "Add Funds"; glyph: "arrow_downward"; tint: Theme.indigo; onClicked: wallet.openAddFunds() }
                         ColumnLine {}
-                        QuickAction { objectName: "actionRedeem"; text: "Redeem"; glyph: "redeem"; tint: "#10B981"; onClicked: wallet.openRedeem() }
+                        QuickAction { objectName: "actionRedeem"; text: "Redeem"; glyph: "redeem"; tint: Theme.green; onClicked: wallet.openRedeem() }
                         ColumnLine {}
-                        QuickAction { objectName: "actionHistory"; text: "History"; glyph: "receipt"; tint: "#F97316"; onClicked: wallet.go("/billing") }
+                        QuickAction { objectName: "actionHistory"; text: "History"; glyph: "receipt"; tint: Theme.orange; onClicked: wallet.go("/billing") }
                         ColumnLine {}
-                        QuickAction { objectName: "actionPlans"; text: "Plans"; glyph: "workspace_premium"; tint: "#22D3EE"; onClicked: wallet.go("/plans") }
+                        QuickAction { objectName: "actionPlans"; text: "Plans"; glyph: "workspace_premium"; tint: Theme.cyan; onClicked: wallet.go("/plans") }
                     }
                 }
 
@@ -250,14 +250,14 @@ Item {
                             spacing: 12
                             Rectangle {
                                 width: 46; height: 46; radius: 14
-                                color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.14)
-                                Icon { anchors.centerIn: parent; name: "account_balance_wallet"; size: 24; color: "#6366F1" }
+                                color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.14)
+                                Icon { anchors.centerIn: parent; name: "account_balance_wallet"; size: 24; color: Theme.indigo }
                             }
-                            SummaryColumn { objectName: "mainBalance"; label: "Main Balance"; value: wallet.mainBalance; tint: "#6366F1" }
+                            SummaryColumn { objectName: "mainBalance"; label: "Main Balance"; value: wallet.mainBalance; tint: Theme.indigo }
                             ColumnLine {}
-                            SummaryColumn { objectName: "totalCredits"; label: "Total Credits"; value: wallet.totalCredits; tint: "#10B981" }
+                            SummaryColumn { objectName: "totalCredits"; label: "Total Credits"; value: wallet.totalCredits; tint: Theme.green }
                             ColumnLine {}
-                            SummaryColumn { objectName: "totalDebits"; label: "Total Debits"; value: wallet.totalDebits; tint: "#F43F5E" }
+                            SummaryColumn { objectName: "totalDebits"; label: "Total Debits"; value: wallet.totalDebits; tint: Theme.rose }
                         }
                     }
                 }
@@ -285,7 +285,7 @@ Item {
                             Layout.bottomMargin: 8
                             visible: wallet.txPhase === ListPhase.Error || wallet.txPhase === ListPhase.Empty
                             text: wallet.txPhase === ListPhase.Error ? "Could not load transactions." : "No transactions yet."
-                            color: "#64748B"
+                            color: Theme.slate
                         }
                         ListView {
                             id: txList
@@ -315,7 +315,7 @@ Item {
                                     radius: 10
                                     color: "transparent"
                                     border.width: row.ListView.isCurrentItem && txList.activeFocus ? 2 : 0
-                                    border.color: "#6366F1"
+                                    border.color: Theme.indigo
                                 }
                                 RowLayout {
                                     anchors.fill: parent
@@ -340,7 +340,7 @@ Item {
                                             font.pixelSize: 14
                                             font.weight: Font.Bold
                                         }
-                                        Label { text: row.modelData.date; color: "#64748B"; font.pixelSize: 12 }
+                                        Label { text: row.modelData.date; color: Theme.slate; font.pixelSize: 12 }
                                     }
                                     Label {
                                         text: row.modelData.amount
@@ -373,8 +373,8 @@ Item {
                             spacing: 12
                             Rectangle {
                                 width: 46; height: 46; radius: 14
-                                color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.14)
-                                Icon { anchors.centerIn: parent; name: "lock"; size: 22; color: "#6366F1" }
+                                color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.14)
+                                Icon { anchors.centerIn: parent; name: "lock"; size: 22; color: Theme.indigo }
                             }
                             ColumnLayout {
                                 Layout.fillWidth: true
@@ -390,7 +390,7 @@ Item {
                                 Label {
                                     Layout.fillWidth: true
                                     text: "Visa \u00B7 Mastercard \u00B7 Verve \u2014 secure checkout"
-                                    color: "#64748B"
+                                    color: Theme.slate
                                     wrapMode: Text.Wrap
                                     font.pixelSize: 12
                                 }
@@ -408,17 +408,17 @@ Item {
                             onClicked: wallet.openAddFunds()
                             background: Rectangle {
                                 radius: 14
-                                color: cardButton.hovered ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.06) : "transparent"
+                                color: cardButton.hovered ? Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.06) : "transparent"
                                 border.width: 1.5
-                                border.color: "#6366F1"
+                                border.color: Theme.indigo
                                 FocusRing { visible: cardButton.visualFocus; radius: 16 }
                             }
                             contentItem: Item {
                                 Row {
                                     anchors.centerIn: parent
                                     spacing: 8
-                                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "add_circle_outline"; size: 20; color: "#6366F1" }
-                                    Label { anchors.verticalCenter: parent.verticalCenter; text: cardButton.text; color: "#6366F1"
+                                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "add_circle_outline"; size: 20; color: Theme.indigo }
+                                    Label { anchors.verticalCenter: parent.verticalCenter; text: cardButton.text; color: Theme.indigo
                                             font.pixelSize: 15; font.weight: Font.Bold }
                                 }
                             }

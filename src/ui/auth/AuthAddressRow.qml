@@ -14,9 +14,9 @@ Rectangle {
     Layout.fillWidth: true
     implicitHeight: 60
     radius: 14
-    color: Theme.dark ? "#1B2236" : "#FFFFFF"
+    color: Theme.inputFill
     border.width: 1
-    border.color: Theme.dark ? Qt.rgba(1, 1, 1, 0.12) : "#E2E8F0"
+    border.color: Theme.line
 
     RowLayout {
         anchors.fill: parent
@@ -27,12 +27,12 @@ Rectangle {
             width: 40
             height: 40
             radius: 11
-            color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.12)
+            color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.12)
             AuthIcon {
                 anchors.centerIn: parent
                 name: row.iconName
                 size: 20
-                color: "#6366F1"
+                color: Theme.indigo
             }
         }
         Label {

@@ -30,7 +30,7 @@ AbstractButton {
             radius: 14
             color: Theme.card
             border.width: button.visualFocus ? 2 : 0
-            border.color: "#6366F1"
+            border.color: Theme.indigo
         }
     }
     contentItem: Item {

@@ -35,9 +35,9 @@ FocusScope {
                 width: (boxes.width - boxes.spacing * (entry.length - 1)) / entry.length
                 height: 58
                 radius: 14
-                color: Theme.dark ? "#1B2236" : "#FFFFFF"
+                color: Theme.inputFill
                 border.width: active ? 2 : 1.3
-                border.color: active ? "#6366F1" : Theme.line
+                border.color: active ? Theme.indigo : Theme.line
                 SoftShadow {
                     // The glow of the active box: indigo at 18 %, blur 12, 4 pixels down.
                     visible: parent.active
@@ -47,7 +47,7 @@ FocusScope {
                     radius: 14
                     blur: 12
                     offsetY: 4
-                    color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.18)
+                    color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.18)
                 }
                 Text {
                     anchors.centerIn: parent

@@ -14,9 +14,9 @@ Rectangle {
     visible: message !== ""
     implicitHeight: row.implicitHeight + 24
     radius: 12
-    color: Qt.rgba(0xF4 / 255, 0x3F / 255, 0x5E / 255, 0.12)
+    color: Qt.rgba(Theme.rose.r, Theme.rose.g, Theme.rose.b, 0.12)
     border.width: 1
-    border.color: Qt.rgba(0xF4 / 255, 0x3F / 255, 0x5E / 255, 0.30)
+    border.color: Qt.rgba(Theme.rose.r, Theme.rose.g, Theme.rose.b, 0.30)
     opacity: t
     rotation: 5 * Math.sin(2 * Math.PI * t)
     transform: Translate { x: 2 * Math.sin(2 * Math.PI * banner.t) }
@@ -35,13 +35,13 @@ Rectangle {
             Layout.alignment: Qt.AlignTop
             name: "error_outline"
             size: 20
-            color: "#F43F5E"
+            color: Theme.rose
         }
         Label {
             Layout.fillWidth: true
             text: banner.message
             wrapMode: Text.Wrap
-            color: "#F43F5E"
+            color: Theme.rose
             font.pixelSize: 13
         }
     }

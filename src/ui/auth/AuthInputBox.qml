@@ -39,9 +39,9 @@ Rectangle {
     Layout.fillWidth: true
     implicitHeight: 54
     radius: 15
-    color: Theme.dark ? "#1B2236" : "#FFFFFF"
+    color: Theme.inputFill
     border.width: 1
-    border.color: Theme.dark ? Qt.rgba(1, 1, 1, 0.12) : "#E2E8F0"
+    border.color: Theme.line
 
     RowLayout {
         anchors.fill: parent
@@ -52,7 +52,7 @@ Rectangle {
             visible: box.leading === null && box.iconName !== ""
             name: box.iconName
             size: 21
-            color: "#6366F1"
+            color: Theme.indigo
         }
         Loader {
             active: box.leading !== null
@@ -76,7 +76,7 @@ Rectangle {
             KeyNavigation.backtab: box.backtabTo
             // The style hides a centred hint on focus: a centred field draws its own below.
             placeholderText: box.horizontalAlignment === TextInput.AlignHCenter ? "" : box.placeholderText
-            placeholderTextColor: "#64748B"
+            placeholderTextColor: Theme.slate
             color: Theme.text
             font.pixelSize: Math.round(box.fontSize)
             font.weight: Font.Medium
@@ -109,7 +109,7 @@ Rectangle {
                 visible: box.horizontalAlignment === TextInput.AlignHCenter && input.length === 0
                          && input.preeditText === ""
                 text: box.placeholderText
-                color: "#64748B"
+                color: Theme.slate
                 font.pixelSize: 16
                 font.weight: Font.Normal
                 font.letterSpacing: 0
@@ -136,7 +136,7 @@ Rectangle {
                 AuthIcon {
                     anchors.centerIn: parent
                     size: 21
-                    color: "#64748B"
+                    color: Theme.slate
                     name: (box.obscured !== box.eyeShowsState) ? "visibility_off" : "visibility"
                 }
             }

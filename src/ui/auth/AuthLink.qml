@@ -5,7 +5,7 @@ import Orvinta
 // A short link text in brand indigo that reacts to a tap, Space or Enter.
 AbstractButton {
     id: link
-    property color color: "#6366F1"
+    property color color: Theme.indigo
     property real fontSize: 14
     property int weight: Font.ExtraBold
     focusPolicy: Qt.StrongFocus

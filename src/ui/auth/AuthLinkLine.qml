@@ -15,7 +15,7 @@ RowLayout {
     spacing: 0
     Label {
         text: line.lead
-        color: "#64748B"
+        color: Theme.slate
         font.pixelSize: 14
     }
     AuthLink {

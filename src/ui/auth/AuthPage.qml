@@ -64,7 +64,7 @@ FocusScope {
                 text: page.subtitle
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                color: "#64748B"
+                color: Theme.slate
                 font.pixelSize: 15
             }
             ColumnLayout {

@@ -27,12 +27,12 @@ AbstractButton {
     contentItem: Row {
         Label {
             text: line.prefix
-            color: "#64748B"
+            color: Theme.slate
             font.pixelSize: 14
         }
         Label {
             text: line.actionLabel
-            color: line.cooldown === 0 ? "#6366F1" : "#64748B"
+            color: line.cooldown === 0 ? Theme.indigo : Theme.slate
             font.pixelSize: 14
             font.weight: Font.ExtraBold
             font.underline: line.visualFocus

@@ -45,12 +45,12 @@ FocusScope {
             spacing: 8
             Accessible.role: Accessible.AlertMessage
             Accessible.name: ctl.error
-            AuthIcon { Layout.alignment: Qt.AlignTop; name: "error_outline"; size: 18; color: "#F43F5E" }
+            AuthIcon { Layout.alignment: Qt.AlignTop; name: "error_outline"; size: 18; color: Theme.rose }
             Label {
                 Layout.fillWidth: true
                 text: ctl.error
                 wrapMode: Text.Wrap
-                color: "#F43F5E"
+                color: Theme.rose
                 font.pixelSize: 13
             }
         }

@@ -80,7 +80,7 @@ AuthPage {
         Layout.topMargin: 20
         spacing: 12
         Rectangle { Layout.fillWidth: true; height: 1; color: Theme.line }
-        Label { text: "Or"; color: "#64748B"; font.pixelSize: 13 }
+        Label { text: "Or"; color: Theme.slate; font.pixelSize: 13 }
         Rectangle { Layout.fillWidth: true; height: 1; color: Theme.line }
     }
     Button {
@@ -96,10 +96,10 @@ AuthPage {
         contentItem: RowLayout {
             spacing: 8
             Item { Layout.fillWidth: true }
-            AuthIcon { name: "password"; size: 20; color: "#6366F1" }
+            AuthIcon { name: "password"; size: 20; color: Theme.indigo }
             Label {
                 text: "Sign in with a code instead"
-                color: "#6366F1"
+                color: Theme.indigo
                 font.pixelSize: 15
                 font.weight: Font.Bold
             }
@@ -109,7 +109,7 @@ AuthPage {
             radius: 15
             color: "transparent"
             border.width: otpButton.visualFocus ? 2 : 1
-            border.color: "#6366F1"
+            border.color: Theme.indigo
         }
     }
     AuthLinkLine {

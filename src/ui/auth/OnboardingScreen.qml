@@ -95,7 +95,7 @@ Item {
                     text: shell.body
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    color: "#64748B"
+                    color: Theme.slate
                     font.pixelSize: 15
                     opacity: shell.bodyOpacity
                 }
@@ -142,7 +142,7 @@ Item {
     component FeatureItem: RowLayout {
         id: feature
         property string iconName: ""
-        property color tint: "#6366F1"
+        property color tint: Theme.indigo
         property string title: ""
         property string subtitle: ""
         Layout.fillWidth: true
@@ -162,7 +162,7 @@ Item {
                 Layout.fillWidth: true
                 text: feature.subtitle
                 wrapMode: Text.Wrap
-                color: "#64748B"
+                color: Theme.slate
                 font.pixelSize: 13
             }
         }
@@ -173,7 +173,7 @@ Item {
         property string text: ""
         Layout.fillWidth: true
         spacing: 10
-        AuthIcon { name: "check_circle"; size: 20; color: "#6366F1" }
+        AuthIcon { name: "check_circle"; size: 20; color: Theme.indigo }
         Label {
             Layout.fillWidth: true
             text: bullet.text
@@ -187,7 +187,7 @@ Item {
     component InterestCard: AbstractButton {
         id: card
         property string iconName: ""
-        property color tint: "#6366F1"
+        property color tint: Theme.indigo
         property string title: ""
         property string subtitle: ""
         property bool addon: false
@@ -204,7 +204,7 @@ Item {
             radius: 16
             color: Theme.card
             border.width: card.selected ? 1.6 : (card.visualFocus ? 2 : 1)
-            border.color: card.selected || card.visualFocus ? "#6366F1" : Theme.line
+            border.color: card.selected || card.visualFocus ? Theme.indigo : Theme.line
             Behavior on border.color { ColorAnimation { duration: 160 } }
         }
         contentItem: RowLayout {
@@ -226,14 +226,14 @@ Item {
                     Rectangle {
                         visible: card.addon
                         radius: 8
-                        color: Qt.rgba(0xF9 / 255, 0x73 / 255, 0x16 / 255, 0.14)
+                        color: Qt.rgba(Theme.orange.r, Theme.orange.g, Theme.orange.b, 0.14)
                         implicitWidth: pill.implicitWidth + 12
                         implicitHeight: pill.implicitHeight + 4
                         Label {
                             id: pill
                             anchors.centerIn: parent
                             text: "Add-on"
-                            color: "#F97316"
+                            color: Theme.orange
                             font.pixelSize: 11
                             font.weight: Font.Bold
                         }
@@ -243,7 +243,7 @@ Item {
                     Layout.fillWidth: true
                     text: card.subtitle
                     elide: Text.ElideRight
-                    color: "#64748B"
+                    color: Theme.slate
                     font.pixelSize: 13
                 }
             }
@@ -251,7 +251,7 @@ Item {
                 Layout.rightMargin: 14
                 name: card.selected ? "check_box" : "check_box_outline_blank"
                 size: 24
-                color: card.selected ? "#6366F1" : "#64748B"
+                color: card.selected ? Theme.indigo : Theme.slate
             }
         }
     }
@@ -298,9 +298,9 @@ Item {
                         Behavior on opacity { NumberAnimation { duration: 280 } }
                         gradient: Gradient {
                             orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: "#6366F1" }
-                            GradientStop { position: 0.5; color: "#8B5CF6" }
-                            GradientStop { position: 1; color: "#D946EF" }
+                            GradientStop { position: 0; color: Theme.indigo }
+                            GradientStop { position: 0.5; color: Theme.violet }
+                            GradientStop { position: 1; color: Theme.magenta }
                         }
                     }
                 }
@@ -370,9 +370,9 @@ Item {
                 built: root.laterPages
                 features: ColumnLayout {
                     spacing: 12
-                    FeatureItem { iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"; subtitle: "Automated calls & text-to-speech at scale" }
-                    FeatureItem { iconName: "sms"; tint: "#10B981"; title: "Bulk SMS"; subtitle: "Carrier-grade delivery across 54+ countries" }
-                    FeatureItem { iconName: "alternate_email"; tint: "#F97316"; title: "Bulk Email"; subtitle: "Branded campaigns from the same dashboard" }
+                    FeatureItem { iconName: "campaign"; tint: Theme.indigo; title: "Voice Calls"; subtitle: "Automated calls & text-to-speech at scale" }
+                    FeatureItem { iconName: "sms"; tint: Theme.green; title: "Bulk SMS"; subtitle: "Carrier-grade delivery across 54+ countries" }
+                    FeatureItem { iconName: "alternate_email"; tint: Theme.orange; title: "Bulk Email"; subtitle: "Branded campaigns from the same dashboard" }
                 }
             }
             Loader {
@@ -399,7 +399,7 @@ Item {
                 sourceComponent: StepShell {
                     current: smsPage.shown
                     iconName: "sms"
-                    colors: ["#10B981", "#06B6D4"]
+                    colors: [Theme.green, "#06B6D4"] // literal: the SMS page's cyan
                     title: "Bulk SMS"
                     body: "Send OTPs, alerts and marketing campaigns with carrier-grade delivery across 54+ countries."
                     features: ColumnLayout {
@@ -417,7 +417,7 @@ Item {
                 sourceComponent: StepShell {
                     current: emailPage.shown
                     iconName: "alternate_email"
-                    colors: ["#F97316", "#FB923C"]
+                    colors: [Theme.orange, Theme.lightOrange]
                     title: "Bulk Email"
                     body: "Run branded email campaigns alongside your voice and SMS — all from one dashboard."
                     features: ColumnLayout {
@@ -443,7 +443,7 @@ Item {
                             objectName: "onboardingInterestVoice"
                             // Tab reaches the cards only while their page is shown.
                             focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
-                            iconName: "campaign"; tint: "#6366F1"; title: "Voice Calls"
+                            iconName: "campaign"; tint: Theme.indigo; title: "Voice Calls"
                             subtitle: "Automated voice broadcasts & TTS"
                             selected: ctl.interests.indexOf("voice") >= 0
                             onClicked: ctl.toggle("voice")
@@ -451,7 +451,7 @@ Item {
                         InterestCard {
                             objectName: "onboardingInterestSms"
                             focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
-                            iconName: "sms"; tint: "#10B981"; title: "Bulk SMS"; addon: true
+                            iconName: "sms"; tint: Theme.green; title: "Bulk SMS"; addon: true
                             subtitle: "OTPs, alerts and SMS campaigns"
                             selected: ctl.interests.indexOf("sms") >= 0
                             onClicked: ctl.toggle("sms")
@@ -459,7 +459,7 @@ Item {
                         InterestCard {
                             objectName: "onboardingInterestEmail"
                             focusPolicy: ctl.page === 4 ? Qt.StrongFocus : Qt.NoFocus
-                            iconName: "alternate_email"; tint: "#F97316"; title: "Bulk Email"; addon: true
+                            iconName: "alternate_email"; tint: Theme.orange; title: "Bulk Email"; addon: true
                             subtitle: "Branded email campaigns"
                             selected: ctl.interests.indexOf("email") >= 0
                             onClicked: ctl.toggle("email")
@@ -487,15 +487,15 @@ Item {
                 contentItem: RowLayout {
                     spacing: 6
                     Item { Layout.fillWidth: true }
-                    AuthIcon { name: "arrow_back"; size: 20; color: "#64748B" }
-                    Label { text: "Back"; color: "#64748B"; font.pixelSize: 15; font.weight: Font.Bold }
+                    AuthIcon { name: "arrow_back"; size: 20; color: Theme.slate }
+                    Label { text: "Back"; color: Theme.slate; font.pixelSize: 15; font.weight: Font.Bold }
                     Item { Layout.fillWidth: true }
                 }
                 background: Rectangle {
                     radius: 16
                     color: "transparent"
                     border.width: backButton.visualFocus ? 2 : 1
-                    border.color: backButton.visualFocus ? "#6366F1" : Theme.line
+                    border.color: backButton.visualFocus ? Theme.indigo : Theme.line
                 }
             }
             GradientButton {
@@ -514,7 +514,7 @@ Item {
             Layout.topMargin: 8
             visible: ctl.showHint
             text: "Select at least one to continue"
-            color: "#64748B"
+            color: Theme.slate
             font.pixelSize: 13
         }
         AbstractButton {
@@ -529,10 +529,10 @@ Item {
             onClicked: ctl.goLogin()
             background: null
             contentItem: Row {
-                Label { text: "Already have an account? "; color: "#64748B"; font.pixelSize: 14 }
+                Label { text: "Already have an account? "; color: Theme.slate; font.pixelSize: 14 }
                 Label {
                     text: "Log in"
-                    color: "#6366F1"
+                    color: Theme.indigo
                     font.pixelSize: 14
                     font.weight: Font.Bold
                     font.underline: loginLine.visualFocus

@@ -77,12 +77,12 @@ FocusScope {
             Layout.topMargin: 12
             visible: ctl.info !== "" && ctl.error === ""
             spacing: 8
-            AuthIcon { name: "check_circle_outline"; size: 18; color: "#10B981" }
+            AuthIcon { name: "check_circle_outline"; size: 18; color: Theme.green }
             Label {
                 Layout.fillWidth: true
                 text: ctl.info
                 wrapMode: Text.Wrap
-                color: "#10B981"
+                color: Theme.green
                 font.pixelSize: 13
             }
         }
@@ -114,7 +114,7 @@ FocusScope {
                 objectName: "otpUseDifferent"
                 enabled: !ctl.loading
                 text: "Use a different email or phone"
-                tint: "#64748B"
+                tint: Theme.slate
                 bold: false
                 onClicked: ctl.useDifferent()
             }

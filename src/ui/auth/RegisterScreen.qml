@@ -24,14 +24,14 @@ AuthPage {
         AuthIcon {
             name: parent.met ? "check_circle" : "check_circle_outline"
             size: 16
-            color: parent.met ? "#10B981" : "#64748B"
+            color: parent.met ? Theme.green : Theme.slate
         }
         Label {
             Layout.fillWidth: true
             text: parent.label
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: parent.met ? Theme.text : "#64748B"
+            color: parent.met ? Theme.text : Theme.slate
             font.pixelSize: 12
             font.weight: parent.met ? Font.DemiBold : Font.Medium
         }

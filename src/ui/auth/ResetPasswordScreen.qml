@@ -118,7 +118,7 @@ FocusScope {
             text: ctl.error
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            color: "#F43F5E"
+            color: Theme.rose
             font.pixelSize: 13
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text

@@ -33,11 +33,11 @@ AuthPage {
         Accessible.name: title + ", " + subtitle
         background: Rectangle {
             radius: 14
-            color: chip.selected ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.10)
-                                 : (Theme.dark ? "#1B2236" : "#FFFFFF")
+            color: chip.selected ? Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.10)
+                                 : Theme.inputFill
             border.width: chip.selected ? 1.6 : (chip.visualFocus ? 2 : 1)
-            border.color: chip.selected || chip.visualFocus ? "#6366F1"
-                                                             : (Theme.dark ? Qt.rgba(1, 1, 1, 0.12) : "#E2E8F0")
+            border.color: chip.selected || chip.visualFocus ? Theme.indigo
+                                                             : Theme.line
         }
         contentItem: RowLayout {
             spacing: 10
@@ -45,20 +45,20 @@ AuthPage {
                 Layout.leftMargin: 4
                 name: chip.iconName
                 size: 20
-                color: chip.selected ? "#6366F1" : "#64748B"
+                color: chip.selected ? Theme.indigo : Theme.slate
             }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 1
                 Label {
                     text: chip.title
-                    color: chip.selected ? "#6366F1" : Theme.text
+                    color: chip.selected ? Theme.indigo : Theme.text
                     font.pixelSize: 14
                     font.weight: Font.ExtraBold
                 }
                 Label {
                     text: chip.subtitle
-                    color: "#64748B"
+                    color: Theme.slate
                     font.pixelSize: 12
                 }
             }
@@ -66,7 +66,7 @@ AuthPage {
                 visible: chip.selected
                 name: "check_circle"
                 size: 17
-                color: "#6366F1"
+                color: Theme.indigo
             }
         }
     }
@@ -115,7 +115,7 @@ AuthPage {
                                 font.weight: Font.Bold
                                 font.underline: countryButton.visualFocus
                             }
-                            AuthIcon { name: "arrow_drop_down"; size: 20; color: "#64748B" }
+                            AuthIcon { name: "arrow_drop_down"; size: 20; color: Theme.slate }
                         }
                     }
                     Rectangle { width: 1; height: 26; color: Theme.line }
@@ -231,10 +231,10 @@ AuthPage {
             background: null
             contentItem: RowLayout {
                 spacing: 6
-                AuthIcon { name: "call"; size: 15; color: ctl.cooldown === 0 ? "#6366F1" : "#64748B" }
+                AuthIcon { name: "call"; size: 15; color: ctl.cooldown === 0 ? Theme.indigo : Theme.slate }
                 Label {
                     text: "Call me with the code instead"
-                    color: ctl.cooldown === 0 ? "#6366F1" : "#64748B"
+                    color: ctl.cooldown === 0 ? Theme.indigo : Theme.slate
                     font.pixelSize: 13
                     font.weight: Font.Bold
                     font.underline: callInstead.visualFocus
@@ -251,7 +251,7 @@ AuthPage {
         text: ctl.error
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        color: "#F43F5E"
+        color: Theme.rose
         font.pixelSize: 13
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text

@@ -63,7 +63,7 @@ Item {
                 AbstractButton {
                     id: brand
                     objectName: "brandBanner"
-                    readonly property color tone: ctl.brandingCustom ? "#10B981" : "#F59E0B"
+                    readonly property color tone: ctl.brandingCustom ? Theme.green : Theme.amber
                     Layout.fillWidth: true
                     visible: ctl.brandingReady
                     implicitHeight: brandRow.implicitHeight + 24

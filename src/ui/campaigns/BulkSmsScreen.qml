@@ -38,7 +38,7 @@ Item {
     component ToolTextButton: AbstractButton {
         id: tb
         property string iconName
-        property color tint: "#64748B"
+        property color tint: Theme.slate
         padding: 8
         focusPolicy: Qt.StrongFocus
         Accessible.name: text
@@ -107,7 +107,7 @@ Item {
                             text: sms.recipientLine
                             font.family: Theme.fontFamily
                             font.pixelSize: 13
-                            color: "#64748B"
+                            color: Theme.slate
                         }
                     }
                 }
@@ -119,7 +119,7 @@ Item {
                         spacing: 12
                         RowLayout {
                             spacing: 10
-                            IconChip { icon: "bolt"; soft: true; size: 30; radius: 9; iconSize: 17; color: "#F97316" }
+                            IconChip { icon: "bolt"; soft: true; size: 30; radius: 9; iconSize: 17; color: Theme.orange }
                             Text {
                                 text: "Smart compose"
                                 font.family: Theme.fontFamily
@@ -176,7 +176,7 @@ Item {
                                 objectName: "smsDictate"
                                 text: "Dictate"
                                 iconName: "mic"
-                                tint: "#22D3EE"
+                                tint: Theme.cyan
                                 onClicked: sms.toggleRecord()
                             }
                             ToolTextButton {
@@ -188,13 +188,13 @@ Item {
                         }
                         RowLayout {
                             spacing: 6
-                            Icon { name: "layers"; size: 16; color: "#64748B" }
+                            Icon { name: "layers"; size: 16; color: Theme.slate }
                             Text {
                                 objectName: "smsCounter"
                                 text: sms.counter
                                 font.family: Theme.fontFamily
                                 font.pointSize: 12.5 * 72 / 96
-                                color: "#64748B"
+                                color: Theme.slate
                             }
                         }
                     }
@@ -207,7 +207,7 @@ Item {
                         spacing: 6
                         RowLayout {
                             Layout.fillWidth: true
-                            Icon { name: "schedule"; size: 22; color: "#F97316" }
+                            Icon { name: "schedule"; size: 22; color: Theme.orange }
                             Text {
                                 Layout.fillWidth: true
                                 text: "Schedule for later"
@@ -231,7 +231,7 @@ Item {
                             onClicked: sms.pickDateTime()
                             contentItem: RowLayout {
                                 spacing: 10
-                                Icon { name: "event"; size: 22; color: "#6366F1" }
+                                Icon { name: "event"; size: 22; color: Theme.indigo }
                                 Text {
                                     objectName: "smsScheduledAt"
                                     Layout.fillWidth: true
@@ -257,9 +257,9 @@ Item {
                     visible: sms.estimateText !== ""
                     implicitHeight: 52
                     radius: 16
-                    color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.10)
+                    color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.10)
                     border.width: 1
-                    border.color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.30)
+                    border.color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.30)
                     Accessible.role: Accessible.StaticText
                     Accessible.name: "Estimated cost " + sms.estimateText
                     RowLayout {
@@ -267,7 +267,7 @@ Item {
                         anchors.leftMargin: 16
                         anchors.rightMargin: 16
                         spacing: 10
-                        Icon { name: "calculate"; size: 22; color: "#6366F1" }
+                        Icon { name: "calculate"; size: 22; color: Theme.indigo }
                         Text {
                             Layout.fillWidth: true
                             text: "Estimated cost"
@@ -281,7 +281,7 @@ Item {
                             font.family: Theme.fontFamily
                             font.pixelSize: 17
                             font.weight: Font.ExtraBold
-                            color: "#6366F1"
+                            color: Theme.indigo
                         }
                     }
                 }

@@ -10,7 +10,7 @@ AbstractButton {
     property string label
     property string iconName
     property bool busy: false
-    property color tint: "#6366F1"
+    property color tint: Theme.indigo
     implicitHeight: 48
     implicitWidth: row.implicitWidth + 36
     padding: 0

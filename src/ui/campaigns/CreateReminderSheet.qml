@@ -49,7 +49,7 @@ SheetContent {
             radius: 12
             color: seg.selected ? Qt.rgba(0.388, 0.4, 0.945, 0.14) : "transparent"
             border.width: 1
-            border.color: seg.selected ? "#6366F1" : Theme.line
+            border.color: seg.selected ? Theme.indigo : Theme.line
             FocusRing { visible: seg.visualFocus; radius: 12 }
         }
         contentItem: Item {
@@ -57,11 +57,11 @@ SheetContent {
                 anchors.centerIn: parent
                 spacing: 6
                 Icon { anchors.verticalCenter: parent.verticalCenter; name: seg.glyph; size: 18
-                       color: seg.selected ? "#6366F1" : Theme.text }
+                       color: seg.selected ? Theme.indigo : Theme.text }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: seg.text
-                    color: seg.selected ? "#6366F1" : Theme.text
+                    color: seg.selected ? Theme.indigo : Theme.text
                     font.pixelSize: 14
                     font.weight: seg.selected ? Font.Bold : Font.Medium
                 }
@@ -118,7 +118,7 @@ SheetContent {
                 x: 56
                 anchors.verticalCenter: parent.verticalCenter
                 text: "+1..."
-                color: "#94A3B8"
+                color: Theme.hint
                 font.pixelSize: 16
             }
         }
@@ -150,7 +150,7 @@ SheetContent {
             }
             contentItem: RowLayout {
                 spacing: 10
-                Icon { Layout.leftMargin: 14; name: "event"; size: 22; color: "#6366F1"
+                Icon { Layout.leftMargin: 14; name: "event"; size: 22; color: Theme.indigo
                        Layout.preferredWidth: 22; Layout.preferredHeight: 22 }
                 Label {
                     objectName: "reminderTimeText"
@@ -163,7 +163,7 @@ SheetContent {
                 Label {
                     Layout.rightMargin: 14
                     text: "Change"
-                    color: "#6366F1"
+                    color: Theme.indigo
                     font.pixelSize: 14
                     font.weight: Font.Bold
                 }

@@ -226,7 +226,7 @@ Item {
                                 height: 64
                                 radius: 14
                                 clip: true
-                                color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.08)
+                                color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.08)
                                 border.width: 1
                                 border.color: Theme.line
                                 Image {
@@ -268,10 +268,10 @@ Item {
                                 onClicked: ctl.removeLogo()
                                 background: Rectangle {
                                     radius: 20
-                                    color: deleteLogo.down || deleteLogo.hovered ? Qt.rgba(0xF4 / 255, 0x3F / 255, 0x5E / 255, 0.12) : "transparent"
+                                    color: deleteLogo.down || deleteLogo.hovered ? Qt.rgba(Theme.rose.r, Theme.rose.g, Theme.rose.b, 0.12) : "transparent"
                                     FocusRing { visible: deleteLogo.visualFocus; radius: 20 }
                                 }
-                                contentItem: Item { Icon { anchors.centerIn: parent; name: "delete"; size: 22; color: "#F43F5E" } }
+                                contentItem: Item { Icon { anchors.centerIn: parent; name: "delete"; size: 22; color: Theme.rose } }
                             }
                             Item { Layout.fillWidth: true }
                         }

@@ -75,7 +75,7 @@ SheetContent {
             visible: detail.phase === ListPhase.Error
             horizontalAlignment: Text.AlignHCenter
             text: "Could not load."
-            color: "#64748B"
+            color: Theme.slate
         }
 
         Flickable {
@@ -120,7 +120,7 @@ SheetContent {
                 Caption {
                     visible: detail.summary !== ""
                     glyph: "auto_awesome"
-                    tint: "#6366F1"
+                    tint: Theme.indigo
                     text: "AI summary"
                 }
                 Label {
@@ -137,7 +137,7 @@ SheetContent {
                     objectName: "actionItemsCaption"
                     visible: detail.actionItems.length > 0
                     glyph: "checklist"
-                    tint: "#10B981"
+                    tint: Theme.green
                     text: "Action items"
                 }
                 Repeater {
@@ -147,7 +147,7 @@ SheetContent {
                         required property string modelData
                         Layout.fillWidth: true
                         spacing: 8
-                        Icon { name: "check_circle"; size: 18; color: "#10B981"; Layout.alignment: Qt.AlignTop
+                        Icon { name: "check_circle"; size: 18; color: Theme.green; Layout.alignment: Qt.AlignTop
                                Layout.preferredWidth: 18; Layout.preferredHeight: 18 }
                         Label {
                             Layout.fillWidth: true
@@ -162,14 +162,14 @@ SheetContent {
                 Caption {
                     Layout.topMargin: 8
                     glyph: "subject"
-                    tint: "#8B5CF6"
+                    tint: Theme.violet
                     text: "Transcript"
                 }
                 Label {
                     objectName: "transcriptText"
                     Layout.fillWidth: true
                     text: detail.transcript !== "" ? detail.transcript : "Transcript not available yet."
-                    color: detail.transcript !== "" ? Theme.text : "#64748B"
+                    color: detail.transcript !== "" ? Theme.text : Theme.slate
                     wrapMode: Text.Wrap
                     font.pixelSize: 14
                     lineHeight: 1.25

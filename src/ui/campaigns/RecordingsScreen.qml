@@ -179,10 +179,10 @@ Item {
                             }
                             RowLayout {
                                 spacing: 4
-                                Icon { name: "schedule"; size: 13; color: "#64748B"; Layout.preferredWidth: 13; Layout.preferredHeight: 13 }
+                                Icon { name: "schedule"; size: 13; color: Theme.slate; Layout.preferredWidth: 13; Layout.preferredHeight: 13 }
                                 Label {
                                     text: card.modelData.duration + (card.modelData.date !== "" ? "  \u00B7  " + card.modelData.date : "")
-                                    color: "#64748B"
+                                    color: Theme.slate
                                     font.pixelSize: 13
                                 }
                             }

@@ -185,11 +185,11 @@ Item {
                             }
                             RowLayout {
                                 spacing: 4
-                                Icon { name: "schedule"; size: 13; color: "#64748B"; Layout.preferredWidth: 13; Layout.preferredHeight: 13 }
+                                Icon { name: "schedule"; size: 13; color: Theme.slate; Layout.preferredWidth: 13; Layout.preferredHeight: 13 }
                                 Label {
                                     Layout.fillWidth: true
                                     text: card.modelData.time + " \u00B7 " + card.modelData.toNumber
-                                    color: "#64748B"
+                                    color: Theme.slate
                                     elide: Text.ElideRight
                                     font.pixelSize: 13
                                 }
@@ -215,13 +215,13 @@ Item {
                                 FocusRing { visible: cancelButton.visualFocus; radius: width / 2; gap: 1 }
                             }
                             contentItem: Item {
-                                Icon { anchors.centerIn: parent; name: "cancel"; size: 24; color: "#F43F5E" }
+                                Icon { anchors.centerIn: parent; name: "cancel"; size: 24; color: Theme.rose }
                             }
                         }
                         PillTag {
                             visible: !card.modelData.pending
                             label: card.modelData.status
-                            color: "#64748B"
+                            color: Theme.slate
                         }
                     }
                 }

@@ -113,7 +113,7 @@ Item {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 4
-                            Label { text: "Voice"; color: "#64748B"; font.pixelSize: 12; font.weight: Font.DemiBold }
+                            Label { text: "Voice"; color: Theme.slate; font.pixelSize: 12; font.weight: Font.DemiBold }
                             ComboBox {
                                 objectName: "ttsVoice"
                                 Layout.fillWidth: true
@@ -178,7 +178,7 @@ Item {
                     objectName: "ttsListState"
                     visible: tts.listPhase === ListPhase.Error || tts.listPhase === ListPhase.Empty
                     text: tts.listPhase === ListPhase.Error ? "Could not load messages." : "No saved messages yet."
-                    color: "#64748B"
+                    color: Theme.slate
                 }
 
                 ColumnLayout {
@@ -219,7 +219,7 @@ Item {
                                     glyphSize: 32
                                     implicitWidth: 44
                                     implicitHeight: 44
-                                    tint: "#8B5CF6"
+                                    tint: Theme.violet
                                     Accessible.name: "Play " + tile.modelData.name
                                     onClicked: tts.preview()
                                     Keys.onUpPressed: root.focusTile(tile.index - 1, 0)
@@ -245,14 +245,14 @@ Item {
                                             font.pixelSize: 15
                                             font.weight: Font.ExtraBold
                                         }
-                                        PillTag { label: tile.modelData.voiceLabel; color: "#8B5CF6" }
+                                        PillTag { label: tile.modelData.voiceLabel; color: Theme.violet }
                                         Item { Layout.fillWidth: true }
                                     }
                                     Label {
                                         Layout.fillWidth: true
                                         visible: text !== ""
                                         text: tile.modelData.text
-                                        color: "#64748B"
+                                        color: Theme.slate
                                         wrapMode: Text.Wrap
                                         elide: Text.ElideRight
                                         maximumLineCount: 2
@@ -275,7 +275,7 @@ Item {
                                 TileButton {
                                     id: deleteButton
                                     glyph: "delete"
-                                    tint: "#F43F5E"
+                                    tint: Theme.rose
                                     Accessible.name: "Delete " + tile.modelData.name
                                     onClicked: tts.remove(tile.index)
                                     Keys.onUpPressed: root.focusTile(tile.index - 1, 2)

@@ -24,14 +24,14 @@ SheetContent {
         spacing: 12
         Accessible.role: Accessible.StaticText
         Accessible.name: title + ": " + value + ". " + description
-        Icon { name: parent.iconName; size: 22; color: "#6366F1" }
+        Icon { name: parent.iconName; size: 22; color: Theme.indigo }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 1
             Label { Layout.fillWidth: true; text: parent.parent.title; color: Theme.text; font.pixelSize: 14; font.weight: Font.Bold; elide: Text.ElideRight }
             Label { Layout.fillWidth: true; text: parent.parent.description; color: Theme.onSurfaceVariant; font.pixelSize: 12; wrapMode: Text.Wrap }
         }
-        Label { text: parent.value; color: "#6366F1"; font.pixelSize: 13; font.weight: Font.Bold }
+        Label { text: parent.value; color: Theme.indigo; font.pixelSize: 13; font.weight: Font.Bold }
     }
 
     ColumnLayout {
@@ -58,7 +58,7 @@ SheetContent {
             }
             background: Rectangle {
                 radius: 14
-                color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, caller.down ? 0.16 : 0.08)
+                color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, caller.down ? 0.16 : 0.08)
                 FocusRing { visible: caller.visualFocus; radius: 14 }
             }
             contentItem: Item {
@@ -68,7 +68,7 @@ SheetContent {
                     anchors.leftMargin: 12
                     anchors.rightMargin: 10
                     spacing: 12
-                    Icon { name: "badge"; size: 24; color: "#6366F1" }
+                    Icon { name: "badge"; size: 24; color: Theme.indigo }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 1
@@ -82,7 +82,7 @@ SheetContent {
                             elide: Text.ElideRight
                         }
                     }
-                    Icon { visible: root.callerId !== ""; name: "verified"; size: 20; color: "#10B981" }
+                    Icon { visible: root.callerId !== ""; name: "verified"; size: 20; color: Theme.green }
                     Icon { name: "chevron_right"; size: 20; color: Theme.onSurfaceVariant }
                 }
             }
@@ -92,7 +92,7 @@ SheetContent {
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
-            Icon { name: "fiber_manual_record"; size: 22; color: "#EF4444" }
+            Icon { name: "fiber_manual_record"; size: 22; color: Theme.red }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 1

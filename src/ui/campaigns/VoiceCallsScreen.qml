@@ -98,7 +98,7 @@ Item {
         id: tb
         property string iconName
         property string label
-        property color tint: "#6366F1"
+        property color tint: Theme.indigo
         implicitHeight: 40
         implicitWidth: tbRow.implicitWidth + 20
         focusPolicy: Qt.StrongFocus
@@ -158,13 +158,13 @@ Item {
                         radius: 18
                         blur: 30
                         offsetY: 12
-                        color: "#596366F1"
+                        color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0x59 / 255)
                     }
                     GradientBox {
                         id: summaryBox
                         anchors.fill: parent
                         radius: 18
-                        colors: ["#6366F1", "#8B5CF6", "#D946EF"]
+                        colors: Theme.brandColors
                     }
                     ColumnLayout {
                         id: summaryColumn
@@ -221,12 +221,12 @@ Item {
                                 Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                                 Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                                 onClicked: root.source.selectSource(index)
-                                readonly property color tone: lit ? "#6366F1" : "#64748B"
+                                readonly property color tone: lit ? Theme.indigo : Theme.slate
                                 background: Rectangle {
                                     radius: 12
                                     color: tab.lit ? Qt.rgba(0.39, 0.4, 0.95, 0.10) : "transparent"
                                     border.width: tab.lit ? 1.4 : 0
-                                    border.color: "#6366F1"
+                                    border.color: Theme.indigo
                                     Behavior on color { ColorAnimation { duration: 160 } }
                                     FocusRing { visible: tab.visualFocus; radius: 12 }
                                 }
@@ -305,7 +305,7 @@ Item {
                                 Accessible.name: "Preview"
                                 // Previewing speech is a browser hook: nothing happens here.
                                 background: Rectangle { radius: 20; color: preview.hovered ? Qt.rgba(0.55, 0.36, 0.96, 0.1) : "transparent"; FocusRing { visible: preview.visualFocus; radius: 20 } }
-                                contentItem: Item { Icon { anchors.centerIn: parent; name: "play_circle"; size: 26; color: "#8B5CF6" } }
+                                contentItem: Item { Icon { anchors.centerIn: parent; name: "play_circle"; size: 26; color: Theme.violet } }
                             }
                             Item { Layout.fillWidth: true }
                         }
@@ -315,7 +315,7 @@ Item {
                                 objectName: "draftWithAi"
                                 iconName: "auto_awesome"
                                 label: root.source.drafting ? "Drafting…" : "Draft with AI"
-                                tint: "#8B5CF6"
+                                tint: Theme.violet
                                 enabled: !root.source.drafting
                                 onClicked: root.source.draftWithAi()
                             }
@@ -348,15 +348,15 @@ Item {
                                 Label { Layout.fillWidth: true; text: root.source.clipName; color: Theme.text; font.pixelSize: 15; font.weight: Font.Bold; elide: Text.ElideRight }
                                 Label { objectName: "clipState"; text: root.source.clipReady ? "Ready for your call" : "Uploading…"; color: Theme.onSurfaceVariant; font.pixelSize: 12 }
                             }
-                            Icon { visible: root.source.clipReady; name: "cloud_done"; size: 22; color: "#10B981" }
+                            Icon { visible: root.source.clipReady; name: "cloud_done"; size: 22; color: Theme.green }
                         }
                         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.line }
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: 4
-                            TintButton { Layout.fillWidth: true; Layout.preferredWidth: 1; iconName: "play_arrow"; label: "Preview"; tint: "#6366F1" }
-                            TintButton { objectName: "clipChange"; Layout.fillWidth: true; Layout.preferredWidth: 1; iconName: "edit"; label: "Change"; tint: "#8B5CF6"; onClicked: root.source.changeClip() }
-                            TintButton { objectName: "clipRemove"; Layout.fillWidth: true; Layout.preferredWidth: 1; iconName: "delete"; label: "Remove"; tint: "#F43F5E"; onClicked: root.source.clearAudio() }
+                            TintButton { Layout.fillWidth: true; Layout.preferredWidth: 1; iconName: "play_arrow"; label: "Preview"; tint: Theme.indigo }
+                            TintButton { objectName: "clipChange"; Layout.fillWidth: true; Layout.preferredWidth: 1; iconName: "edit"; label: "Change"; tint: Theme.violet; onClicked: root.source.changeClip() }
+                            TintButton { objectName: "clipRemove"; Layout.fillWidth: true; Layout.preferredWidth: 1; iconName: "delete"; label: "Remove"; tint: Theme.rose; onClicked: root.source.clearAudio() }
                         }
                     }
                 }
@@ -371,25 +371,25 @@ Item {
                     rowSpacing: 12
                     GridCard {
                         objectName: "gridScheduleDate"
-                        caption: "Schedule Date"; iconName: "calendar_today"; tint: "#6366F1"
+                        caption: "Schedule Date"; iconName: "calendar_today"; tint: Theme.indigo
                         value: root.plan.dateText
                         onClicked: root.plan.pickDateTime()
                     }
                     GridCard {
                         objectName: "gridTime"
-                        caption: "Time"; iconName: "schedule"; tint: "#8B5CF6"
+                        caption: "Time"; iconName: "schedule"; tint: Theme.violet
                         value: root.plan.timeText
                         onClicked: root.plan.pickDateTime()
                     }
                     GridCard {
                         objectName: "gridCallSettings"
-                        caption: "Call Settings"; iconName: "settings"; tint: "#F97316"
+                        caption: "Call Settings"; iconName: "settings"; tint: Theme.orange
                         value: root.plan.settingsText
                         onClicked: root.plan.openCallSettings()
                     }
                     GridCard {
                         objectName: "gridRepeat"
-                        caption: "Repeat"; iconName: "repeat"; tint: "#22D3EE"
+                        caption: "Repeat"; iconName: "repeat"; tint: Theme.cyan
                         value: root.plan.frequency
                         onClicked: root.plan.pickFrequency()
                     }
@@ -437,7 +437,7 @@ Item {
                         Accessible.name: "View All"
                         onClicked: ctl.viewAll()
                         background: FocusRing { visible: viewAll.visualFocus; radius: 8 }
-                        contentItem: Label { id: viewAllLabel; text: "View All"; color: "#6366F1"; font.pixelSize: 13; font.weight: Font.ExtraBold; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                        contentItem: Label { id: viewAllLabel; text: "View All"; color: Theme.indigo; font.pixelSize: 13; font.weight: Font.ExtraBold; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                     }
                 }
                 SectionCard {
@@ -501,7 +501,7 @@ Item {
                             Rectangle {
                                 width: 26; height: 26; radius: 8
                                 color: Qt.rgba(0.39, 0.4, 0.95, 0.12)
-                                Icon { anchors.centerIn: parent; name: camp.audio ? "mic_none" : "auto_awesome"; size: 16; color: "#6366F1" }
+                                Icon { anchors.centerIn: parent; name: camp.audio ? "mic_none" : "auto_awesome"; size: 16; color: Theme.indigo }
                             }
                             // The title takes what the pill leaves: two lines, fewer when they do not fit.
                             Label {

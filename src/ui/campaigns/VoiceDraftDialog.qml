@@ -20,7 +20,7 @@ SheetContent {
         spacing: 14
         RowLayout {
             spacing: 10
-            Icon { name: "auto_awesome"; size: 22; color: "#8B5CF6" }
+            Icon { name: "auto_awesome"; size: 22; color: Theme.violet }
             Label { text: "Draft with AI"; color: Theme.text; font.pixelSize: 18; font.weight: Font.ExtraBold }
         }
         AppTextField {

@@ -8,11 +8,11 @@ import Orvinta
 AbstractButton {
     id: row
     property string iconName
-    property color tint: "#6366F1"
+    property color tint: Theme.indigo
     property string title
     property string subtitle
     property string trailing
-    property color trailingColor: "#6366F1"
+    property color trailingColor: Theme.indigo
     Layout.fillWidth: true
     implicitHeight: Math.max(56, column.implicitHeight + 20)
     focusPolicy: Qt.StrongFocus

@@ -114,7 +114,7 @@ SheetContent {
                     radius: 14
                     color: Theme.inputFill
                     border.width: groupField.visualFocus ? 1.5 : 1
-                    border.color: groupField.visualFocus ? "#6366F1" : Theme.line
+                    border.color: groupField.visualFocus ? Theme.indigo : Theme.line
                 }
                 contentItem: Item {
                     ColumnLayout {
@@ -125,7 +125,7 @@ SheetContent {
                         spacing: 6
                         RowLayout {
                             spacing: 8
-                            Icon { name: "label"; size: 18; color: "#64748B" }
+                            Icon { name: "label"; size: 18; color: Theme.slate }
                             Label {
                                 text: "Contact Group"
                                 color: Theme.text
@@ -140,11 +140,11 @@ SheetContent {
                                 Layout.fillWidth: true
                                 text: groupField.chosen !== "" ? groupField.chosen : "Select a group"
                                 elide: Text.ElideRight
-                                color: groupField.chosen !== "" ? Theme.text : "#94A3B8"
+                                color: groupField.chosen !== "" ? Theme.text : Theme.hint
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 15
                             }
-                            Icon { name: "arrow_drop_down"; size: 22; color: "#64748B" }
+                            Icon { name: "arrow_drop_down"; size: 22; color: Theme.slate }
                         }
                     }
                 }

@@ -12,13 +12,13 @@ Item {
     property string name
     property string phone
     property bool favorite: false
-    property color consentColor: "#F59E0B"
+    property color consentColor: Theme.amber
     property string sourceLabel: "Manual"
-    property color sourceColor: "#8B5CF6"
+    property color sourceColor: Theme.violet
     property bool divider: false
     property bool hasId: false
     property string tag
-    property color tagColor: "#8B5CF6"
+    property color tagColor: Theme.violet
     property string countText
     // The list shows this row as its current one.
     property bool current: false
@@ -51,7 +51,7 @@ Item {
     component TintButton: AbstractButton {
         id: tb
         property string glyph
-        property color tint: "#6366F1"
+        property color tint: Theme.indigo
         property string label
         implicitWidth: 34
         implicitHeight: 34
@@ -86,9 +86,9 @@ Item {
             anchors.rightMargin: -8
             radius: 12
             visible: row.activeFocus
-            color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.08)
+            color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.08)
             border.width: 1.5
-            border.color: "#6366F1"
+            border.color: Theme.indigo
         }
 
         // A bucket's header: the tag as a pill and the count. Made only for headers: most rows
@@ -111,7 +111,7 @@ Item {
                     Layout.fillWidth: true
                     text: row.countText
                     elide: Text.ElideRight
-                    color: "#64748B"
+                    color: Theme.slate
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
@@ -185,7 +185,7 @@ Item {
                     visible: row.favorite
                     name: "star"
                     size: 16
-                    color: "#F59E0B"
+                    color: Theme.amber
                 }
                 Text {
                     id: phoneText
@@ -194,7 +194,7 @@ Item {
                     text: row.phone
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: "#64748B"
+                    color: Theme.slate
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                 }
@@ -227,7 +227,7 @@ Item {
                 anchors.rightMargin: line.gap
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "call"
-                tint: "#10B981"
+                tint: Theme.green
                 label: "Call " + row.name
                 activeFocusOnTab: row.current || activeFocus
                 onClicked: row.callTapped()
@@ -239,7 +239,7 @@ Item {
                 anchors.rightMargin: line.gap
                 anchors.verticalCenter: parent.verticalCenter
                 glyph: "chat"
-                tint: "#6366F1"
+                tint: Theme.indigo
                 label: "Message " + row.name
                 activeFocusOnTab: row.current || activeFocus
                 onClicked: row.messageTapped()
@@ -264,7 +264,7 @@ Item {
                     FocusRing { visible: more.visualFocus; radius: 12 }
                 }
                 contentItem: Item {
-                    Icon { anchors.centerIn: parent; name: "more_vert"; size: 20; color: "#64748B" }
+                    Icon { anchors.centerIn: parent; name: "more_vert"; size: 20; color: Theme.slate }
                 }
             }
         }

@@ -14,8 +14,8 @@ Item {
 
     // Narrow rows (ContactRow.compact) take a third line.
     readonly property int rowHeight: rows.width < 420 ? 78 : 68
-    readonly property color indigo: "#6366F1"
-    readonly property color slate: "#64748B"
+    readonly property color indigo: Theme.indigo
+    readonly property color slate: Theme.slate
 
     ContactsScreenState { id: book }
 
@@ -41,7 +41,7 @@ Item {
         id: mi
         property int value
         property string glyph
-        property color tint: "#6366F1"
+        property color tint: Theme.indigo
         property string subtitle
         implicitHeight: 54
         Accessible.name: text + ". " + subtitle
@@ -66,7 +66,7 @@ Item {
                 }
                 Label {
                     text: mi.subtitle
-                    color: "#64748B"
+                    color: Theme.slate
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                 }
@@ -77,7 +77,7 @@ Item {
     component IconAction: AbstractButton {
         id: ia
         property string glyph
-        property color tint: "#64748B"
+        property color tint: Theme.slate
         property string label
         implicitWidth: 38
         implicitHeight: 38
@@ -128,7 +128,7 @@ Item {
                 IconChip {
                     Layout.alignment: Qt.AlignHCenter
                     icon: "error_outline"
-                    color: "#F43F5E"
+                    color: Theme.rose
                     soft: true
                     size: 56
                     radius: 18
@@ -212,7 +212,7 @@ Item {
                             radius: 24
                             blur: 24
                             offsetY: 10
-                            color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.35)
+                            color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.35)
                         }
                         GradientBox {
                             id: summaryFill
@@ -340,11 +340,11 @@ Item {
                                     id: moreMenu
                                     objectName: "moreMenu"
                                     width: 300
-                                    MoreItem { text: "Import from phone book"; subtitle: "Open your device contacts"; value: ContactsScreenState.ImportFromPhone; onTriggered: book.menu(value); glyph: "contact_phone"; tint: "#6366F1" }
-                                    MoreItem { text: "Import CSV"; subtitle: "Paste a contact list"; value: ContactsScreenState.ImportCsv; onTriggered: book.menu(value); glyph: "upload"; tint: "#10B981" }
+                                    MoreItem { text: "Import from phone book"; subtitle: "Open your device contacts"; value: ContactsScreenState.ImportFromPhone; onTriggered: book.menu(value); glyph: "contact_phone"; tint: Theme.indigo }
+                                    MoreItem { text: "Import CSV"; subtitle: "Paste a contact list"; value: ContactsScreenState.ImportCsv; onTriggered: book.menu(value); glyph: "upload"; tint: Theme.green }
                                     MenuSeparator {}
-                                    MoreItem { text: "Create group"; subtitle: "Organize your contacts"; value: ContactsScreenState.CreateGroup; onTriggered: book.menu(value); glyph: "group_add"; tint: "#8B5CF6" }
-                                    MoreItem { text: "Merge duplicates"; subtitle: "Clean up your list"; value: ContactsScreenState.MergeDuplicates; onTriggered: book.menu(value); glyph: "merge_type"; tint: "#F59E0B" }
+                                    MoreItem { text: "Create group"; subtitle: "Organize your contacts"; value: ContactsScreenState.CreateGroup; onTriggered: book.menu(value); glyph: "group_add"; tint: Theme.violet }
+                                    MoreItem { text: "Merge duplicates"; subtitle: "Clean up your list"; value: ContactsScreenState.MergeDuplicates; onTriggered: book.menu(value); glyph: "merge_type"; tint: Theme.amber }
                                 }
                             }
                         }
@@ -614,7 +614,7 @@ Item {
                             id: mi
                             property int value
                             property string glyph
-                            property color tint: "#334155"
+                            property color tint: Theme.darkSlate
                             Accessible.name: text
                             icon.name: ""
                             onTriggered: book.rowAction(rowMenu.rowIndex, value)
@@ -637,7 +637,7 @@ Item {
                             value: ContactsScreenState.ToggleFavorite
                             glyph: rowMenu.favorite ? "star_outline" : "star"
                         }
-                        RowMenuItem { text: "Delete"; value: ContactsScreenState.DeleteContact; glyph: "delete"; tint: "#F43F5E" }
+                        RowMenuItem { text: "Delete"; value: ContactsScreenState.DeleteContact; glyph: "delete"; tint: Theme.rose }
                     }
 
                     // Import banner.
@@ -647,9 +647,9 @@ Item {
                         Rectangle {
                             anchors.fill: parent
                             radius: Theme.cardRadius
-                            color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, Theme.dark ? 0.16 : 0.08)
+                            color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, Theme.dark ? 0.16 : 0.08)
                             border.width: 1
-                            border.color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.22)
+                            border.color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.22)
                         }
                         RowLayout {
                             id: bannerRow
@@ -727,7 +727,7 @@ Item {
                         radius: 29
                         blur: 22
                         offsetY: 8
-                        color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.45)
+                        color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.45)
                     }
                     GradientBox {
                         id: fabFill

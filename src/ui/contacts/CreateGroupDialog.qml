@@ -44,7 +44,7 @@ SheetContent {
         }
         Label {
             text: "Add contacts to this group"
-            color: "#64748B"
+            color: Theme.slate
             font.family: Theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.DemiBold
@@ -55,13 +55,13 @@ SheetContent {
             radius: 14
             color: "transparent"
             border.width: picks.activeFocus ? 1.5 : 1
-            border.color: picks.activeFocus ? "#6366F1" : Theme.line
+            border.color: picks.activeFocus ? Theme.indigo : Theme.line
 
             Label {
                 anchors.centerIn: parent
                 visible: !root.pick || root.pick.count === 0
                 text: "No contacts yet."
-                color: "#64748B"
+                color: Theme.slate
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
             }
@@ -112,7 +112,7 @@ SheetContent {
                     onClicked: root.pick.toggle(index)
                     background: Rectangle {
                         radius: 10
-                        color: pickRow.ListView.isCurrentItem && picks.activeFocus ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.10)
+                        color: pickRow.ListView.isCurrentItem && picks.activeFocus ? Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.10)
                                                                                    : (pickRow.hovered ? Theme.inputFill : "transparent")
                     }
                     contentItem: RowLayout {
@@ -121,7 +121,7 @@ SheetContent {
                             Layout.leftMargin: 8
                             name: pickRow.ticked ? "check_box" : "check_box_outline_blank"
                             size: 22
-                            color: pickRow.ticked ? "#6366F1" : "#64748B"
+                            color: pickRow.ticked ? Theme.indigo : Theme.slate
                             Accessible.ignored: false
                             Accessible.role: Accessible.CheckBox
                             Accessible.checkable: true
@@ -145,7 +145,7 @@ SheetContent {
                                 Layout.fillWidth: true
                                 text: pickRow.phone
                                 elide: Text.ElideRight
-                                color: "#64748B"
+                                color: Theme.slate
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
                             }

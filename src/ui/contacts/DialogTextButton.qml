@@ -7,7 +7,7 @@ AbstractButton {
     id: action
     property string label
     property bool filled: false
-    property color tint: "#6366F1"
+    property color tint: Theme.indigo
     focusPolicy: Qt.StrongFocus
     text: label
     Accessible.role: Accessible.Button

@@ -37,7 +37,7 @@ RowLayout {
             visible: head.subtitle !== ""
             text: head.subtitle
             wrapMode: Text.Wrap
-            color: "#64748B"
+            color: Theme.slate
             font.family: Theme.fontFamily
             font.pixelSize: 13
         }
@@ -59,7 +59,7 @@ RowLayout {
             FocusRing { visible: close.visualFocus; radius: 19 }
         }
         contentItem: Item {
-            Icon { anchors.centerIn: parent; name: "close"; size: 18; color: "#64748B" }
+            Icon { anchors.centerIn: parent; name: "close"; size: 18; color: Theme.slate }
         }
     }
 }

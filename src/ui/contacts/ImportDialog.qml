@@ -47,7 +47,7 @@ SheetContent {
             Layout.fillWidth: true
             text: root.hint
             wrapMode: Text.Wrap
-            color: "#64748B"
+            color: Theme.slate
             font.family: Theme.fontFamily
             font.pixelSize: 13
         }
@@ -57,7 +57,7 @@ SheetContent {
             radius: 14
             color: Theme.inputFill
             border.width: paste.activeFocus ? 1.5 : 1
-            border.color: paste.activeFocus ? "#6366F1" : Theme.line
+            border.color: paste.activeFocus ? Theme.indigo : Theme.line
             ScrollView {
                 anchors.fill: parent
                 anchors.margins: 12
@@ -96,7 +96,7 @@ SheetContent {
             visible: text !== ""
             text: root.form ? root.form.note : ""
             wrapMode: Text.Wrap
-            color: root.form && root.form.refused ? "#F43F5E" : "#64748B"
+            color: root.form && root.form.refused ? Theme.rose : Theme.slate
             font.family: Theme.fontFamily
             font.pixelSize: 13
         }

@@ -8,7 +8,7 @@ AbstractButton {
     id: ob
     property string label
     property string glyph
-    property color tint: "#6366F1"
+    property color tint: Theme.indigo
 
     implicitHeight: 54
     implicitWidth: Math.max(110, row.implicitWidth + 32)

@@ -29,7 +29,7 @@ FocusScope {
         radius: 14
         color: box.readOnly ? Qt.rgba(0.39, 0.45, 0.55, 0.06) : Theme.inputFill
         border.width: box.activeFocus ? 1.5 : 1
-        border.color: box.activeFocus ? "#6366F1" : Theme.line
+        border.color: box.activeFocus ? Theme.indigo : Theme.line
     }
 
     ColumnLayout {
@@ -40,11 +40,11 @@ FocusScope {
         spacing: 6
         RowLayout {
             spacing: 8
-            Icon { name: box.icon; size: 18; color: box.activeFocus ? "#6366F1" : "#64748B" }
+            Icon { name: box.icon; size: 18; color: box.activeFocus ? Theme.indigo : Theme.slate }
             // The required mark belongs to the label: one text, its " *" in rose.
             Label {
                 objectName: "fieldLabel"
-                text: box.required ? box.label + " <font color=\"#F43F5E\">*</font>" : box.label
+                text: box.required ? box.label + " <font color=\"" + Theme.rose + "\">*</font>" : box.label
                 textFormat: Text.StyledText
                 color: Theme.text
                 font.family: Theme.fontFamily
@@ -68,7 +68,7 @@ FocusScope {
             topPadding: 2
             bottomPadding: 2
             selectByMouse: true
-            color: box.readOnly ? "#64748B" : Theme.text
+            color: box.readOnly ? Theme.slate : Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: 15
             Accessible.name: box.title

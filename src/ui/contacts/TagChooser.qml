@@ -51,17 +51,17 @@ SheetContent {
         }
         contentItem: RowLayout {
             spacing: 12
-            Icon { Layout.leftMargin: 10; name: choice.glyph; size: 20; color: choice.chosen ? "#6366F1" : choice.tint }
+            Icon { Layout.leftMargin: 10; name: choice.glyph; size: 20; color: choice.chosen ? Theme.indigo : choice.tint }
             Label {
                 Layout.fillWidth: true
                 text: choice.text
                 elide: Text.ElideRight
-                color: choice.chosen ? "#6366F1" : choice.tint
+                color: choice.chosen ? Theme.indigo : choice.tint
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
                 font.weight: choice.chosen ? Font.Bold : Font.Medium
             }
-            Icon { Layout.rightMargin: 10; visible: choice.chosen; name: "check"; size: 20; color: "#6366F1" }
+            Icon { Layout.rightMargin: 10; visible: choice.chosen; name: "check"; size: 20; color: Theme.indigo }
         }
     }
 
@@ -108,7 +108,7 @@ SheetContent {
                 visible: root.current !== ""
                 text: "No group"
                 glyph: "clear"
-                tint: "#F43F5E"
+                tint: Theme.rose
                 onClicked: root.done("")
             }
             Rectangle {
@@ -134,7 +134,7 @@ SheetContent {
                 Layout.topMargin: 6
                 Layout.bottomMargin: 6
                 text: "No groups yet — create one above."
-                color: "#64748B"
+                color: Theme.slate
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
             }

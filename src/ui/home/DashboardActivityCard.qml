@@ -46,9 +46,9 @@ SectionCard {
                         id: seeAllRow
                         anchors.centerIn: parent
                         spacing: 4
-                        Label { anchors.verticalCenter: parent.verticalCenter; text: "See All"; color: "#6366F1"
+                        Label { anchors.verticalCenter: parent.verticalCenter; text: "See All"; color: Theme.indigo
                                 font.pixelSize: 13; font.weight: Font.Bold }
-                        Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow_forward"; size: 16; color: "#6366F1" }
+                        Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow_forward"; size: 16; color: Theme.indigo }
                     }
                 }
             }
@@ -66,7 +66,7 @@ SectionCard {
             Layout.bottomMargin: 8
             visible: root.phase === ListPhase.Error || root.phase === ListPhase.Empty
             text: root.phase === ListPhase.Error ? "Could not load activity." : "No activity yet."
-            color: "#64748B"
+            color: Theme.slate
         }
 
         Repeater {
@@ -116,8 +116,8 @@ SectionCard {
                         }
                         RowLayout {
                             spacing: 4
-                            Icon { name: "calendar_today"; size: 12; color: "#64748B"; Layout.preferredWidth: 12; Layout.preferredHeight: 12 }
-                            Label { text: row.modelData.date; color: "#64748B"; font.pixelSize: 12 }
+                            Icon { name: "calendar_today"; size: 12; color: Theme.slate; Layout.preferredWidth: 12; Layout.preferredHeight: 12 }
+                            Label { text: row.modelData.date; color: Theme.slate; font.pixelSize: 12 }
                         }
                     }
                     GradientText {
@@ -127,7 +127,7 @@ SectionCard {
                         font.weight: Font.ExtraBold
                         font.family: Theme.fontFamily
                     }
-                    Icon { name: "chevron_right"; size: 20; color: "#64748B"; Layout.preferredWidth: 20; Layout.preferredHeight: 20 }
+                    Icon { name: "chevron_right"; size: 20; color: Theme.slate; Layout.preferredWidth: 20; Layout.preferredHeight: 20 }
                 }
                 Rectangle {
                     visible: row.index < root.rows.length - 1

@@ -116,7 +116,7 @@ BalancePager {
                     onClicked: root.addFunds()
                     background: Rectangle {
                         radius: height / 2
-                        color: addFunds.down ? "#EEF2FF" : "white"
+                        color: addFunds.down ? Theme.pillPressed : "white"
                         FocusRing { visible: addFunds.visualFocus; radius: height / 2; border.color: "white" }
                     }
                     contentItem: Item {
@@ -124,11 +124,11 @@ BalancePager {
                             id: fundsRow
                             anchors.centerIn: parent
                             spacing: 6
-                            Icon { anchors.verticalCenter: parent.verticalCenter; name: "add"; size: 18; color: "#6366F1" }
+                            Icon { anchors.verticalCenter: parent.verticalCenter; name: "add"; size: 18; color: Theme.indigo }
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "Add Funds"
-                                color: "#6366F1"
+                                color: Theme.indigo
                                 font.pixelSize: 14
                                 font.weight: Font.ExtraBold
                             }

@@ -32,7 +32,7 @@ Item {
     component FeatureCard: AbstractButton {
         id: card
         property var feature: ({})
-        readonly property color tint: feature.tone === undefined ? "#6366F1" : Theme.tone(feature.tone)
+        readonly property color tint: feature.tone === undefined ? Theme.indigo : Theme.tone(feature.tone)
         // On a narrow window the icon stands above the texts, so the title keeps its width.
         readonly property bool narrow: width < 230
         implicitHeight: narrow ? contentItem.implicitHeight + 28 : 84
@@ -77,7 +77,7 @@ Item {
                 Label {
                     Layout.fillWidth: true
                     text: card.feature.subtitle || ""
-                    color: "#64748B"
+                    color: Theme.slate
                     elide: Text.ElideRight
                     wrapMode: Text.Wrap
                     maximumLineCount: 2

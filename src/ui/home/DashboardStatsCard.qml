@@ -55,7 +55,7 @@ SectionCard {
                         anchors.horizontalCenter: parent.horizontalCenter
                         horizontalAlignment: Text.AlignHCenter
                         text: column.modelData.label
-                        color: "#64748B"
+                        color: Theme.slate
                         // One line, whole: a narrow column sets it smaller.
                         fontSizeMode: Text.HorizontalFit
                         minimumPixelSize: 9
@@ -68,7 +68,7 @@ SectionCard {
                         anchors.horizontalCenter: parent.horizontalCenter
                         horizontalAlignment: Text.AlignHCenter
                         text: "This Month"
-                        color: "#64748B"
+                        color: Theme.slate
                         font.pixelSize: 11
                     }
                 }

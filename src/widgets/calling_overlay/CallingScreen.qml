@@ -58,13 +58,13 @@ SheetContent {
             radius: 28
             blur: 44
             offsetY: 22
-            color: "#73000000"
+            color: "#73000000" // literal: the call card's deep shadow
         }
         GradientBox {
             anchors.fill: card
             radius: 28
             direction: GradientBox.Vertical
-            colors: ["#4F46E5", "#6D28D9", "#1E1B4B"]
+            colors: ["#4F46E5", "#6D28D9", "#1E1B4B"] // literal: the call card's own gradient
         }
 
         Column {
@@ -122,7 +122,7 @@ SheetContent {
                     width: 8
                     height: 8
                     radius: 4
-                    color: "#34D399"
+                    color: "#34D399" // literal: the live dot's green
                     SequentialAnimation on opacity {
                         running: liveDot.visible
                         loops: Animation.Infinite
@@ -133,7 +133,7 @@ SheetContent {
                 Label {
                     objectName: "callStatus"
                     text: root.call ? root.call.statusLabel : ""
-                    color: root.endedBadly ? "#FCA5A5" : Qt.rgba(1, 1, 1, 0.7)
+                    color: root.endedBadly ? "#FCA5A5" : Qt.rgba(1, 1, 1, 0.7) // literal: the light red of a call that ended badly
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     Accessible.role: Accessible.StaticText
@@ -187,7 +187,7 @@ SheetContent {
                     radius: 33
                     blur: 24
                     offsetY: 6
-                    color: "#80EF4444"
+                    color: "#80EF4444" // literal: the hang-up button's red glow, red at 50 %
                 }
                 AbstractButton {
                     id: hangup
@@ -203,7 +203,7 @@ SheetContent {
                     onClicked: if (root.call) root.call.hangup()
                     background: Rectangle {
                         radius: 33
-                        color: "#EF4444"
+                        color: Theme.red
                         scale: hangup.down ? 0.94 : 1
                         Behavior on scale { NumberAnimation { duration: 100 } }
                         FocusRing { visible: hangup.visualFocus; radius: 33 }

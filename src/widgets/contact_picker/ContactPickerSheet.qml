@@ -130,7 +130,7 @@ SheetContent {
                 Accessible.name: text
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
-                color: "#64748B"
+                color: Theme.slate
             }
             ListView {
                 id: list
@@ -216,7 +216,7 @@ SheetContent {
                                 elide: Text.ElideRight
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
-                                color: "#64748B"
+                                color: Theme.slate
                             }
                         }
                         CheckBox {

@@ -48,7 +48,7 @@ SheetContent {
             text: "Orvinta reads contacts only on this device so you can quickly pick recipients. Your address book is never uploaded to our servers."
             font.family: Theme.fontFamily
             font.pixelSize: 14
-            color: "#64748B"
+            color: Theme.slate
         }
         GradientButton {
             objectName: "explainerContinue"

@@ -29,7 +29,7 @@ SheetContent {
         font.family: Theme.fontFamily
         font.pixelSize: 12
         font.weight: Font.Bold
-        color: "#64748B"
+        color: Theme.slate
         horizontalAlignment: Text.AlignHCenter
         Accessible.ignored: true
     }
@@ -43,7 +43,7 @@ SheetContent {
         RowLayout {
             Layout.fillWidth: true
             spacing: 10
-            Icon { name: "event"; size: 22; color: "#6366F1" }
+            Icon { name: "event"; size: 22; color: Theme.indigo }
             Text {
                 Layout.fillWidth: true
                 text: "Pick date & time"
@@ -60,7 +60,7 @@ SheetContent {
             Layout.fillWidth: true
             ToolButton {
                 objectName: "pickerPrevMonth"
-                contentItem: Icon { name: "chevron_left"; size: 22; color: parent.enabled ? Theme.text : "#64748B" }
+                contentItem: Icon { name: "chevron_left"; size: 22; color: parent.enabled ? Theme.text : Theme.slate }
                 enabled: picker.canPrev
                 focusPolicy: Qt.NoFocus
                 Accessible.name: "Previous month"
@@ -77,7 +77,7 @@ SheetContent {
             }
             ToolButton {
                 objectName: "pickerNextMonth"
-                contentItem: Icon { name: "chevron_right"; size: 22; color: parent.enabled ? Theme.text : "#64748B" }
+                contentItem: Icon { name: "chevron_right"; size: 22; color: parent.enabled ? Theme.text : Theme.slate }
                 enabled: picker.canNext
                 focusPolicy: Qt.NoFocus
                 Accessible.name: "Next month"
@@ -118,9 +118,9 @@ SheetContent {
                     width: sheet.cell
                     height: 38
                     radius: Math.min(width, height) / 2
-                    color: modelData.selected ? "#6366F1" : "transparent"
+                    color: modelData.selected ? Theme.indigo : "transparent"
                     border.width: modelData.today && !modelData.selected ? 1 : 0
-                    border.color: "#6366F1"
+                    border.color: Theme.indigo
                     opacity: modelData.selectable ? 1 : 0.35
                     Rectangle {
                         anchors.fill: parent
@@ -128,7 +128,7 @@ SheetContent {
                         radius: parent.radius + 2
                         color: "transparent"
                         border.width: 2
-                        border.color: "#8B5CF6"
+                        border.color: Theme.violet
                         visible: parent.modelData.selected && grid.activeFocus
                     }
                     Text {
@@ -137,7 +137,7 @@ SheetContent {
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
                         font.weight: parent.modelData.selected ? Font.Bold : Font.Normal
-                        color: parent.modelData.selected ? "white" : (parent.modelData.inMonth ? Theme.text : "#64748B")
+                        color: parent.modelData.selected ? "white" : (parent.modelData.inMonth ? Theme.text : Theme.slate)
                     }
                     MouseArea {
                         anchors.fill: parent
@@ -152,7 +152,7 @@ SheetContent {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Icon { name: "schedule"; size: 20; color: "#F97316" }
+            Icon { name: "schedule"; size: 20; color: Theme.orange }
             SpinBox {
                 id: hourBox
                 Layout.fillWidth: true
@@ -191,7 +191,7 @@ SheetContent {
             font.family: Theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.DemiBold
-            color: "#64748B"
+            color: Theme.slate
         }
 
         RowLayout {

@@ -160,7 +160,7 @@ Drawer {
             text: parent ? parent.entry.label : ""
             horizontalAlignment: Text.AlignHCenter
             topPadding: 18
-            color: "#64748B"
+            color: Theme.slate
             font.family: Theme.fontFamily
             font.pixelSize: 12
         }

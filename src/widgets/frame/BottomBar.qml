@@ -68,7 +68,7 @@ Item {
                     anchors.centerIn: parent
                     name: tab.lit ? tab.activeIcon : tab.iconName
                     size: 22
-                    color: tab.lit ? "white" : "#64748B"
+                    color: tab.lit ? "white" : Theme.slate
                     Behavior on color { ColorAnimation { duration: 280; easing.type: Easing.OutCubic } }
                     NumberAnimation on scale {
                         id: spring
@@ -83,7 +83,7 @@ Item {
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 text: tab.label
-                color: tab.lit ? "#6366F1" : "#64748B"
+                color: tab.lit ? Theme.indigo : Theme.slate
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.weight: tab.lit ? Font.Bold : Font.Medium
@@ -143,7 +143,7 @@ Item {
                             radius: 28
                             blur: 16
                             offsetY: 6
-                            color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.35)
+                            color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.35)
                         }
                         GradientBox {
                             id: disc

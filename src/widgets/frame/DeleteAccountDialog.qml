@@ -24,13 +24,13 @@ SheetContent {
         bottomPadding: 10
         background: Rectangle {
             radius: 20
-            color: action.filled ? (action.down ? Qt.darker("#F43F5E", 1.1) : "#F43F5E")
-                                 : (action.hovered ? Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.08) : "transparent")
+            color: action.filled ? (action.down ? Qt.darker(Theme.rose, 1.1) : Theme.rose)
+                                 : (action.hovered ? Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.08) : "transparent")
             FocusRing { visible: action.visualFocus; radius: 22 }
         }
         contentItem: Label {
             text: action.label
-            color: action.filled ? "white" : "#6366F1"
+            color: action.filled ? "white" : Theme.indigo
             font.family: Theme.fontFamily
             font.pixelSize: 14
             font.weight: Font.Bold
@@ -48,7 +48,7 @@ SheetContent {
             Layout.alignment: Qt.AlignHCenter
             name: "delete_forever"
             size: 40
-            color: "#F43F5E"
+            color: Theme.rose
         }
         Label {
             Layout.alignment: Qt.AlignHCenter

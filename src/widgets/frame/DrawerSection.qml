@@ -9,7 +9,7 @@ Label {
     leftPadding: 14
     topPadding: 14
     bottomPadding: 6
-    color: "#64748B"
+    color: Theme.slate
     font.family: Theme.fontFamily
     font.pixelSize: 11
     font.weight: Font.ExtraBold

@@ -8,12 +8,12 @@ import Orvinta
 AbstractButton {
     id: root
     property string iconName: "info"
-    property color color: "#6366F1"
+    property color color: Theme.indigo
     property string label
     property bool selected: false
     property bool danger: false
     default property alias trailing: trailingSlot.data
-    readonly property color tone: danger && !selected ? "#F43F5E" : color
+    readonly property color tone: danger && !selected ? Theme.rose : color
 
     implicitWidth: 280
     implicitHeight: 52
@@ -58,7 +58,7 @@ AbstractButton {
             Layout.fillWidth: true
             text: root.label
             elide: Text.ElideRight
-            color: root.danger && !root.selected ? "#F43F5E" : Theme.text
+            color: root.danger && !root.selected ? Theme.rose : Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: 14
             font.weight: Font.Bold

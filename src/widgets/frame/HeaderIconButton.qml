@@ -15,7 +15,7 @@ AbstractButton {
     implicitHeight: 42
     padding: 0
     icon.name: "add"
-    icon.color: "#6366F1"
+    icon.color: Theme.indigo
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName

@@ -76,14 +76,14 @@ SheetContent {
                 anchors.centerIn: parent
                 visible: sheet.phase === ListPhase.Error
                 text: "Could not load notifications."
-                color: "#64748B"
+                color: Theme.slate
             }
             Column {
                 anchors.centerIn: parent
                 visible: sheet.phase === ListPhase.Empty
                 spacing: 10
-                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "notifications_off"; size: 40; color: "#64748B" }
-                Label { text: "You're all caught up"; color: "#64748B"; font.pixelSize: 14 }
+                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "notifications_off"; size: 40; color: Theme.slate }
+                Label { text: "You're all caught up"; color: Theme.slate; font.pixelSize: 14 }
             }
 
             ListView {

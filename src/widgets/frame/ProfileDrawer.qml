@@ -98,14 +98,14 @@ Drawer {
                 Repeater {
                     model: [
                         { kind: "section", label: "Account" },
-                        { kind: "tile", key: "settings", label: "Account & security", icon: "shield", color: "#6366F1" },
-                        { kind: "tile", key: "plans", label: "Manage subscription", icon: "workspace_premium", color: "#F97316" },
-                        { kind: "tile", key: "referral", label: "Copy referral code", icon: "content_copy", color: "#22D3EE" },
+                        { kind: "tile", key: "settings", label: "Account & security", icon: "shield", color: Theme.indigo },
+                        { kind: "tile", key: "plans", label: "Manage subscription", icon: "workspace_premium", color: Theme.orange },
+                        { kind: "tile", key: "referral", label: "Copy referral code", icon: "content_copy", color: Theme.cyan },
                         { kind: "section", label: "Appearance" },
                         { kind: "switch", key: "dark", label: "Dark mode" },
                         { kind: "section", label: "Session" },
-                        { kind: "tile", key: "logout", label: "Log out", icon: "logout", color: "#64748B" },
-                        { kind: "tile", key: "delete", label: "Delete account", icon: "delete_forever", color: "#F43F5E", danger: true }
+                        { kind: "tile", key: "logout", label: "Log out", icon: "logout", color: Theme.slate },
+                        { kind: "tile", key: "delete", label: "Delete account", icon: "delete_forever", color: Theme.rose, danger: true }
                     ]
                     delegate: Item {
                         id: row
@@ -156,14 +156,14 @@ Drawer {
             objectName: "profile_" + entry.key
             readonly property var entry: parent ? parent.entry : ({})
             iconName: entry.icon || "info"
-            color: entry.color || "#6366F1"
+            color: entry.color || Theme.indigo
             label: entry.label || ""
             danger: entry.danger === true
             onClicked: drawer.activate(entry.key)
             Label {
                 visible: entry.key === "referral"
                 text: ctl.referralCode
-                color: "#F97316"
+                color: Theme.orange
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Font.Bold
@@ -175,7 +175,7 @@ Drawer {
         DrawerTile {
             objectName: "profile_dark"
             iconName: ctl.darkMode ? "dark_mode" : "light_mode"
-            color: "#F59E0B"
+            color: Theme.amber
             label: "Dark mode"
             Accessible.role: Accessible.CheckBox
             Accessible.checkable: true
@@ -184,7 +184,7 @@ Drawer {
             Switch {
                 checked: ctl.darkMode
                 focusPolicy: Qt.NoFocus
-                Material.accent: "#6366F1"
+                Material.accent: Theme.indigo
                 Accessible.name: "Dark mode"
                 onToggled: ctl.toggleDarkMode()
             }

@@ -83,7 +83,7 @@ SheetContent {
                 }
                 Label {
                     text: "Pick a task to get started"
-                    color: "#64748B"
+                    color: Theme.slate
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                 }
@@ -148,12 +148,12 @@ SheetContent {
                             Layout.fillWidth: true
                             text: tile.modelData.subtitle
                             wrapMode: Text.Wrap
-                            color: "#64748B"
+                            color: Theme.slate
                             font.family: Theme.fontFamily
                             font.pixelSize: 12
                         }
                     }
-                    Icon { Layout.rightMargin: 12; name: "chevron_right"; size: 22; color: "#64748B" }
+                    Icon { Layout.rightMargin: 12; name: "chevron_right"; size: 22; color: Theme.slate }
                 }
             }
         }

@@ -67,7 +67,7 @@ Rectangle {
                         Layout.leftMargin: 14
                         name: tile.lit ? tile.modelData.activeIcon : tile.modelData.icon
                         size: 22
-                        color: tile.lit ? "white" : "#64748B"
+                        color: tile.lit ? "white" : Theme.slate
                         Behavior on color { ColorAnimation { duration: 220 } }
                     }
                     Label {
@@ -137,7 +137,7 @@ Rectangle {
                     Layout.leftMargin: 14
                     name: "menu"
                     size: 22
-                    color: "#64748B"
+                    color: Theme.slate
                 }
                 Label {
                     Layout.fillWidth: true
@@ -173,12 +173,12 @@ Rectangle {
                     Layout.leftMargin: 14
                     name: "shield"
                     size: 22
-                    color: account.lit ? "#6366F1" : "#64748B"
+                    color: account.lit ? Theme.indigo : Theme.slate
                 }
                 Label {
                     Layout.fillWidth: true
                     text: "Account & security"
-                    color: account.lit ? "#6366F1" : Theme.text
+                    color: account.lit ? Theme.indigo : Theme.text
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Font.DemiBold

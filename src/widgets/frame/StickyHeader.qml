@@ -31,7 +31,7 @@ Item {
         signal tap()
         property string glyph
         property string label
-        property color tint: "#D946EF"
+        property color tint: Theme.magenta
         property bool onGradient: false
 
         implicitHeight: 36
@@ -187,7 +187,7 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.pixelSize: 13
-                    color: "#64748B"
+                    color: Theme.slate
                 }
             }
 
@@ -201,7 +201,7 @@ Item {
                 objectName: "headerAddons"
                 glyph: "extension"
                 label: "Add-ons"
-                tint: "#D946EF"
+                tint: Theme.magenta
                 onTap: state.openAddons()
             }
 
@@ -220,7 +220,7 @@ Item {
                     height: 18
                     width: Math.max(18, badgeText.implicitWidth + 8)
                     radius: 9
-                    color: "#F43F5E"
+                    color: Theme.rose
                     border.width: 2
                     border.color: Theme.surface
                     Label {

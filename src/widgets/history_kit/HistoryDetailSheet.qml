@@ -92,7 +92,7 @@ SheetContent {
                     Layout.preferredWidth: 116
                     Layout.alignment: Qt.AlignTop
                     text: line.modelData.label
-                    color: "#64748B"
+                    color: Theme.slate
                     font.pixelSize: 14
                 }
                 Label {

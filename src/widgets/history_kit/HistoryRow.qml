@@ -9,7 +9,7 @@ AbstractButton {
     id: card
     signal tap()
     property string glyph: "sms"
-    property color tint: "#6366F1"
+    property color tint: Theme.indigo
     property string title
     property string subtitle
     property string status
@@ -65,7 +65,7 @@ AbstractButton {
             Label {
                 Layout.fillWidth: true
                 text: card.subtitle
-                color: "#64748B"
+                color: Theme.slate
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.pixelSize: 13
@@ -81,7 +81,7 @@ AbstractButton {
             Layout.preferredHeight: 20
             name: "chevron_right"
             size: 20
-            color: "#64748B"
+            color: Theme.slate
         }
     }
 }

@@ -38,7 +38,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             name: root.icon
             size: 56
-            color: "#64748B"
+            color: Theme.slate
             opacity: root.iconOpacity
         }
         Label {
@@ -49,7 +49,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.title
-            color: root.titleWeight === Font.Bold ? Theme.text : "#64748B"
+            color: root.titleWeight === Font.Bold ? Theme.text : Theme.slate
             font.pixelSize: 15
             font.weight: root.titleWeight
         }
@@ -61,7 +61,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.subtitle
-            color: "#64748B"
+            color: Theme.slate
             font.pixelSize: 13
         }
     }

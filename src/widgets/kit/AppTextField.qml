@@ -58,7 +58,7 @@ FocusScope {
         radius: Theme.inputRadius
         blur: 18
         offsetY: 0
-        color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.22)
+        color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.22)
         opacity: root.focused ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
     }
@@ -69,7 +69,7 @@ FocusScope {
         radius: Theme.inputRadius
         color: Theme.inputFill
         border.width: root.focused ? Theme.inputFocusedLineWidth : 1
-        border.color: root.focused ? "#6366F1" : Theme.line
+        border.color: root.focused ? Theme.indigo : Theme.line
     }
 
     Icon {
@@ -78,7 +78,7 @@ FocusScope {
         y: root.multiLine ? box.y + Theme.inputPadding : box.y + (box.height - height) / 2
         name: root.icon
         size: 22
-        color: root.focused ? "#6366F1" : Theme.inputPrefixIcon
+        color: root.focused ? Theme.indigo : Theme.inputPrefixIcon
         scale: root.focused ? 1.08 : 1.0
         Behavior on color { ColorAnimation { duration: 180 } }
         Behavior on scale { NumberAnimation { duration: 180 } }
@@ -106,7 +106,7 @@ FocusScope {
         wrapMode: Text.Wrap
         maximumLineCount: root.floated ? 100 : 2
         elide: Text.ElideRight
-        color: root.focused ? "#6366F1" : Theme.inputLabel
+        color: root.focused ? Theme.indigo : Theme.inputLabel
         font.family: Theme.fontFamily
         font.pixelSize: root.floated ? 12 : 15
         Behavior on y { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
@@ -232,7 +232,7 @@ FocusScope {
     Component {
         id: cursor
         TextCursor {
-            color: "#6366F1"
+            color: Theme.indigo
             visible: parent && parent.cursorVisible
         }
     }

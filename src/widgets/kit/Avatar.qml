@@ -21,7 +21,7 @@ Item {
         radius: root.size / 2
         blur: 12
         offsetY: 4
-        color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.35)
+        color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.35)
     }
     GradientBox {
         id: disc

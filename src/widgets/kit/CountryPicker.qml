@@ -71,7 +71,7 @@ SheetContent {
 
                 SvgIcon {
                     name: "public"
-                    color: "#6366F1"
+                    color: Theme.indigo
                     implicitWidth: 20
                     implicitHeight: 20
                     Accessible.ignored: true
@@ -196,7 +196,7 @@ SheetContent {
                         font.family: Theme.fontFamily
                         font.pointSize: 13.5 * 72 / 96 // 13.5 px; pixel sizes are whole numbers
                         font.weight: Font.ExtraBold
-                        color: "#6366F1"
+                        color: Theme.indigo
                         Accessible.ignored: true
                     }
                 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Orvinta
 
 // The keyboard-focus outline drawn around a control.
 Rectangle {
@@ -8,6 +9,6 @@ Rectangle {
     radius: 12
     color: "transparent"
     border.width: 2
-    border.color: "#6366F1"
+    border.color: Theme.indigo
     Accessible.ignored: true
 }

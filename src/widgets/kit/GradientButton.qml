@@ -28,7 +28,7 @@ FocusScope {
         radius: 16
         blur: 18
         offsetY: 8
-        color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.35)
+        color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.35)
     }
     GradientBox {
         id: fill

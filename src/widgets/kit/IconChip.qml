@@ -6,7 +6,7 @@ import Orvinta
 Item {
     id: root
     property string icon: "auto_awesome"
-    property color color: "#6366F1"
+    property color color: Theme.indigo
     property bool soft: false
     property real size: 44
     property real radius: 14

@@ -23,7 +23,7 @@ Item {
         radius: root.radius
         blur: root.size * 0.4
         offsetY: root.size * 0.16
-        color: Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.40)
+        color: Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.40)
     }
     SoftShadow {
         anchors.fill: tile
@@ -31,7 +31,7 @@ Item {
         radius: root.radius
         blur: root.size * 0.5
         offsetY: root.size * 0.2
-        color: Qt.rgba(0xF9 / 255, 0x73 / 255, 0x16 / 255, root.orangeShadow)
+        color: Qt.rgba(Theme.orange.r, Theme.orange.g, Theme.orange.b, root.orangeShadow)
     }
     GradientBox {
         id: tile

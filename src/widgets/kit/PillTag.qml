@@ -6,7 +6,7 @@ import Orvinta
 Item {
     id: root
     property string label
-    property color color: "#6366F1"
+    property color color: Theme.indigo
     property string icon
 
     implicitWidth: row.implicitWidth + 20

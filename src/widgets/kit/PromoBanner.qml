@@ -36,7 +36,7 @@ Item {
         radius: 24
         blur: 24
         offsetY: 10
-        color: root.addons ? Qt.rgba(0xD9 / 255, 0x46 / 255, 0xEF / 255, 0.35) : Qt.rgba(0x63 / 255, 0x66 / 255, 0xF1 / 255, 0.35)
+        color: root.addons ? Qt.rgba(Theme.magenta.r, Theme.magenta.g, Theme.magenta.b, 0.35) : Qt.rgba(Theme.indigo.r, Theme.indigo.g, Theme.indigo.b, 0.35)
     }
     GradientBox {
         id: card
@@ -111,16 +111,16 @@ Item {
             }
             contentItem: Row {
                 spacing: 6
-                Icon { visible: root.addons; anchors.verticalCenter: parent.verticalCenter; name: "extension"; size: 16; color: "#6366F1" }
+                Icon { visible: root.addons; anchors.verticalCenter: parent.verticalCenter; name: "extension"; size: 16; color: Theme.indigo }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.buttonText
-                    color: "#6366F1"
+                    color: Theme.indigo
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.weight: Font.ExtraBold
                 }
-                Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow_forward"; size: 16; color: "#6366F1" }
+                Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow_forward"; size: 16; color: Theme.indigo }
             }
         }
     }

@@ -18,7 +18,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 20
-        color: Qt.rgba(0x22 / 255, 0xD3 / 255, 0xEE / 255, 0.12)
+        color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.12)
     }
     Row {
         id: row
@@ -31,7 +31,7 @@ Item {
             width: Math.min(implicitWidth, root.width - 18 - close.width - row.spacing)
             elide: Text.ElideMiddle
             text: root.label
-            color: "#22D3EE"
+            color: Theme.cyan
             font.family: Theme.fontFamily
             font.pixelSize: 13
             font.weight: Font.Bold
@@ -47,7 +47,7 @@ Item {
             font.capitalization: Font.MixedCase // texts stand as written
             Accessible.name: "Remove " + root.label
             onClicked: root.remove()
-            contentItem: Icon { name: "close"; size: 16; color: "#22D3EE" }
+            contentItem: Icon { name: "close"; size: 16; color: Theme.cyan }
             background: FocusRing { visible: close.visualFocus; radius: 8; gap: 2 }
         }
     }

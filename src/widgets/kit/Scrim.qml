@@ -1,7 +1,8 @@
 import QtQuick
+import Orvinta
 
 // The dimming behind every modal sheet, dialog and drawer: the same in both themes, so the page
 // underneath darkens instead of turning milky in the dark theme.
 Rectangle {
-    color: "#73000000"
+    color: Theme.scrim
 }

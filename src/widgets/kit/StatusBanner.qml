@@ -8,7 +8,7 @@ Item {
     id: root
     property string message
     property bool ok: false
-    readonly property color tone: ok ? "#10B981" : "#F59E0B"
+    readonly property color tone: ok ? Theme.green : Theme.amber
 
     implicitWidth: 320
     implicitHeight: row.implicitHeight + 32

@@ -8,7 +8,7 @@ import Orvinta
 AbstractButton {
     id: root
     property string iconName
-    property color tint: "#6366F1"
+    property color tint: Theme.indigo
     property bool filled: false
     property bool outlined: false
     property bool bold: true

@@ -42,7 +42,7 @@ Row {
     Label {
         id: rest
         text: "inta"
-        color: "#F97316"
+        color: Theme.orange
         font: root.runFont
     }
 }

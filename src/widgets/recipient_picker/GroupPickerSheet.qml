@@ -66,7 +66,7 @@ SheetContent {
                         spacing: 1
                         Layout.fillWidth: true
                         Text { Layout.fillWidth: true; elide: Text.ElideRight; text: row.modelData.name; font.family: Theme.fontFamily; font.pixelSize: 14; font.weight: Font.Bold; color: Theme.text }
-                        Text { Layout.fillWidth: true; elide: Text.ElideRight; text: row.modelData.count; font.family: Theme.fontFamily; font.pixelSize: 12; color: "#64748B" }
+                        Text { Layout.fillWidth: true; elide: Text.ElideRight; text: row.modelData.count; font.family: Theme.fontFamily; font.pixelSize: 12; color: Theme.slate }
                     }
                 }
             }

@@ -43,7 +43,7 @@ Item {
                 radius: 18
                 color: Theme.card
                 border.width: phoneField.activeFocus ? 1.5 : 1
-                border.color: phoneField.activeFocus ? "#6366F1" : Theme.line
+                border.color: phoneField.activeFocus ? Theme.indigo : Theme.line
             }
             RowLayout {
                 anchors.fill: parent
@@ -76,7 +76,7 @@ Item {
                             font.weight: Font.Bold
                             color: Theme.text
                         }
-                        Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow_drop_down"; size: 20; color: "#64748B" }
+                        Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow_drop_down"; size: 20; color: Theme.slate }
                     }
                 }
                 Divider {}
@@ -129,7 +129,7 @@ Item {
                         FocusRing { visible: addButton.visualFocus; radius: 20 }
                     }
                     contentItem: Item {
-                        Icon { anchors.centerIn: parent; name: "add"; size: 20; color: root.picker?.ready ? "white" : "#94A3B8" }
+                        Icon { anchors.centerIn: parent; name: "add"; size: 20; color: root.picker?.ready ? "white" : Theme.hint }
                     }
                 }
                 Divider {}
@@ -148,9 +148,9 @@ Item {
                         width: 270
                         Repeater {
                             model: [
-                                { value: "phonebook", title: "Phonebook", subtitle: "Your device contacts", icon: "contact_phone", color: "#22D3EE" },
-                                { value: "groups", title: "Contact Groups", subtitle: "Add a whole group", icon: "groups", color: "#8B5CF6" },
-                                { value: "lists", title: "Contact Lists", subtitle: "Your saved contacts", icon: "list_alt", color: "#F97316" }
+                                { value: "phonebook", title: "Phonebook", subtitle: "Your device contacts", icon: "contact_phone", color: Theme.cyan },
+                                { value: "groups", title: "Contact Groups", subtitle: "Add a whole group", icon: "groups", color: Theme.violet },
+                                { value: "lists", title: "Contact Lists", subtitle: "Your saved contacts", icon: "list_alt", color: Theme.orange }
                             ]
                             MenuItem {
                                 id: entry
@@ -188,7 +188,7 @@ Item {
                                             text: entry.modelData.subtitle
                                             font.family: Theme.fontFamily
                                             font.pixelSize: 12
-                                            color: "#64748B"
+                                            color: Theme.slate
                                         }
                                     }
                                 }
@@ -215,9 +215,9 @@ Item {
                     width: Math.floor((root.width - 7) / 2)
                     height: 48
                     radius: 14
-                    color: Qt.rgba(0x22 / 255, 0xD3 / 255, 0xEE / 255, 0.10)
+                    color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.10)
                     border.width: 1
-                    border.color: Qt.rgba(0x22 / 255, 0xD3 / 255, 0xEE / 255, 0.30)
+                    border.color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.30)
                     Accessible.role: Accessible.StaticText
                     Accessible.name: modelData.title + (modelData.subtitle !== "" ? ", " + modelData.subtitle : "")
                     RowLayout {
@@ -260,7 +260,7 @@ Item {
                                 maximumLineCount: 1
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 11
-                                color: "#64748B"
+                                color: Theme.slate
                             }
                         }
                         ToolButton {
@@ -268,7 +268,7 @@ Item {
                             implicitWidth: 30
                             implicitHeight: 30
                             Accessible.name: "Remove " + chip.modelData.title
-                            contentItem: Icon { name: "close"; size: 16; color: "#64748B" }
+                            contentItem: Icon { name: "close"; size: 16; color: Theme.slate }
                             onClicked: root.picker?.remove(chip.index)
                         }
                     }

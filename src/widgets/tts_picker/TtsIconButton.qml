@@ -33,16 +33,16 @@ AbstractButton {
 
     background: Rectangle {
         radius: 10
-        color: root.down || root.hovered ? Qt.rgba(0x8B / 255, 0x5C / 255, 0xF6 / 255, 0.08) : "transparent"
+        color: root.down || root.hovered ? Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.08) : "transparent"
         FocusRing { visible: root.visualFocus; radius: 12 }
     }
     contentItem: Row {
         spacing: 6
-        Icon { anchors.verticalCenter: parent.verticalCenter; name: "record_voice_over"; size: 18; color: "#8B5CF6" }
+        Icon { anchors.verticalCenter: parent.verticalCenter; name: "record_voice_over"; size: 18; color: Theme.violet }
         Label {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
-            color: "#8B5CF6"
+            color: Theme.violet
             font.family: Theme.fontFamily
             font.pixelSize: 14
             font.weight: Font.Bold

@@ -57,7 +57,7 @@ SheetContent {
                 anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
                 anchors.leftMargin: 18; anchors.rightMargin: 10
                 spacing: 8
-                Icon { name: "record_voice_over"; size: 22; color: "#8B5CF6" }
+                Icon { name: "record_voice_over"; size: 22; color: Theme.violet }
                 Text {
                     Layout.fillWidth: true
                     text: "Text-to-Speech library"
@@ -72,7 +72,7 @@ SheetContent {
                     id: toggle
                     objectName: "ttsNewToggle"
                     focus: true
-                    tint: "#8B5CF6"
+                    tint: Theme.violet
                     text: lib.creating ? "Cancel" : "New"
                     iconName: lib.creating ? "close" : "add"
                     onClicked: lib.creating = !lib.creating
@@ -87,7 +87,7 @@ SheetContent {
             visible: lib.creating
             implicitHeight: form.implicitHeight + 28
             radius: 16
-            color: Qt.rgba(0x8B / 255, 0x5C / 255, 0xF6 / 255, 0.07)
+            color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.07)
             ColumnLayout {
                 id: form
                 anchors.fill: parent
@@ -114,7 +114,7 @@ SheetContent {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 4
-                    Label { text: "Voice"; color: "#64748B"; font.pixelSize: 12; font.weight: Font.DemiBold }
+                    Label { text: "Voice"; color: Theme.slate; font.pixelSize: 12; font.weight: Font.DemiBold }
                     ComboBox {
                         objectName: "ttsVoice"
                         Layout.fillWidth: true
@@ -134,7 +134,7 @@ SheetContent {
                         objectName: "ttsFormPreview"
                         text: "Preview"
                         iconName: "play_arrow"
-                        tint: "#8B5CF6"
+                        tint: Theme.violet
                         outlined: true
                         onClicked: lib.preview(-1)
                     }
@@ -169,7 +169,7 @@ SheetContent {
                 text: "No saved messages yet.\nTap “New” to generate one."
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
-                color: "#64748B"
+                color: Theme.slate
             }
             ListView {
                 id: list
@@ -194,7 +194,7 @@ SheetContent {
                     id: row
                     required property var modelData
                     required property int index
-                    readonly property color tint: modelData.audio ? "#22D3EE" : "#8B5CF6"
+                    readonly property color tint: modelData.audio ? Theme.cyan : Theme.violet
                     width: ListView.view ? ListView.view.width : 0
                     height: 74
                     Accessible.role: Accessible.ListItem
@@ -242,7 +242,7 @@ SheetContent {
                                 maximumLineCount: 2
                                 font.family: Theme.fontFamily
                                 font.pointSize: 12.5 * 72 / 96
-                                color: "#64748B"
+                                color: Theme.slate
                             }
                         }
                         ToolButton {
@@ -250,7 +250,7 @@ SheetContent {
                             // In the Tab chain, after the list: a row can go without its Delete key.
                             focusPolicy: Qt.StrongFocus
                             Accessible.name: "Delete " + row.modelData.name
-                            contentItem: Icon { name: "delete"; size: 22; color: "#F43F5E" }
+                            contentItem: Icon { name: "delete"; size: 22; color: Theme.rose }
                             onClicked: lib.remove(row.index)
                         }
                     }
