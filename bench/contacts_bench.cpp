@@ -593,6 +593,23 @@ void measureKeys(QQuickWindow *window, QQuickItem *field, QQuickItem *list, Fram
                 missed);
 }
 
+// The root view as the app shows it, 1280×800, its frames logged; none when it is not a window.
+QQuickWindow *showRootView(QQmlApplicationEngine &engine, FrameLog &frames)
+{
+    startup::prepareEngine(engine);
+    engine.load(startup::rootViewUrl());
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window) {
+        std::printf("error=the root view is not a window\n");
+        return nullptr;
+    }
+    frames.attach(window);
+    window->resize(1280, 800);
+    window->show();
+    addTicker(&engine, window);
+    return window;
+}
+
 int runReference()
 {
     QQuickView view;
@@ -721,18 +738,10 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength, 
                                  : QStringLiteral("/voice-history");
     ProviderScope scope(o);
     QQmlApplicationEngine engine;
-    startup::prepareEngine(engine);
-    engine.load(startup::rootViewUrl());
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (!window) {
-        std::printf("error=the root view is not a window\n");
-        return 2;
-    }
     FrameLog frames;
-    frames.attach(window);
-    window->resize(1280, 800);
-    window->show();
-    addTicker(&engine, window);
+    QQuickWindow *window = showRootView(engine, frames);
+    if (!window)
+        return 2;
     spin(1500); // the page settles; the big reply is held back
     if (road.viaRail) {
         QQuickItem *rail = findShown(window->contentItem(), "rail_Contacts");
@@ -847,18 +856,10 @@ int runPaste(const QString &subject, int lines, int megabytes)
     o.initialLocation = QStringLiteral("/contacts");
     ProviderScope scope(o);
     QQmlApplicationEngine engine;
-    startup::prepareEngine(engine);
-    engine.load(startup::rootViewUrl());
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (!window) {
-        std::printf("error=the root view is not a window\n");
-        return 2;
-    }
     FrameLog frames;
-    frames.attach(window);
-    window->resize(1280, 800);
-    window->show();
-    addTicker(&engine, window);
+    QQuickWindow *window = showRootView(engine, frames);
+    if (!window)
+        return 2;
     spin(1500);
     qsizetype pastedLines = 0;
     {
@@ -876,7 +877,7 @@ int runPaste(const QString &subject, int lines, int megabytes)
         std::printf("error=no contacts screen\n");
         return 2;
     }
-    screen->menu(QStringLiteral("csv"));
+    screen->menu(ContactsScreenState::ImportCsv);
     QQuickItem *area = nullptr;
     if (!spinUntil([&] { return (area = findShown(window->contentItem(), "pasteText")) && area->hasActiveFocus(); }, 5000)) {
         std::printf("error=no import dialog\n");

@@ -12,6 +12,23 @@
 #include <QQuickWindow>
 #include <functional>
 
+// A saved contact as the service lists it, tagged "Team".
+inline QJsonObject roadContact(qint64 id, const QString &name, const QString &phone)
+{
+    return QJsonObject{{"id", id}, {"name", name}, {"phone", phone}, {"source", "manual"}, {"tags", QJsonArray{"Team"}}};
+}
+
+// `n` contacts "Person 00", "Person 01", ... with the number written in `digits` places, so
+// that they sort as they were made.
+inline QJsonArray roadContacts(int n, int digits = 2)
+{
+    QJsonArray out;
+    for (int i = 0; i < n; ++i)
+        out.append(roadContact(i + 1, QStringLiteral("Person %1").arg(i, digits, 10, QLatin1Char('0')),
+                               QStringLiteral("+1555000%1").arg(i, 4, 10, QLatin1Char('0'))));
+    return out;
+}
+
 // A signed-in root window for driving sheets and dialogs by clicks and keys: a catch-all reply,
 // a warning catcher, and the readings a road ends in (requests, snack, focus, open sheets).
 struct Road

@@ -20,19 +20,6 @@
 #include <QTest>
 
 namespace {
-QJsonObject contact(qint64 id, const QString &name, const QString &phone)
-{
-    return QJsonObject{{"id", id}, {"name", name}, {"phone", phone}, {"source", "manual"}, {"tags", QJsonArray{"Team"}}};
-}
-
-QJsonArray contacts(int n)
-{
-    QJsonArray out;
-    for (int i = 0; i < n; ++i)
-        out.append(contact(i + 1, QStringLiteral("Person %1").arg(i, 2, 10, QLatin1Char('0')),
-                           QStringLiteral("+1555000%1").arg(i, 4, 10, QLatin1Char('0'))));
-    return out;
-}
 // The contacts page with the contact dialog and, over it, its group chooser.
 bool openGroupChooser(Road &r)
 {
@@ -111,7 +98,7 @@ private slots:
     void newGroupClosesPromptAndChooserInOneTurn()
     {
         Road r;
-        r.t.service.onJson("GET", "/contacts", Road::withData(QJsonArray{contact(1, "Ann Lee", "+15550001")}));
+        r.t.service.onJson("GET", "/contacts", Road::withData(QJsonArray{roadContact(1, "Ann Lee", "+15550001")}));
         r.t.service.onJson("POST", "/contacts", QJsonObject{{"id", 9}});
         QVERIFY(r.open(QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
         QVERIFY(r.w.ui.tap(QStringLiteral("addContact")));
@@ -183,7 +170,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, source);
         Road r;
-        r.t.service.onJson("GET", "/contacts", Road::withData(QJsonArray{contact(1, "Ann Lee", "+15550001")}));
+        r.t.service.onJson("GET", "/contacts", Road::withData(QJsonArray{roadContact(1, "Ann Lee", "+15550001")}));
         r.t.service.onJson("POST", "/contacts/import", QJsonObject{{"created", 2}});
         QVERIFY(r.open(QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
         QTRY_VERIFY(r.w.ui.find(QStringLiteral("contactsRows")));
@@ -215,7 +202,7 @@ private slots:
     void ticksKeepTheListsPlace()
     {
         Road r;
-        r.t.service.onJson("GET", "/contacts", Road::withData(contacts(40)));
+        r.t.service.onJson("GET", "/contacts", Road::withData(roadContacts(40)));
         QVERIFY(r.open(QStringLiteral("/sms"), QStringLiteral("bulkSmsScreen")));
         QVERIFY(r.w.ui.tap(QStringLiteral("recipientSources")));
         QVERIFY(r.w.ui.waitFor(QStringLiteral("recipientSource_lists")));

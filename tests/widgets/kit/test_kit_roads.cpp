@@ -19,19 +19,6 @@
 #include <functional>
 
 namespace {
-QJsonObject contact(qint64 id, const QString &name, const QString &phone)
-{
-    return QJsonObject{{"id", id}, {"name", name}, {"phone", phone}, {"source", "manual"}, {"tags", QJsonArray{"Team"}}};
-}
-
-QJsonArray contacts(int n)
-{
-    QJsonArray out;
-    for (int i = 0; i < n; ++i)
-        out.append(contact(i + 1, QStringLiteral("Person %1").arg(i, 3, 10, QLatin1Char('0')),
-                           QStringLiteral("+1555000%1").arg(i, 4, 10, QLatin1Char('0'))));
-    return out;
-}
 
 bool isKitButton(const QObject *o)
 {
@@ -143,7 +130,7 @@ private slots:
     {
         QFETCH(int, sheet);
         Road r;
-        r.t.service.onJson("GET", "/contacts", Road::withData(contacts(3)));
+        r.t.service.onJson("GET", "/contacts", Road::withData(roadContacts(3, 3)));
         QVERIFY(r.open(QStringLiteral("/dashboard"), QStringLiteral("dashboardScreen")));
         r.sheets()->open(Sheets::Sheet(sheet));
         QVERIFY(r.sheetsSettled(1));
@@ -180,7 +167,7 @@ private slots:
     {
         QFETCH(int, key);
         Road r;
-        r.t.service.onJson("GET", "/contacts", Road::withData(contacts(5)));
+        r.t.service.onJson("GET", "/contacts", Road::withData(roadContacts(5, 3)));
         QVERIFY(r.open(QStringLiteral("/sms"), QStringLiteral("bulkSmsScreen")));
         QVERIFY(r.w.ui.tap(QStringLiteral("recipientSources")));
         QVERIFY(r.w.ui.waitFor(QStringLiteral("recipientSource_lists")));
@@ -212,7 +199,7 @@ private slots:
     void pickerListKeys()
     {
         Road r;
-        r.t.service.onJson("GET", "/contacts", Road::withData(contacts(300)));
+        r.t.service.onJson("GET", "/contacts", Road::withData(roadContacts(300, 3)));
         QVERIFY(r.open(QStringLiteral("/sms"), QStringLiteral("bulkSmsScreen")));
         QQuickWindow *win = r.w.ui.window;
         for (int round = 0; round < 3; ++round) {
@@ -260,7 +247,7 @@ private slots:
     {
         QFETCH(bool, dialog);
         Road r;
-        r.t.service.onJson("GET", "/contacts", Road::withData(contacts(200)));
+        r.t.service.onJson("GET", "/contacts", Road::withData(roadContacts(200, 3)));
         QVERIFY(r.open(QStringLiteral("/contacts"), QStringLiteral("contactsScreen")));
         QQuickWindow *win = r.w.ui.window;
         QQuickItem *list = nullptr;
