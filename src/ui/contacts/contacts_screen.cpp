@@ -365,7 +365,7 @@ void ContactsScreenState::menu(MenuChoice choice)
     else if (choice == CreateGroup)
         Detached(lcContacts(), "contacts: group dialog", this).start(&ContactsScreenState::createGroupDialog);
     else if (choice == MergeDuplicates)
-        Detached(lcContacts(), "contacts: duplicates", this).start(&ContactsScreenState::findDuplicates);
+        findDuplicates(); // the runner itself
 }
 
 QCoro::Task<> ContactsScreenState::contactDialog(std::optional<int> contact)
@@ -443,18 +443,19 @@ QCoro::Task<> ContactsScreenState::importText(QString text, QString source)
         toast(QStringLiteral("No valid numbers found."));
         co_return;
     }
+    auto importing = Detached(lcContacts(), "contacts: import", this)
+                         .fails([this](const ApiError *) { toast(QStringLiteral("Import failed.")); })
+                         .task(&ContactsScreenState::importSteps, entries, std::move(source));
+    co_await std::move(importing);
+}
+
+QCoro::Task<> ContactsScreenState::importSteps(QList<Recipient> entries, QString source)
+{
+    QPointer<ContactsScreenState> self(this);
     if (!m_scope)
         co_return;
-    qint64 created = 0;
-    try {
-        auto request = m_scope->session()->importContacts(entries, source);
-        created = co_await std::move(request);
-    } catch (...) {
-        logFailure(lcContacts(), "contacts: import");
-        if (self)
-            self->toast(QStringLiteral("Import failed."));
-        co_return;
-    }
+    auto request = m_scope->session()->importContacts(entries, source);
+    const qint64 created = co_await std::move(request);
     if (!self || !self->shown())
         co_return;
     self->detach(self->load(), "contacts: load");
@@ -533,30 +534,19 @@ QCoro::Task<> ContactsScreenState::createGroup(QString name, QSet<qint64> ticked
 
 QCoro::Task<> ContactsScreenState::findDuplicates()
 {
+    return Detached(lcContacts(), "contacts: duplicates", this)
+        .busy(&ContactsScreenState::deduping, &ContactsScreenState::setDeduping)
+        .fails([this](const ApiError *) { toast(QStringLiteral("Could not check duplicates.")); })
+        .task(&ContactsScreenState::duplicatesSteps);
+}
+
+QCoro::Task<> ContactsScreenState::duplicatesSteps()
+{
     QPointer<ContactsScreenState> self(this);
-    if (!m_scope || m_deduping)
+    if (!m_scope)
         co_return;
-    m_deduping = true;
-    struct Done
-    {
-        QPointer<ContactsScreenState> s;
-        ~Done()
-        {
-            if (s)
-                s->m_deduping = false;
-        }
-    } done{self};
-    const QString failed = QStringLiteral("Could not check duplicates.");
-    qint64 count = 0;
-    try {
-        auto request = m_scope->session()->contactDuplicates();
-        count = co_await std::move(request);
-    } catch (...) {
-        logFailure(lcContacts(), "contacts: duplicates");
-        if (self)
-            self->toast(failed);
-        co_return;
-    }
+    auto counting = m_scope->session()->contactDuplicates();
+    const qint64 count = co_await std::move(counting);
     if (!self || !self->shown())
         co_return;
     if (count == 0) {
@@ -568,16 +558,8 @@ QCoro::Task<> ContactsScreenState::findDuplicates()
     const QVariant answer = co_await std::move(ask);
     if (!self || !self->shown() || !isTrue(answer))
         co_return;
-    QJsonValue merged;
-    try {
-        auto request = self->m_scope->session()->dedupeContacts();
-        merged = co_await std::move(request);
-    } catch (...) {
-        logFailure(lcContacts(), "contacts: duplicates");
-        if (self)
-            self->toast(failed);
-        co_return;
-    }
+    auto merging = self->m_scope->session()->dedupeContacts();
+    const QJsonValue merged = co_await std::move(merging);
     if (!self || !self->shown())
         co_return;
     self->detach(self->load(), "contacts: load");

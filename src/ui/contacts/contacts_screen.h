@@ -205,6 +205,10 @@ public:
     static Shown shownIn(const contacts::Book &book, const View &view);
 
 private:
+    QCoro::Task<> importSteps(QList<Recipient> entries, QString source);
+    QCoro::Task<> duplicatesSteps();
+    bool deduping() const { return m_deduping; }
+    void setDeduping(bool on) { m_deduping = on; }
     View view() const { return View{m_tab, m_favoritesOnly, m_query, m_sort}; }
     void redraw();
     void redraw(const Shown &shown);
