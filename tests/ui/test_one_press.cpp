@@ -209,6 +209,10 @@ QList<Road> roads()
              return false;
          },
          "Save Contact", "POST", "/contacts"},
+        {"Choose Plan (plans)", "/plans", "plansScreen", [](TestScope &, RoutedWindow &) { return true; }, "Choose Plan",
+         "POST", "/account/dev-plan"},
+        {"Subscribe (add-ons)", "/addons", "addonsScreen", [](TestScope &, RoutedWindow &) { return true; },
+         QStringLiteral("Subscribe \u2014 \u20A6 1,500/mo"), "POST", "/addons/subscribe"},
     };
 }
 } // namespace
@@ -237,6 +241,12 @@ class OnePressTest : public QObject
         t.service.on("PUT", "/me/profile", answer(200, j("{'user':{'name':'Ada Obi-Okafor'}}")));
         t.service.on("POST", "/contacts", answer(200, j("{'id':7}")));
         t.service.on("GET", "/me", ServiceDouble::Reply::json(TestScope::defaultUser()));
+        t.service.on("GET", "/plans", answer(200, j("{'data':[{'key':'starter','name':'Starter','price_minor':1000},"
+                                                  "{'key':'pro','name':'Pro','price_minor':2500}]}")));
+        t.service.on("POST", "/account/dev-plan", answer(200, j("{'user':{'plan':{'key':'pro','name':'Pro'}}}")));
+        t.service.on("GET", "/addons", answer(200, j("{'data':[{'key':'email','name':'Bulk Email','price_minor':900,"
+                                                   "'price_display':'\u20A6 1,500'}],'active':[]}")));
+        t.service.on("POST", "/addons/subscribe", answer(200, j("{'authorization_url':'https://p/x','reference':'r'}")));
     }
 
     static void signInFor(TestScope &t, const QString &location)
