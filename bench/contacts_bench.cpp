@@ -593,6 +593,38 @@ void measureKeys(QQuickWindow *window, QQuickItem *field, QQuickItem *list, Fram
                 missed);
 }
 
+// The stand-in on a thread of its own, as a real service is a process of its own: its replies
+// are not made on the UI thread under measure. `setUp` runs there before it listens.
+class ServiceOnThread
+{
+public:
+    explicit ServiceOnThread(const std::function<void(FakeService &)> &setUp = {})
+    {
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(&m_context, [&] {
+            m_service = new FakeService;
+            if (setUp)
+                setUp(*m_service);
+            m_service->listen(QHostAddress::LocalHost, 0);
+        }, Qt::BlockingQueuedConnection);
+    }
+    ~ServiceOnThread()
+    {
+        QMetaObject::invokeMethod(m_service, [s = m_service] { delete s; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    ServiceOnThread(const ServiceOnThread &) = delete;
+    ServiceOnThread &operator=(const ServiceOnThread &) = delete;
+    FakeService &operator*() const { return *m_service; }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    FakeService *m_service = nullptr;
+};
+
 // The root view as the app shows it, 1280×800, its frames logged; none when it is not a window.
 QQuickWindow *showRootView(QQmlApplicationEngine &engine, FrameLog &frames)
 {
@@ -696,30 +728,18 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength, 
     const bool contacts = subject == QLatin1String("contacts") || road.viaRail;
     const bool picker = subject == QLatin1String("picker");
     const bool sms = subject == QLatin1String("sms");
-    QThread serviceThread;
-    QObject serviceContext;
-    serviceContext.moveToThread(&serviceThread);
-    serviceThread.start();
-    FakeService *servicePtr = nullptr;
-    QMetaObject::invokeMethod(&serviceContext, [&] {
-        servicePtr = new FakeService;
+    ServiceOnThread running([&](FakeService &s) {
         if (contacts || picker)
-            servicePtr->held["/api/v1/contacts"] = makeBook(count);
+            s.held["/api/v1/contacts"] = makeBook(count);
         else if (sms)
-            servicePtr->held["/api/v1/sms/history"] = makeHistory(historyRows, false);
+            s.held["/api/v1/sms/history"] = makeHistory(historyRows, false);
         else
-            servicePtr->held["/api/v1/voice/recent"] = makeHistory(historyRows, true);
-        servicePtr->withLength = withLength;
-        servicePtr->listen(QHostAddress::LocalHost, 0);
-    }, Qt::BlockingQueuedConnection);
-    FakeService &service = *servicePtr;
+            s.held["/api/v1/voice/recent"] = makeHistory(historyRows, true);
+        s.withLength = withLength;
+    });
+    FakeService &service = *running;
     const QByteArray who = subject.toUtf8();
     heapAt(who, "the stand-in's reply made");
-    auto stopService = qScopeGuard([&] {
-        QMetaObject::invokeMethod(servicePtr, [servicePtr] { delete servicePtr; }, Qt::BlockingQueuedConnection);
-        serviceThread.quit();
-        serviceThread.wait();
-    });
     if (!service.isListening()) {
         std::printf("error=cannot listen on 127.0.0.1\n");
         return 2;
@@ -827,21 +847,8 @@ int runApp(const QString &subject, int count, int historyRows, bool withLength, 
 // through the clipboard with Ctrl+V, then "Import".
 int runPaste(const QString &subject, int lines, int megabytes)
 {
-    QThread serviceThread;
-    QObject serviceContext;
-    serviceContext.moveToThread(&serviceThread);
-    serviceThread.start();
-    FakeService *servicePtr = nullptr;
-    QMetaObject::invokeMethod(&serviceContext, [&] {
-        servicePtr = new FakeService;
-        servicePtr->listen(QHostAddress::LocalHost, 0);
-    }, Qt::BlockingQueuedConnection);
-    FakeService &service = *servicePtr;
-    auto stopService = qScopeGuard([&] {
-        QMetaObject::invokeMethod(servicePtr, [servicePtr] { delete servicePtr; }, Qt::BlockingQueuedConnection);
-        serviceThread.quit();
-        serviceThread.wait();
-    });
+    ServiceOnThread running;
+    FakeService &service = *running;
     if (!service.isListening()) {
         std::printf("error=cannot listen on 127.0.0.1\n");
         return 2;
