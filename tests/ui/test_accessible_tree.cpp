@@ -404,7 +404,7 @@ private slots:
         r.t.service.onJson("GET", "/email/branding", QJsonObject{}, 500);
         QVERIFY(r.open(QStringLiteral("/email-branding"), QStringLiteral("emailBrandingScreen")));
         QAccessible::setActive(true);
-        QQuickItem *save = r.ui().find(QStringLiteral("saveBranding"));
+        QQuickItem *save = r.ui().waitFor(QStringLiteral("saveBranding"));
         QVERIFY(save);
         QTRY_VERIFY(!save->isEnabled());
         QQuickWindow *w = r.ui().window;

@@ -152,7 +152,7 @@ private slots:
                 return QVariant();
             return QVariant::fromValue<QObject *>(form);
         };
-        syncAwait(s.importDialog("import"));
+        syncAwait(s.importDialog("import"), 120000); // 100,000 rows take a while under the sanitizers
         const auto posts = t.service.requestsTo("POST", "/contacts/import");
         QCOMPARE(posts.size(), 1);
         const QJsonArray sent = posts.first().json().toObject().value("contacts").toArray();
