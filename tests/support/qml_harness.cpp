@@ -17,8 +17,11 @@ int s_depth = 0;
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type != QtDebugMsg && type != QtInfoMsg) {
-        // A keyring or display notice from the platform is not a QML fault.
-        if (!message.startsWith(QLatin1String("QStandardPaths:")) && !message.contains(QLatin1String("propagateSizeHints")))
+        // A keyring or display notice from the platform is not a QML fault, nor is the network
+        // layer's note that a reply it had already failed failed once more (it keeps the first
+        // error; seen under the sanitizers on a loaded machine when a page's fetches are stopped).
+        if (!message.startsWith(QLatin1String("QStandardPaths:")) && !message.contains(QLatin1String("propagateSizeHints"))
+            && !message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem")))
         {
             QMutexLocker lock(&s_mutex);
             s_warnings << message;

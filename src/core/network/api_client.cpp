@@ -228,8 +228,8 @@ void ApiClient::shutDown()
         const QPointer<QNetworkReply> reply(r);
         // What the network thread already posted for it comes first: it may be its end.
         QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
-        if (reply && reply->isRunning())
-            reply->abort();
+        // Not one that has failed already: a second error on one reply is a fault of its own.
+        stopReply(reply.data());
         // The waiting coroutine is resumed by a queued call on the reply: delivered now.
         if (reply)
             QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
@@ -312,20 +312,26 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
     if (body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
 
-    // Every request goes out with a body that cannot be rewound (an empty one when there is
-    // none), so the network layer never sends it a second time: on a connection that drops
-    // before the answer it fails the reply instead of asking again. A GET too: asked again,
-    // a stalled load would send a request nobody asked for and start its deadline anew.
-    auto *oneShot = new OneShotBody(body.value_or(QByteArray()), nullptr);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, oneShot->size());
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    QNetworkReply *sent = m_nam.sendCustomRequest(request, verb, oneShot);
+    // Anything but a GET goes out with a body that cannot be rewound (an empty one when there is
+    // none), so the network layer cannot send it a second time on a dropped connection.
+    const bool once = verb != "GET";
+    OneShotBody *oneShot = nullptr;
+    if (once) {
+        oneShot = new OneShotBody(body.value_or(QByteArray()), nullptr);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, oneShot->size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    }
+    QNetworkReply *sent = once   ? m_nam.sendCustomRequest(request, verb, oneShot)
+                          : body ? m_nam.sendCustomRequest(request, verb, *body)
+                                 : m_nam.sendCustomRequest(request, verb);
     RequestGroup::join(sent);
-    oneShot->setParent(sent);
-    QObject::connect(sent, &QNetworkReply::metaDataChanged, oneShot, [oneShot, sent] {
-        if (sent->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            oneShot->markAnswered();
-    });
+    if (oneShot) {
+        oneShot->setParent(sent);
+        QObject::connect(sent, &QNetworkReply::metaDataChanged, oneShot, [oneShot, sent] {
+            if (sent->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+                oneShot->markAnswered();
+        });
+    }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(sent, [](QNetworkReply *r) { r->deleteLater(); });
     m_running.insert(sent);
 
@@ -344,7 +350,7 @@ QCoro::Task<ApiClient::Received> ApiClient::send(QByteArray verb, QString path, 
     // network layer reports nothing (no requestSent, no upload progress) until the answer: its
     // head leaves the moment the connection stands, so connecting and waiting for the answer
     // cannot be told apart, and it gets the longer of the two deadlines from the start.
-    const bool unseenSend = oneShot->size() == 0;
+    const bool unseenSend = once && oneShot->size() == 0;
     deadline.start(unseenSend ? qMax(m_connectTimeoutMs, m_receiveTimeoutMs) : m_connectTimeoutMs);
     overall.start(kind == Body::File ? m_bytesTotalTimeoutMs : m_totalTimeoutMs);
 

@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(lineCount(r.textOf(QStringLiteral("pasteText"))), shownLines);
         QCOMPARE(r.read(QStringLiteral("pasteText"), "readOnly").toBool(), shownLines == 100);
         QVERIFY(r.w.ui.tap(QStringLiteral("importGo")));
-        QTRY_COMPARE(r.snackShown(), snack);
+        QTRY_COMPARE_WITH_TIMEOUT(r.snackShown(), snack, 60000); // 100,000 rows are slow under the sanitizers
         const auto posts = r.t.service.requestsTo("POST", "/contacts/import");
         QCOMPARE(posts.size(), sent ? 1 : 0);
         if (sent)
