@@ -129,6 +129,16 @@ struct Road
 
     QString warnings() const { return catcher.warnings().join('\n'); }
 
+    // From the bulk SMS composer, "More sources" then "Contact Lists": the contact sheet's list,
+    // or null when a step did not come.
+    QQuickItem *openContactLists()
+    {
+        if (!w.ui.tap(QStringLiteral("recipientSources")) || !w.ui.waitFor(QStringLiteral("recipientSource_lists"))
+            || !w.ui.tap(QStringLiteral("recipientSource_lists")))
+            return nullptr;
+        return w.ui.waitFor(QStringLiteral("contactPickerList"));
+    }
+
 private:
     static int popupsShown(QQuickItem *item)
     {

@@ -204,10 +204,7 @@ private slots:
         Road r;
         r.t.service.onJson("GET", "/contacts", Road::withData(roadContacts(40)));
         QVERIFY(r.open(QStringLiteral("/sms"), QStringLiteral("bulkSmsScreen")));
-        QVERIFY(r.w.ui.tap(QStringLiteral("recipientSources")));
-        QVERIFY(r.w.ui.waitFor(QStringLiteral("recipientSource_lists")));
-        QVERIFY(r.w.ui.tap(QStringLiteral("recipientSource_lists")));
-        QQuickItem *list = r.w.ui.waitFor(QStringLiteral("contactPickerList"));
+        QQuickItem *list = r.openContactLists();
         QVERIFY(list);
         QTRY_COMPARE(list->property("count").toInt(), 40);
         // From the search, Down enters the list; then down to row 25, out of the first screen.

@@ -169,10 +169,7 @@ private slots:
         Road r;
         r.t.service.onJson("GET", "/contacts", Road::withData(roadContacts(5, 3)));
         QVERIFY(r.open(QStringLiteral("/sms"), QStringLiteral("bulkSmsScreen")));
-        QVERIFY(r.w.ui.tap(QStringLiteral("recipientSources")));
-        QVERIFY(r.w.ui.waitFor(QStringLiteral("recipientSource_lists")));
-        QVERIFY(r.w.ui.tap(QStringLiteral("recipientSource_lists")));
-        QQuickItem *list = r.w.ui.waitFor(QStringLiteral("contactPickerList"));
+        QQuickItem *list = r.openContactLists();
         QVERIFY(list);
         QTRY_COMPARE(list->property("count").toInt(), 5);
         QTRY_COMPARE(r.focusedName(), QStringLiteral("contactPickerSearch"));
@@ -203,10 +200,7 @@ private slots:
         QVERIFY(r.open(QStringLiteral("/sms"), QStringLiteral("bulkSmsScreen")));
         QQuickWindow *win = r.w.ui.window;
         for (int round = 0; round < 3; ++round) {
-            QVERIFY(r.w.ui.tap(QStringLiteral("recipientSources")));
-            QVERIFY(r.w.ui.waitFor(QStringLiteral("recipientSource_lists")));
-            QVERIFY(r.w.ui.tap(QStringLiteral("recipientSource_lists")));
-            QQuickItem *list = r.w.ui.waitFor(QStringLiteral("contactPickerList"));
+            QQuickItem *list = r.openContactLists();
             QVERIFY(list);
             QTRY_COMPARE(list->property("count").toInt(), 300);
             QTRY_COMPARE(r.focusedName(), QStringLiteral("contactPickerSearch"));
